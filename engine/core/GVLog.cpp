@@ -1,0 +1,160 @@
+#include "engine/core/GVLog.h"
+
+#include "engine/core/GVClock.h"
+
+namespace
+{
+// Formatted texts are built in a buffer of this size: at most 259 characters.
+constexpr size_t kTextBufferSize = 260;
+
+// The page's fixed texts, as they appear in the file.
+const char* const kPageHeader[] = {
+    "<html>\n",
+    "<head>\n",
+    "<title>Log File</title>\n",
+    "<meta http-equiv='Content-Type' content='text/html; charset=windows-1251'>\n",
+    "<style type=text/css>\n",
+    ".windowbg\n", "{\n", "font-size: 11px;\n", "color: #000000;\n",
+    "font-family: verdana, arial, helvetica, serif;\n", "background-color: #dee7ef;\n", "}\n",
+    ".windowbg2\n", "{", "font-size: 12px;\n", "color: #000000;\n",
+    "font-family: verdana, arial, helvetica, serif;\n", "background-color: #f8f8f8;\n", "}\n",
+    ".bordercolor\n", "{\n", "font-size: 12px;\n",
+    "font-family: verdana, arial, helvetica, serif;\n", "background-color: #6394bd;\n", "}\n",
+    ".imagerow\n", "{\n", "background-color: #E4EAF2;\n", "color: #004C75;\n", "font-size: 10px;\n",
+    "font-family: verdana, arial, helvetica, serif;\n", "}\n",
+    ".head1\n", "{\n", "background-color: #000000;\n", "}\n",
+    "</style>\n",
+    "</head>\n",
+    "<body>\n",
+    "<Table class=bordercolor border=0 cellpadding=0 cellspacing=1 width=100% align=center bgcolor=#6394bd>\n",
+    "<tr><td class=bordercolor2 height=18>&nbsp;LOG FILE</td></tr>\n",
+    "<tr><td>",
+    "<table cellspacing=0 cellpadding=4 width=100% align=center border=0 class=windowbg2>\n",
+    "<tr><td>\n",
+    "<Table class=bordercolor2 border=0 cellpadding=0 cellspacing=1 width=99% align=center bgcolor=#6394bd>\n",
+    "<tr><td>\n",
+    "<table cellspacing=0 cellpadding=4 align=center width=100% border=0 class=windowbg>\n",
+    "<tr><td>\n",
+};
+
+const char* const kPageFooter[] = {
+    "</td></tr>\n", "</table>\n", "</td></tr>\n", "</Table>\n", "</td></tr>\n",
+    "</table>\n", "</td></tr>\n", "</Table>\n", "</body>\n", "</html>\n",
+};
+
+const char* const kMessageColor = "#000000><b>";
+const char* const kInfoColor = "#0099FF><b>";
+const char* const kWarningColor = "#FF6600><b>Warning: ";
+const char* const kErrorColor = "#FF0000><b>Error: ";
+}
+
+GVLog::~GVLog()
+{
+    Close();
+}
+
+void GVLog::Release()
+{
+    Close();
+}
+
+int GVLog::Open(const GVString& fileName)
+{
+    Close();
+    m_File = std::fopen(fileName.c_str(), "w+");
+    if (!m_File)
+        return 0;
+    for (const char* text : kPageHeader)
+        WriteFixed(text);
+    std::fflush(m_File);
+    return 1;
+}
+
+void GVLog::Close()
+{
+    if (!m_File)
+        return;
+    for (const char* text : kPageFooter)
+        WriteFixed(text);
+    std::fflush(m_File);
+    std::fclose(m_File);
+    m_File = nullptr;
+}
+
+void GVLog::WriteFixed(const char* text)
+{
+    std::fputs(text, m_File);
+}
+
+void GVLog::WriteLine(const char* colorAndPrefix, const char* format, va_list args)
+{
+    if (!m_File || !format)
+        return;
+    const GVSystemTime now = GVGetLocalTime();
+    char text[kTextBufferSize];
+    std::vsnprintf(text, sizeof text, format, args);
+    std::fprintf(m_File, "<font color = #999999>[%d:%d:%d] - </font><font color = %s%s</b></font><br>\n",
+                 now.Hour, now.Minute, now.Second, colorAndPrefix, text);
+    std::fflush(m_File);
+}
+
+void GVLog::WriteCell(const char* color, const char* format, va_list args)
+{
+    if (!m_File || !format)
+        return;
+    char text[kTextBufferSize];
+    std::vsnprintf(text, sizeof text, format, args);
+    std::fprintf(m_File, "<td valign=top><font color = %s><b>%s</b></font><br></td>\n", color, text);
+    std::fflush(m_File);
+}
+
+#define GV_LOG_FORWARD(writer, style)  \
+    va_list args;                      \
+    va_start(args, format);            \
+    writer(style, format, args);       \
+    va_end(args)
+
+void GVLog::Message(const char* format, ...) { GV_LOG_FORWARD(WriteLine, kMessageColor); }
+void GVLog::Info(const char* format, ...) { GV_LOG_FORWARD(WriteLine, kInfoColor); }
+void GVLog::Warning(const char* format, ...) { GV_LOG_FORWARD(WriteLine, kWarningColor); }
+void GVLog::Error(const char* format, ...) { GV_LOG_FORWARD(WriteLine, kErrorColor); }
+void GVLog::Cell(const char* format, ...) { GV_LOG_FORWARD(WriteCell, "#000000"); }
+void GVLog::CellInfo(const char* format, ...) { GV_LOG_FORWARD(WriteCell, "#0099FF"); }
+void GVLog::CellWarning(const char* format, ...) { GV_LOG_FORWARD(WriteCell, "#FF6600"); }
+void GVLog::CellError(const char* format, ...) { GV_LOG_FORWARD(WriteCell, "#FF0000"); }
+
+#undef GV_LOG_FORWARD
+
+void GVLog::BeginTable(const char* title)
+{
+    if (!m_File)
+        return;
+    Message("%s", title ? title : "");
+    WriteFixed("<table width=100% border=0 cellspacing=3 cellpadding=0>\n");
+    WriteFixed("<tr>\n");
+    WriteFixed("<td class=head1>\n");
+    WriteFixed("<table width=100% border=0 cellpadding=3 cellspacing=1>\n");
+    std::fflush(m_File);
+}
+
+void GVLog::EndTable()
+{
+    if (!m_File)
+        return;
+    WriteFixed("</table>\n");
+    WriteFixed("</td>\n");
+    WriteFixed("</tr>");
+    WriteFixed("</table>");
+}
+
+void GVLog::BeginRow()
+{
+    if (m_File)
+        WriteFixed("<tr class=imagerow>\n");
+}
+
+void GVLog::EndRow()
+{
+    if (m_File)
+        WriteFixed("</tr>\n");
+}

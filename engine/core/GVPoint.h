@@ -1,0 +1,29 @@
+#pragma once
+
+struct GVPoint
+{
+    int x = 0;
+    int y = 0;
+
+    // Moves the point itself and returns a copy of the moved point.
+    GVPoint Offset(int dx, int dy)
+    {
+        x += dx;
+        y += dy;
+        return *this;
+    }
+};
+
+struct GVVector2
+{
+    float x = 0.0f;
+    float y = 0.0f;
+
+    GVVector2 Scale(float f) const { return GVVector2{x * f, y * f}; }
+};
+
+// Hit tests in the bottom-left-origin space: the left, right and upper edges
+// belong to the rectangle, the lower edge (y == top) does not. The GUI, the board
+// and the screens use the first; the skinned controls and the scroll bar the second.
+int PointInRect(int x, int y, int left, int top, int width, int height);
+int IsPointInRect(int x, int y, int left, int top, int width, int height);

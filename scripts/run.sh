@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian machine, builds the game, generates its data and starts it.
+# The game runs in ~/.local/share/kelvara, outside the build tree, so rebuilding or
+# deleting the build never touches a player's progress. Extra arguments go to the game
+# (for example -render gl, -windowed, -editor, -pseditor).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+cmake --preset default
+cmake --build --preset default -j "$(nproc)"
+
+game_dir="${KELVARA_HOME:-$HOME/.local/share/kelvara}"
+mkdir -p "$game_dir"
+if [ -d build/default/Data ]; then
+  # Copy only what the generator made; never replace a file the player's game wrote.
+  cp -r --update=none build/default/Data "$game_dir/" 2>/dev/null || cp -rn build/default/Data "$game_dir/"
+fi
+cd "$game_dir"
+exec "$OLDPWD/build/default/apps/kelvara/kelvara" "$@"

@@ -1,0 +1,120 @@
+#include "engine/core/GVLog.h"
+
+#include "tests/fakes/FakeClock.h"
+#include "tests/fakes/TempWorkingDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace
+{
+std::string ReadGolden(const std::string& name)
+{
+    std::ifstream in(std::string(KELVARA_GOLDEN_DIR) + "/log/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The page as the golden file has it, up to the start of the lines.
+std::string GoldenHeader()
+{
+    const std::string page = ReadGolden("closed_page.html");
+    const std::string marker = "<tr><td>\n<font";
+    return page.substr(0, page.find(marker) + std::string("<tr><td>\n").size());
+}
+}
+
+TEST(GVLog, WritesThePageLinesTablesAndClosingPartByteForByte)
+{
+    TempWorkingDirectory dir;
+    FakeClock clock;
+    clock.SetLocalTime(GVSystemTime{2026, 12, 2, 15, 9, 5, 3, 0});
+    {
+        GVLog log;
+        ASSERT_EQ(1, log.Open("syslog.html"));
+        log.Error("Can't open file %s.", "a.png");
+        log.Message("%s", "plain <b> & text");
+        log.Info("info %d", 7);
+        log.Warning("careful");
+        log.BeginTable("CPU info");
+        log.BeginRow();
+        log.CellInfo("Name");
+        log.CellInfo("Value");
+        log.EndRow();
+        log.BeginRow();
+        log.Cell("Vendor");
+        log.CellWarning("100%%");
+        log.CellError("bad");
+        log.EndRow();
+        log.EndTable();
+        log.Close();
+    }
+    EXPECT_EQ(ReadGolden("closed_page.html"), dir.ReadFile("syslog.html"));
+}
+
+TEST(GVLog, AnOpenPageEndsWithTheLastFlushedLine)
+{
+    TempWorkingDirectory dir;
+    FakeClock clock;
+    GVLog log;
+    ASSERT_EQ(1, log.Open("syslog.html"));
+    log.Message("first");
+    // Rows not followed by a flushed cell are not on disk yet.
+    log.BeginRow();
+    EXPECT_EQ(GoldenHeader() + "<font color = #999999>[9:5:3] - </font><font color = #000000><b>first</b></font><br>\n",
+              dir.ReadFile("syslog.html"));
+    log.Cell("x");
+    const std::string text = dir.ReadFile("syslog.html");
+    EXPECT_NE(std::string::npos, text.find("<tr class=imagerow>\n<td valign=top>"));
+    log.Release();
+    EXPECT_FALSE(log.IsOpen());
+}
+
+TEST(GVLog, CutsLongTextsAt259Characters)
+{
+    TempWorkingDirectory dir;
+    FakeClock clock;
+    GVLog log;
+    ASSERT_EQ(1, log.Open("syslog.html"));
+    log.Message("%s", std::string(1000, 'x').c_str());
+    const std::string text = dir.ReadFile("syslog.html");
+    EXPECT_NE(std::string::npos, text.find("<b>" + std::string(259, 'x') + "</b>"));
+    EXPECT_EQ(std::string::npos, text.find(std::string(260, 'x')));
+}
+
+TEST(GVLog, AClosedLogOrANullFormatWritesNothing)
+{
+    TempWorkingDirectory dir;
+    GVLog log;
+    log.Message("nothing");
+    log.Cell("nothing");
+    log.BeginTable("nothing");
+    EXPECT_FALSE(log.IsOpen());
+    ASSERT_EQ(1, log.Open("syslog.html"));
+    const std::string before = dir.ReadFile("syslog.html");
+    log.Message(nullptr);
+    log.Cell(nullptr);
+    EXPECT_EQ(before, dir.ReadFile("syslog.html"));
+}
+
+TEST(GVLog, OpeningAgainStartsAFreshPage)
+{
+    TempWorkingDirectory dir;
+    FakeClock clock;
+    GVLog log;
+    ASSERT_EQ(1, log.Open("syslog.html"));
+    log.Message("old");
+    ASSERT_EQ(1, log.Open("syslog.html"));
+    EXPECT_EQ(GoldenHeader(), dir.ReadFile("syslog.html"));
+}
+
+TEST(GVLog, AFileThatCannotBeCreatedFailsAndLaterCallsWriteNothing)
+{
+    TempWorkingDirectory dir;
+    GVLog log;
+    EXPECT_EQ(0, log.Open("no-such-folder/syslog.html"));
+    EXPECT_FALSE(log.IsOpen());
+    log.Error("ignored");
+}
