@@ -1,8 +1,23 @@
 #include "engine/core/GVServices.h"
 
+#include "engine/core/GVLog.h"
+
+namespace
+{
+GVServiceTable MakeDefaultTable()
+{
+    // Until a log page is opened, GetLog() answers a closed log that writes
+    // nothing, so services never have to test it for null.
+    static GVLog closedLog;
+    GVServiceTable table;
+    table.Log = &closedLog;
+    return table;
+}
+}
+
 GVServiceTable& GVServices()
 {
-    static GVServiceTable table;
+    static GVServiceTable table = MakeDefaultTable();
     return table;
 }
 
