@@ -1,0 +1,224 @@
+#pragma once
+
+#include "engine/core/GVAppHooks.h"
+#include "engine/core/GVString.h"
+#include "engine/core/GVTimer.h"
+#include "game/app/KVRFlyingSprite.h"
+#include "game/app/KVRPenguin.h"
+#include "game/app/KVRProfile.h"
+#include "game/app/KVRScoreTable.h"
+#include "game/app/KVRTickerLine.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class GVGUIWindow;
+class GVIRenderTexture;
+class GVParticleSystem;
+class KVRButtonBonus;
+class KVRField;
+struct GVTextureParams;
+
+// A stored screen change, run by the fade once the screen is black.
+using KVRFadeCallback = int (*)();
+
+// The game application's one object: every piece of game state that outlives a
+// dialog or a frame (screen, board, profiles, options, scores, level lists,
+// texture caches, frame timer, fade, backgrounds, trophy pop-up, Quest
+// decorations, interface scale). Reached through g_World; the configure hook
+// makes it and the shutdown hook deletes it. A plain class without virtual
+// operations. The fields are public: the board, the controls and the screens
+// read and write them by name. Each field starts at the value given here.
+class KVRGameWorld
+{
+public:
+    // Makes the board (the only engine-side thing the constructor touches).
+    KVRGameWorld();
+    // Releases (Release may already have run) and destroys the members.
+    ~KVRGameWorld();
+    KVRGameWorld(const KVRGameWorld&) = delete;
+    KVRGameWorld& operator=(const KVRGameWorld&) = delete;
+
+    // Frame dispatch on screenState: fade, background, then the screen's update.
+    void Update();
+    void Render();
+    // Called by the window procedure; activation resets frameTimer so the time
+    // spent away never reaches a frame.
+    void App_Deactivate();
+    void App_Activate();
+    // Frees what the world holds: board, both caches, menu and background
+    // textures, GUI windows, the two base fonts. Safe to call more than once.
+    void Release();
+    void Background_Free();
+    void Background_Update();
+    // Starts the transition to the next background picture.
+    void Background_Change();
+
+    // Screens: 0 logo and loading, 1 main menu, 2 achievements room, 3 game.
+    void Update_Loading();
+    void Loading_Render();
+    void Update_MainMenu();
+    void MainMenu_Render();
+    void Achievements_Update();
+    void Render_Achievements();
+    void Update_Game();
+    void Render_Game();
+    // Loads the game's textures, fonts, sounds and lists behind the loading screen.
+    void Resources_Load();
+
+    // Design space (1024 x 768) to screen pixels by the window size; needs no world.
+    static int ScreenScaleX(int v);
+    static int ScreenScaleY(int v);
+    // Design size to pixels by the interface factors.
+    int ScaleX(int v);
+    int ScaleY(int v);
+
+    // Loads base + ".jpg" with the alpha of base + "_alpha.png" into the kept
+    // cache (persistent nonzero) or the dialog cache under the id; an id already
+    // present is left alone, a missing picture stores nothing.
+    void Texture_LoadAlpha(int persistent, std::string baseName, std::string id, GVTextureParams params);
+
+    // Starts a fade that runs the callback at full black; ignored while a fade runs.
+    int Fade_Start(KVRFadeCallback callback);
+    void Fade_Update();
+    // Fade callback: leaves the game screen for the main menu.
+    static int Game_ReturnToMenu();
+
+    // Nonzero while a trophy pop-up is on show (its timer reached 0).
+    int Trophy_IsShown();
+    // Gives trophy 0..15 to the current profile and starts its pop-up, under the
+    // award rules (one per level, not twice, not while a pop-up shows).
+    void Trophy_GetStart(int index);
+
+    // Quest lives: 0, changing nothing, when the last penguin is left; else one
+    // penguin flies away and the result is 1.
+    int Penguin_FlyAway();
+    void Penguins_PlayLevelComplete();
+    // The next frozen creature's cube breaks; nonzero while the stage is below 6.
+    int IceCube_Break();
+    void QuestBanner_Hide();
+
+    void Dialog_GameMap_Show();
+    void Dialog_LogicSolved_Show();
+    void LogicMenu_UpdatePages();
+    void LogicMenu_LoadPage();
+    // The Logic page selector's page-change callback.
+    static int OnLogicPageChanged(GVGUIWindow* window, int a, int b);
+
+    KVRButtonBonus* Control_CreateButtonBonus(GVGUIWindow* parent, GVString id, GVString caption, int x, int y,
+                                              int (*callback)(GVGUIWindow*, int, int), int style);
+
+    // Profiles (the file is "profiles.dat" in every call).
+    int Profile_Add(std::string name);
+    int Profile_Delete(int index);
+    int Profiles_Save(std::string fileName);
+    int Profiles_Load(std::string fileName);
+
+    // 1 when the profiles file could not be read at loading.
+    int32_t profilesMissing = 0;
+    // 0 logo and loading, 1 main menu, 2 achievements room, 3 game.
+    int32_t screenState = 0;
+    // Texture caches by upper-case key; each entry owns its texture.
+    std::map<std::string, GVIRenderTexture*> texturesKept;
+    std::map<std::string, GVIRenderTexture*> texturesDialog;
+    // Ticked once per frame by each screen; GetDelta is every animation's frame time.
+    GVTimer frameTimer;
+    // Seconds of the running Quest level, counted against the time limit.
+    float questPlayTime = 0.0f;
+    KVRScoreTable scores;
+    // 0 Logic, 1 Quest, 2 Relax.
+    int32_t gameMode = 1;
+    // The board, owned by the world.
+    KVRField* field = nullptr;
+    std::vector<KVRPenguin> penguins;
+    std::vector<KVRFlyingSprite> flyingSprites;
+    // 1 while the Logic pages are recounted after a solved puzzle.
+    int32_t logicSolveRecount = 0;
+    // The continue dialog's choice: 1 new game, 0 continue the saved one.
+    int32_t newGameChosen = 0;
+    std::vector<KVRProfile> profiles;
+    // Index into profiles, -1 for none; always valid while a game runs.
+    int32_t currentProfile = -1;
+    // 1 while a bonus follows the cursor; armedBonus says which (0..4).
+    int32_t bonusArmed = 0;
+    int32_t armedBonus = 0;
+    // The options record.
+    int32_t musicVolume = 80;
+    int32_t soundVolume = 100;
+    int32_t screenWidth = 1024;
+    int32_t screenHeight = 768;
+    int32_t bitsPerPixel = 32;
+    int32_t fullScreen = 0;
+    int32_t renderClassId = 6;
+    // Level names by game mode (0 Logic, 1 Quest, 2 Relax); the fourth stays empty.
+    std::array<std::vector<std::string>, 4> levelLists;
+    // 1 while the application is deactivated.
+    int32_t inactive = 0;
+    int32_t gameRunning = 0;
+    int32_t skipScore = 0;
+    int32_t trophyShowing = 0;
+    // Age of the trophy pop-up in seconds (starts at -0.5).
+    float trophyTimer = 0.0f;
+    int32_t trophyIndex = 0;
+    GVParticleSystem* trophyEffect = nullptr;
+    // Quest stage 1..5 (6 once the fifth stage of a location is won), location 1..10.
+    int32_t questStage = 1;
+    int32_t questLocation = 1;
+    int32_t bannerX = 1024;
+    int32_t bannerY = 60;
+    float bannerSlide = 0.0f;
+    int32_t bannerState = 0;
+    int32_t bannerHiding = 0;
+    GVParticleSystem* iceCubeEffect = nullptr;
+    int32_t fadeActive = 0;
+    KVRFadeCallback fadeCallback = nullptr;
+    // Opacity of the black cover, 0..255.
+    float fadeAlpha = 0.0f;
+    // 1 darkening, 0 clearing.
+    int32_t fadeDirection = 0;
+    GVParticleSystem* roomEffect = nullptr;
+    GVParticleSystem* roomEffect2 = nullptr;
+    float roomTimer = 0.0f;
+    // Horizontal scroll of the menu clouds, in texture widths.
+    float menuCloudsOffset = 0.0f;
+    GVIRenderTexture* menuBackTexture = nullptr;
+    GVIRenderTexture* menuCloudsTexture = nullptr;
+    GVIRenderTexture* menuTitleTexture = nullptr;
+    std::vector<KVRTickerLine> tickerLines;
+    float tickerTimer = 0.0f;
+    int32_t tickerIndex = 0;
+    float logoTime = 0.0f;
+    GVIRenderTexture* logoTexture = nullptr;
+    int32_t loadRequested = 0;
+    int32_t loaded = 0;
+    int32_t backgroundChanging = 0;
+    // 0 dissolve, 1 and 2 the two other transitions.
+    int32_t transitionType = 0;
+    float transitionTime = 0.0f;
+    std::vector<std::string> backgroundNames;
+    int32_t backgroundIndex = 0;
+    GVIRenderTexture* backgroundTexture = nullptr;
+    GVIRenderTexture* nextBackgroundTexture = nullptr;
+    // Interface factors: width / 1024, height / 768 and the font factor while the
+    // window is narrower than 1024 pixels, otherwise 1.0 each.
+    float uiScaleX = 1.0f;
+    float uiScaleY = 1.0f;
+    float uiScaleFont = 1.0f;
+};
+
+// The one game world; null before the configure hook and after the shutdown hook.
+extern KVRGameWorld* g_World;
+
+// Nonzero when the program was started with the word "editor"; set by the
+// configure hook only.
+extern int g_LevelEditorMode;
+
+// The new-profile dialog's accept callback (the name field calls it with
+// null, 0, 0 on Enter).
+int OnProfileNewOk(GVGUIWindow* window, int a, int b);
+
+// The game's cursor drawing, registered with the GUI manager at start-up.
+void Cursor_Draw();
