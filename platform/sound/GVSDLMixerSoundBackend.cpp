@@ -1,0 +1,177 @@
+#include "platform/sound/GVSDLMixerSoundBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace
+{
+constexpr int kMusicChannel = 0;
+// Spare channels so that a sample started again while it still plays (a quick
+// run of pops) finds a free channel.
+constexpr int kMinimumChannels = 16;
+constexpr int kSpareChannels = 8;
+
+// The program names files Windows style; on disk "\" is "/" and a name that
+// does not exist with its exact case is looked up case-insensitively.
+std::string HostPath(const char* path)
+{
+    namespace fs = std::filesystem;
+    std::string converted(path);
+    std::replace(converted.begin(), converted.end(), '\\', '/');
+    std::error_code error;
+    if (converted.empty() || fs::exists(converted, error))
+        return converted;
+    fs::path resolved = converted.front() == '/' ? fs::path("/") : fs::path();
+    for (const fs::path& part : fs::path(converted).relative_path())
+    {
+        const fs::path exact = resolved / part;
+        if (fs::exists(exact, error))
+        {
+            resolved = exact;
+            continue;
+        }
+        const std::string wanted = part.string();
+        fs::path match;
+        const fs::path folder = resolved.empty() ? fs::path(".") : resolved;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+        {
+            const std::string name = entry.path().filename().string();
+            const bool same = name.size() == wanted.size() &&
+                              std::equal(name.begin(), name.end(), wanted.begin(), [](char a, char b) {
+                                  return std::tolower(static_cast<unsigned char>(a)) ==
+                                         std::tolower(static_cast<unsigned char>(b));
+                              });
+            // Sorted by name so that the same file wins on every machine.
+            if (same && (match.empty() || entry.path().filename() < match.filename()))
+                match = entry.path();
+        }
+        if (match.empty())
+            return converted;
+        resolved = resolved.empty() ? match.filename() : resolved / match.filename();
+    }
+    return resolved.string();
+}
+
+int ToMixerVolume(int volume) { return std::clamp(volume, 0, 100) * MIX_MAX_VOLUME / 100; }
+}
+
+void GVSDLMixerSoundBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+
+GVSDLMixerSoundBackend::GVSDLMixerSoundBackend() = default;
+
+GVSDLMixerSoundBackend::~GVSDLMixerSoundBackend() { Free(); }
+
+int GVSDLMixerSoundBackend::Init()
+{
+    if (m_AudioOpen)
+        return 0;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return -1;
+    m_AudioSubsystem = true;
+    // WAV needs no decoder library; Ogg and MP3 do. A missing decoder only makes
+    // those files fail to load.
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0)
+    {
+        Free();
+        return -1;
+    }
+    m_AudioOpen = true;
+    AllocateChannels();
+    return 0;
+}
+
+void GVSDLMixerSoundBackend::Free()
+{
+    if (m_AudioOpen)
+    {
+        Mix_HaltChannel(-1);
+        m_Chunks.clear();
+        Mix_CloseAudio();
+        m_AudioOpen = false;
+        m_Channels = 0;
+    }
+    m_Chunks.clear();
+    if (m_AudioSubsystem)
+    {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_AudioSubsystem = false;
+    }
+}
+
+void GVSDLMixerSoundBackend::Pause(int pause)
+{
+    if (!m_AudioOpen)
+        return;
+    if (pause)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
+int GVSDLMixerSoundBackend::SampleLoadFile(const char* path)
+{
+    if (!m_AudioOpen || !path)
+        return -1;
+    ChunkPtr chunk(Mix_LoadWAV(HostPath(path).c_str()));
+    if (!chunk)
+        return -1;
+    m_Chunks.push_back(std::move(chunk));
+    AllocateChannels();
+    return static_cast<int>(m_Chunks.size()) - 1;
+}
+
+void GVSDLMixerSoundBackend::SampleUnloadAll()
+{
+    if (m_AudioOpen)
+        Mix_HaltChannel(-1); // a chunk must not be freed while a channel plays it
+    m_Chunks.clear();
+}
+
+int GVSDLMixerSoundBackend::SamplePlay(int sampleId, int loop)
+{
+    if (!m_AudioOpen || sampleId < 0 || sampleId >= static_cast<int>(m_Chunks.size()))
+        return -1;
+    Mix_Chunk* chunk = m_Chunks[static_cast<size_t>(sampleId)].get();
+    if (loop)
+        return Mix_PlayChannel(kMusicChannel, chunk, -1);
+    return Mix_PlayChannel(-1, chunk, 0);
+}
+
+bool GVSDLMixerSoundBackend::IsChannel(int channel) const
+{
+    return m_AudioOpen && channel >= 0 && channel < m_Channels;
+}
+
+int GVSDLMixerSoundBackend::ChannelStatus(int channel) { return IsChannel(channel) && Mix_Playing(channel) ? 1 : 0; }
+
+void GVSDLMixerSoundBackend::ChannelStop(int channel)
+{
+    if (IsChannel(channel))
+        Mix_HaltChannel(channel);
+}
+
+void GVSDLMixerSoundBackend::ChannelSetVolume(int channel, int volume)
+{
+    if (IsChannel(channel))
+        Mix_Volume(channel, ToMixerVolume(volume));
+}
+
+int GVSDLMixerSoundBackend::GetChannelCount() const { return m_Channels; }
+
+void GVSDLMixerSoundBackend::AllocateChannels()
+{
+    // The music channel, one for every sample and some spare; never fewer than
+    // before, so no playing channel is cut off.
+    const int wanted = std::max(kMinimumChannels, 1 + static_cast<int>(m_Chunks.size()) + kSpareChannels);
+    if (wanted > m_Channels)
+        m_Channels = Mix_AllocateChannels(wanted);
+    Mix_ReserveChannels(1);
+}

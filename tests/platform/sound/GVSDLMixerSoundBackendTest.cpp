@@ -1,0 +1,216 @@
+#include "platform/sound/GVSDLMixerSoundBackend.h"
+
+#include "engine/media/GVSoundManager.h"
+#include "tests/fakes/TempWorkingDirectory.h"
+
+#include <gtest/gtest.h>
+#include <vorbis/vorbisenc.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kRate = 22050;
+
+std::vector<float> Tone(int samples)
+{
+    std::vector<float> wave(static_cast<size_t>(samples));
+    for (int i = 0; i < samples; ++i)
+        wave[static_cast<size_t>(i)] = 0.5f * std::sin(static_cast<float>(i) * 440.0f * 6.2831853f / kRate);
+    return wave;
+}
+
+void PutLE(std::string& out, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+// A mono 16-bit PCM WAV file.
+std::string MakeWav(int samples)
+{
+    std::string data;
+    for (float s : Tone(samples))
+        PutLE(data, static_cast<uint16_t>(static_cast<int16_t>(s * 32767.0f)), 2);
+    std::string out = "RIFF";
+    PutLE(out, 36 + static_cast<uint32_t>(data.size()), 4);
+    out += "WAVEfmt ";
+    PutLE(out, 16, 4);
+    PutLE(out, 1, 2); // PCM
+    PutLE(out, 1, 2); // mono
+    PutLE(out, kRate, 4);
+    PutLE(out, kRate * 2, 4);
+    PutLE(out, 2, 2);
+    PutLE(out, 16, 2);
+    out += "data";
+    PutLE(out, static_cast<uint32_t>(data.size()), 4);
+    return out + data;
+}
+
+void AppendPage(std::string& out, const ogg_page& page)
+{
+    out.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
+    out.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
+}
+
+// A mono Ogg Vorbis file encoded with libvorbis.
+std::string MakeOgg(int samples)
+{
+    std::string out;
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, 1, kRate, 0.4f) != 0)
+    {
+        vorbis_info_clear(&info);
+        return out;
+    }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);
+
+    ogg_packet header, commentHeader, codeHeader;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &commentHeader);
+    ogg_stream_packetin(&stream, &codeHeader);
+    ogg_page page;
+    while (ogg_stream_flush(&stream, &page) != 0)
+        AppendPage(out, page);
+
+    const std::vector<float> wave = Tone(samples);
+    float** buffer = vorbis_analysis_buffer(&dsp, samples);
+    for (int i = 0; i < samples; ++i)
+        buffer[0][i] = wave[static_cast<size_t>(i)];
+    vorbis_analysis_wrote(&dsp, samples);
+    vorbis_analysis_wrote(&dsp, 0);
+
+    ogg_packet packet;
+    bool ended = false;
+    while (!ended && vorbis_analysis_blockout(&dsp, &block) == 1)
+    {
+        vorbis_analysis(&block, nullptr);
+        vorbis_bitrate_addblock(&block);
+        while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1)
+        {
+            ogg_stream_packetin(&stream, &packet);
+            while (!ended && ogg_stream_pageout(&stream, &page) != 0)
+            {
+                AppendPage(out, page);
+                ended = ogg_page_eos(&page) != 0;
+            }
+        }
+    }
+    while (ogg_stream_flush(&stream, &page) != 0)
+        AppendPage(out, page);
+
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+class SDLMixerSoundBackendTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir.WriteFile("Data/Sounds/Click.wav", MakeWav(kRate / 2));
+        dir.WriteFile("Data/Music/menu.ogg", MakeOgg(kRate * 2));
+        dir.WriteFile("Data/Sounds/broken.wav", "RIFF not really a wave");
+        if (backend.Init() < 0)
+            GTEST_SKIP() << "no audio device can be opened (SDL_AUDIODRIVER=" << (std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "") << ")";
+    }
+
+    TempWorkingDirectory dir;
+    GVSDLMixerSoundBackend backend;
+};
+}
+
+TEST_F(SDLMixerSoundBackendTest, LoadsAWavAndAnOggNamedWindowsStyle)
+{
+    // The exact case of "Click.wav" is not what the program asks for.
+    const int wav = backend.SampleLoadFile("Data\\Sounds\\click.wav");
+    const int ogg = backend.SampleLoadFile("Data\\Music\\menu.ogg");
+    EXPECT_EQ(0, wav);
+    EXPECT_EQ(1, ogg);
+    EXPECT_LT(backend.SampleLoadFile("Data\\Sounds\\broken.wav"), 0);
+    EXPECT_LT(backend.SampleLoadFile("Data\\Sounds\\missing.wav"), 0);
+    // Every sample and the music can play at once.
+    EXPECT_GE(backend.GetChannelCount(), 3);
+}
+
+TEST_F(SDLMixerSoundBackendTest, PlaysSamplesBesideTheLoopedMusicAndStopsThem)
+{
+    const int wav = backend.SampleLoadFile("Data\\Sounds\\Click.wav");
+    const int ogg = backend.SampleLoadFile("Data\\Music\\menu.ogg");
+    ASSERT_GE(wav, 0);
+    ASSERT_GE(ogg, 0);
+    const int music = backend.SamplePlay(ogg, 1);
+    const int first = backend.SamplePlay(wav, 0);
+    const int second = backend.SamplePlay(wav, 0);
+    ASSERT_GE(music, 0);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    EXPECT_NE(music, first);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(1, backend.ChannelStatus(music));
+    EXPECT_EQ(1, backend.ChannelStatus(second));
+    backend.ChannelSetVolume(music, 50);
+
+    backend.Pause(1);
+    EXPECT_EQ(1, backend.ChannelStatus(music)); // paused still counts as playing
+    backend.Pause(0);
+
+    backend.ChannelStop(music);
+    EXPECT_EQ(0, backend.ChannelStatus(music));
+    EXPECT_LT(backend.SamplePlay(7, 0), 0);
+    EXPECT_EQ(0, backend.ChannelStatus(-1));
+    EXPECT_EQ(0, backend.ChannelStatus(10000));
+
+    backend.SampleUnloadAll();
+    EXPECT_EQ(0, backend.ChannelStatus(second));
+    EXPECT_LT(backend.SamplePlay(wav, 0), 0);
+}
+
+TEST_F(SDLMixerSoundBackendTest, FreeingTwiceIsHarmlessAndItCanStartAgain)
+{
+    ASSERT_GE(backend.SampleLoadFile("Data\\Sounds\\Click.wav"), 0);
+    backend.Free();
+    backend.Free();
+    EXPECT_LT(backend.SamplePlay(0, 0), 0);
+    EXPECT_GE(backend.Init(), 0);
+    EXPECT_EQ(0, backend.SampleLoadFile("Data\\Sounds\\Click.wav"));
+}
+
+TEST(GVSDLMixerSoundBackend, TheSoundManagerPlaysByNameOnIt)
+{
+    TempWorkingDirectory dir;
+    dir.WriteFile("Data/Sounds/click.wav", MakeWav(kRate / 4));
+    dir.WriteFile("Data/Music/menu.ogg", MakeOgg(kRate));
+    dir.WriteFile("Data/Music/game.ogg", MakeOgg(kRate));
+    GVSoundManager manager(std::make_unique<GVSDLMixerSoundBackend>());
+    manager.Init();
+    if (!manager.IsInitialised())
+        GTEST_SKIP() << "no audio device can be opened";
+    EXPECT_EQ(1, manager.LoadSample("Data\\Sounds\\click.wav", "SND_BTNCLICK"));
+    EXPECT_EQ(1, manager.LoadMusic("Data\\Music\\menu.ogg", "MUSIC_MENU"));
+    EXPECT_EQ(1, manager.LoadMusic("Data\\Music\\game.ogg", "MUSIC_GAME"));
+    EXPECT_EQ(1, manager.PlayMusic("MUSIC_MENU"));
+    EXPECT_EQ(1, manager.PlayMusic("MUSIC_GAME"));
+    EXPECT_EQ(1, manager.PlaySample("SND_BTNCLICK"));
+    manager.SetMusicVolume(10);
+    manager.Pause();
+    manager.Resume();
+}
