@@ -1,0 +1,184 @@
+#include "engine/serialize/GVFile.h"
+
+#include "engine/core/GVLog.h"
+#include "engine/core/GVServices.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace SERIALIZE
+{
+GVFile::~GVFile()
+{
+    Release();
+}
+
+void GVFile::AttachStream(FILE* stream, int size, bool writeMode, const GVString& temporaryPath,
+                          const GVString& targetPath)
+{
+    Release();
+    FilePtr = stream;
+    FileSize = size;
+    FilePos = 0;
+    DiskFile = 1;
+    WriteMode = writeMode ? 1 : 0;
+    m_TemporaryPath = temporaryPath;
+    m_TargetPath = targetPath;
+    m_WriteFailed = false;
+}
+
+void GVFile::AttachImage(unsigned char* image, int size)
+{
+    Release();
+    MemPtr = image;
+    FileSize = size;
+    FilePos = 0;
+    DiskFile = 0;
+    WriteMode = 0;
+}
+
+int GVFile::Write(const void* buffer, int count)
+{
+    if (!DiskFile || !WriteMode || !FilePtr || count <= 0)
+        return 0;
+    const size_t written = std::fwrite(buffer, static_cast<size_t>(count), 1, FilePtr);
+    if (written != 1)
+        m_WriteFailed = true;
+    return static_cast<int>(written);
+}
+
+int GVFile::Read(void* buffer, int count)
+{
+    if (count <= 0)
+        return 0;
+    if (DiskFile)
+    {
+        if (!FilePtr)
+            return 0;
+        return static_cast<int>(std::fread(buffer, 1, static_cast<size_t>(count), FilePtr));
+    }
+    // A Seek may have put the position anywhere; copy only from inside the image.
+    if (!MemPtr || FilePos < 0 || FilePos >= FileSize)
+        return 0;
+    const int n = std::min(count, FileSize - FilePos);
+    std::memcpy(buffer, MemPtr + FilePos, static_cast<size_t>(n));
+    FilePos += n;
+    return n;
+}
+
+int GVFile::Seek(int origin, int offset)
+{
+    if (DiskFile)
+    {
+        if (!FilePtr)
+            return 0;
+        int whence;
+        switch (origin)
+        {
+        case GV_SEEK_SET: whence = SEEK_SET; break;
+        case GV_SEEK_CUR: whence = SEEK_CUR; break;
+        case GV_SEEK_END: whence = SEEK_END; break;
+        default: return FilePos;
+        }
+        std::fseek(FilePtr, offset, whence);
+        const long position = std::ftell(FilePtr);
+        if (position >= 0 && position <= INT_MAX)
+            FilePos = static_cast<int>(position);
+        return FilePos;
+    }
+    if (!MemPtr)
+        return 0;
+    int64_t position;
+    switch (origin)
+    {
+    case GV_SEEK_SET: position = offset; break;
+    case GV_SEEK_CUR: position = int64_t{FilePos} + offset; break;
+    case GV_SEEK_END: position = int64_t{FileSize} - offset; break;
+    default: return FilePos;
+    }
+    // The position may leave the image (Read then copies nothing), but it must
+    // stay a valid 32-bit number.
+    FilePos = static_cast<int>(std::clamp<int64_t>(position, INT_MIN, INT_MAX));
+    return FilePos;
+}
+
+bool GVFile::IsEOF()
+{
+    if (DiskFile)
+        return !FilePtr || std::feof(FilePtr);
+    return !MemPtr || FilePos >= FileSize;
+}
+
+void GVFile::Close()
+{
+    Release();
+}
+
+void GVFile::Release()
+{
+    if (FilePtr)
+    {
+        if (WriteMode)
+            FinishWrite();
+        else
+            std::fclose(FilePtr);
+        FilePtr = nullptr;
+    }
+    if (MemPtr)
+    {
+        std::free(MemPtr);
+        MemPtr = nullptr;
+    }
+    FileSize = 0;
+    FilePos = 0;
+}
+
+void GVFile::FinishWrite()
+{
+    // The data must be on the disk before the rename makes it the file, or a
+    // crash right after the rename could still leave a truncated file.
+    bool good = !m_WriteFailed;
+    good = std::fflush(FilePtr) == 0 && good;
+    good = std::ferror(FilePtr) == 0 && good;
+    good = fsync(fileno(FilePtr)) == 0 && good;
+    good = std::fclose(FilePtr) == 0 && good;
+    if (m_TemporaryPath.empty())
+        return;
+    if (!good || std::rename(m_TemporaryPath.c_str(), m_TargetPath.c_str()) != 0)
+        std::remove(m_TemporaryPath.c_str());
+    m_TemporaryPath.clear();
+    m_TargetPath.clear();
+}
+
+void GVFile::LoadToMemory()
+{
+    if (!DiskFile || WriteMode || !FilePtr)
+        return;
+    // One byte at least, so that an empty file becomes an image and not "no image".
+    auto* block = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(std::max(FileSize, 1)), 1));
+    if (!block)
+    {
+        GetLog()->Error("Can't allocate %d bytes of memory", FileSize);
+        return;
+    }
+    // Reading from a position past the start gives fewer bytes; the rest of the
+    // block stays zero rather than undefined.
+    std::fread(block, 1, static_cast<size_t>(FileSize), FilePtr);
+    std::fclose(FilePtr);
+    FilePtr = nullptr;
+    MemPtr = block;
+    DiskFile = 0;
+}
+
+void GVFile::Dump()
+{
+    GetLog()->Message("SERIALIZE::GVFile: DiskFile - %s, WriteMode - %s, FilePos - %d, FileSize - %d, "
+                      "FilePtr - 0x%lX, MemPtr - 0x%lX",
+                      DiskFile ? "Yes" : "No", WriteMode ? "Yes" : "No", FilePos, FileSize,
+                      static_cast<unsigned long>(reinterpret_cast<uintptr_t>(FilePtr)),
+                      static_cast<unsigned long>(reinterpret_cast<uintptr_t>(MemPtr)));
+}
+}

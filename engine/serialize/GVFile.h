@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/core/GVObject.h"
+#include "engine/core/GVString.h"
+
+#include <cstdint>
+#include <cstdio>
+
+// Open modes of GVFilesManager::OpenFile: 26 writes, every other value reads.
+constexpr int GV_FILE_READ = 25;
+constexpr int GV_FILE_WRITE = 26;
+
+// Origins of GVFile::Seek.
+constexpr int GV_SEEK_SET = 22;
+constexpr int GV_SEEK_CUR = 23;
+constexpr int GV_SEEK_END = 24;
+
+namespace SERIALIZE
+{
+// A file opened by GVFilesManager: either an open disk stream or a whole-file
+// memory image taken out of an archive (or made by LoadToMemory). The memory
+// image is owned by the file and freed with std::free, so codecs allocate it
+// with std::malloc.
+//
+// A disk file opened for writing is written to a temporary file beside its
+// target; Close renames it into place only when every write succeeded, so a
+// crash, a kill or a full disk leaves the previous file whole.
+class GVFile : public GVObject
+{
+public:
+    GVFile() = default;
+    ~GVFile() override;
+
+    // Disk file opened for writing only: 1 when the count bytes were written,
+    // else 0 (also for a count of 0 or less, which writes nothing).
+    int Write(const void* buffer, int count);
+    // The number of bytes copied, at most count; never reads outside a memory
+    // image, whatever Seek did before.
+    int Read(void* buffer, int count);
+    // Moves the position (GV_SEEK_SET, GV_SEEK_CUR, GV_SEEK_END; from the end
+    // counts backwards) and returns it; another origin returns it unchanged.
+    int Seek(int origin, int offset);
+    // Disk: a read has hit the end. Memory: the position reached the size.
+    bool IsEOF();
+    void Close();
+    void Release() override;
+    unsigned char* GetMemPtr() { return MemPtr; }
+    // Turns a disk file into a memory image of FileSize bytes read from the
+    // stream's current position. On failure the file stays a disk file.
+    void LoadToMemory();
+    void Dump() override;
+
+    int GetFileSize() const { return FileSize; }
+
+    // Used by GVFilesManager::OpenFile. Takes ownership of the stream; for a
+    // file opened for writing, temporaryPath is the stream's file and
+    // targetPath the file it replaces on a successful close (host paths).
+    void AttachStream(FILE* stream, int size, bool writeMode, const GVString& temporaryPath,
+                      const GVString& targetPath);
+    // Takes ownership of a block from std::malloc.
+    void AttachImage(unsigned char* image, int size);
+
+    // The file's record, as the engine's other parts read it.
+    int32_t WriteMode = 0;
+    int32_t DiskFile = 0;
+    int32_t FileSize = 0;
+    int32_t FilePos = 0;
+    FILE* FilePtr = nullptr;
+    unsigned char* MemPtr = nullptr;
+
+private:
+    void FinishWrite();
+
+    GVString m_TemporaryPath;
+    GVString m_TargetPath;
+    bool m_WriteFailed = false;
+};
+}

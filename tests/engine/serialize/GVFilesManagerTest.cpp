@@ -1,0 +1,244 @@
+#include "engine/serialize/GVFilesManager.h"
+
+#include "engine/serialize/GVArchiveCodec.h"
+#include "tests/engine/serialize/SerializeTestSupport.h"
+#include "tests/fakes/TempWorkingDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+using SERIALIZE::GVFile;
+
+namespace
+{
+// Accepts files whose name ends in its extension; its members are a fixed table
+// (the archive's bytes are not read).
+class FakeArchiveCodec final : public SERIALIZE::GVArchiveCodec
+{
+public:
+    FakeArchiveCodec(const std::string& name, const std::string& extension) : m_Extension(extension)
+    {
+        Name = name;
+    }
+    void Release() override {}
+    bool IsArchive(GVString path) override
+    {
+        Offered.push_back(path);
+        return path.size() >= m_Extension.size() &&
+               path.compare(path.size() - m_Extension.size(), m_Extension.size(), m_Extension) == 0;
+    }
+    unsigned char* ExtractFile(GVString archivePath, GVString memberName, int* size) override
+    {
+        Asked.push_back(archivePath + "|" + memberName);
+        const auto member = Members.find(archivePath + "|" + memberName);
+        if (member == Members.end())
+            return nullptr;
+        auto* block = static_cast<unsigned char*>(std::malloc(member->second.size() + 1));
+        std::memcpy(block, member->second.data(), member->second.size());
+        *size = static_cast<int>(member->second.size());
+        return block;
+    }
+
+    std::map<std::string, std::string> Members;
+    std::vector<std::string> Offered;
+    std::vector<std::string> Asked;
+
+private:
+    std::string m_Extension;
+};
+
+std::string Contents(GVFile& file)
+{
+    std::string bytes(static_cast<size_t>(file.FileSize), '\0');
+    bytes.resize(static_cast<size_t>(file.Read(bytes.data(), file.FileSize)));
+    return bytes;
+}
+
+std::string OpenAndRead(GVFilesManager& files, const std::string& name)
+{
+    std::unique_ptr<GVFile> file(files.OpenFile(name, GV_FILE_READ));
+    if (!file)
+        return "<null>";
+    const std::string bytes = Contents(*file);
+    file->Close();
+    return bytes;
+}
+}
+
+TEST(GVFilesManager, DataFolderHidesWorkingDirectoryWhichHidesArchives)
+{
+    TempWorkingDirectory dir;
+    dir.WriteFile("Data/pack.fake", "");
+    dir.WriteFile("Data/levels/level_01.lvl", "data folder");
+    dir.WriteFile("levels/level_01.lvl", "working directory");
+    FakeArchiveCodec codec("FAKE", ".fake");
+    codec.Members["Data\\pack.fake|levels\\level_01.lvl"] = "archive";
+    GVFilesManager files;
+    ASSERT_TRUE(files.RegisterArchiveCodec(&codec));
+    files.SetSearchPath("Data", true);
+
+    EXPECT_EQ("data folder", OpenAndRead(files, "levels\\level_01.lvl"));
+    std::filesystem::remove(dir.Path() / "Data/levels/level_01.lvl");
+    EXPECT_EQ("working directory", OpenAndRead(files, "levels\\level_01.lvl"));
+    std::filesystem::remove(dir.Path() / "levels/level_01.lvl");
+    EXPECT_TRUE(codec.Asked.empty());
+    std::unique_ptr<GVFile> member(files.OpenFile("levels\\level_01.lvl", GV_FILE_READ));
+    ASSERT_NE(nullptr, member);
+    EXPECT_EQ(0, member->DiskFile);
+    EXPECT_EQ(0, member->WriteMode);
+    EXPECT_EQ(7, member->FileSize);
+    EXPECT_EQ("archive", Contents(*member));
+}
+
+TEST(GVFilesManager, ANameFoundNowhereLogsOneErrorAndAFailedWriteLogsNothing)
+{
+    TempWorkingDirectory dir;
+    CapturedLog log;
+    dir.WriteFile("blocker", "a file where a folder is needed");
+    GVFilesManager files;
+    files.SetSearchPath("blocker", false);
+    EXPECT_EQ(nullptr, files.OpenFile("missing.png", GV_FILE_READ));
+    EXPECT_EQ(1, log.Count("Can't open file missing.png."));
+    EXPECT_EQ(nullptr, files.OpenFile("blocker\\out.dat", GV_FILE_WRITE));
+    EXPECT_EQ(1, log.Count("Error"));
+}
+
+TEST(GVFilesManager, WritesIntoTheDataFolderWhenItExistsElseTheWorkingDirectory)
+{
+    TempWorkingDirectory dir;
+    GVFilesManager files;
+    files.SetSearchPath("Data", false);
+    std::unique_ptr<GVFile> loose(files.OpenFile("Scores.dat", GV_FILE_WRITE));
+    ASSERT_NE(nullptr, loose);
+    EXPECT_EQ(1, loose->WriteMode);
+    loose->Write("1", 1);
+    loose->Close();
+    EXPECT_EQ("1", dir.ReadFile("Scores.dat"));
+
+    std::filesystem::create_directory(dir.Path() / "Data");
+    std::unique_ptr<GVFile> inData(files.OpenFile("Scores.dat", GV_FILE_WRITE));
+    ASSERT_NE(nullptr, inData);
+    inData->Write("2", 1);
+    inData->Close();
+    EXPECT_EQ("2", dir.ReadFile("Data/Scores.dat"));
+    EXPECT_EQ("1", dir.ReadFile("Scores.dat"));
+}
+
+TEST(GVFilesManager, FindsANameWrittenInAnotherCaseWithBackslashes)
+{
+    TempWorkingDirectory dir;
+    dir.WriteFile("Data/gui/Button_Small.jpg", "jpeg");
+    GVFilesManager files;
+    files.SetSearchPath("data", true);
+    EXPECT_EQ("data\\", files.GetSearchPath());
+    EXPECT_EQ("jpeg", OpenAndRead(files, "GUI\\button_small.JPG"));
+    // Writing a name in another case replaces the existing file, as on Windows.
+    std::unique_ptr<GVFile> file(files.OpenFile("gui\\BUTTON_SMALL.jpg", GV_FILE_WRITE));
+    ASSERT_NE(nullptr, file);
+    file->Write("new", 3);
+    file->Close();
+    EXPECT_EQ("new", dir.ReadFile("Data/gui/Button_Small.jpg"));
+}
+
+TEST(GVFilesManager, AFolderIsNotAFile)
+{
+    TempWorkingDirectory dir;
+    CapturedLog log;
+    std::filesystem::create_directories(dir.Path() / "Data/levels");
+    GVFilesManager files;
+    files.SetSearchPath("Data", true);
+    EXPECT_EQ(nullptr, files.OpenFile("levels", GV_FILE_READ));
+    EXPECT_EQ(1, log.Count("Can't open file levels."));
+}
+
+TEST(GVFilesManager, ScanFindsArchivesInSubFoldersInNameOrderWithoutFollowingLinks)
+{
+    TempWorkingDirectory dir;
+    CapturedLog log;
+    dir.WriteFile("Data/b.fake", "");
+    dir.WriteFile("Data/a.fake", "");
+    dir.WriteFile("Data/readme.txt", "");
+    dir.WriteFile("Data/sub/deeper/c.fake", "");
+    std::filesystem::create_directory_symlink(dir.Path() / "Data", dir.Path() / "Data/sub/loop");
+    std::filesystem::create_symlink(dir.Path() / "Data/a.fake", dir.Path() / "Data/sub/link.fake");
+    mkfifo((dir.Path() / "Data/pipe.fake").c_str(), 0600);
+    FakeArchiveCodec codec("FAKE", ".fake");
+    GVFilesManager files;
+    files.RegisterArchiveCodec(&codec);
+    files.SetSearchPath("Data", true);
+
+    std::vector<std::string> found;
+    for (const SERIALIZE::GVArchiveStorage& storage : files.GetArchiveStorages())
+    {
+        found.push_back(storage.Path);
+        EXPECT_EQ(&codec, storage.Codec);
+    }
+    const std::vector<std::string> expected = {"Data\\a.fake", "Data\\b.fake", "Data\\sub\\deeper\\c.fake",
+                                               "Data\\sub\\link.fake"};
+    EXPECT_EQ(expected, found);
+    const std::vector<std::string> offered = {"Data\\a.fake", "Data\\b.fake", "Data\\readme.txt",
+                                              "Data\\sub\\deeper\\c.fake", "Data\\sub\\link.fake"};
+    EXPECT_EQ(offered, codec.Offered);
+    EXPECT_EQ(1, log.Count("Archive Data\\sub\\deeper\\c.fake storage founded. Archive type: FAKE"));
+
+    // Without recursion only the folder's own files are offered; scans add up.
+    files.ScanFolder("Data\\sub\\deeper", false);
+    EXPECT_EQ(5u, files.GetArchiveStorages().size());
+}
+
+TEST(GVFilesManager, RegistersACodecNameOnceAndOffersFilesInRegistrationOrder)
+{
+    TempWorkingDirectory dir;
+    CapturedLog log;
+    dir.WriteFile("Data/pack.fake", "");
+    FakeArchiveCodec first("ZIP", ".fake");
+    FakeArchiveCodec sameName("ZIP", ".fake");
+    FakeArchiveCodec second("IMP", ".fake");
+    first.Members["Data\\pack.fake|x.txt"] = "";
+    second.Members["Data\\pack.fake|x.txt"] = "second";
+    second.Members["Data\\pack.fake|y.txt"] = "only second";
+    GVFilesManager files;
+    EXPECT_TRUE(files.RegisterArchiveCodec(&first));
+    EXPECT_FALSE(files.RegisterArchiveCodec(&sameName));
+    EXPECT_TRUE(files.RegisterArchiveCodec(&second));
+    EXPECT_EQ(1, log.Count("Archive codec ZIP was already registered."));
+    files.SetSearchPath("Data", true);
+    EXPECT_TRUE(sameName.Offered.empty());
+    ASSERT_EQ(2u, files.GetArchiveStorages().size());
+    EXPECT_EQ(&first, files.GetArchiveStorages()[0].Codec);
+    EXPECT_EQ(&second, files.GetArchiveStorages()[1].Codec);
+
+    // An empty member is found (and wins), a member the first codec lacks comes
+    // from the next storage.
+    std::unique_ptr<GVFile> empty(files.OpenFile("x.txt", GV_FILE_READ));
+    ASSERT_NE(nullptr, empty);
+    EXPECT_EQ(0, empty->FileSize);
+    EXPECT_TRUE(empty->IsEOF());
+    EXPECT_EQ("only second", OpenAndRead(files, "y.txt"));
+}
+
+TEST(GVFilesManager, ReleaseForgetsEverythingAndDumpNamesTheCodecs)
+{
+    TempWorkingDirectory dir;
+    CapturedLog log;
+    dir.WriteFile("Data/pack.fake", "");
+    FakeArchiveCodec codec("FAKE", ".fake");
+    GVFilesManager files;
+    files.RegisterArchiveCodec(&codec);
+    files.SetSearchPath("Data", true);
+    files.Dump();
+    EXPECT_EQ(1, log.Count("SERIALIZE::GVFilesManager: Search path - Data\\"));
+    EXPECT_EQ(1, log.Count("SERIALIZE::GVArchiveCodec: Codec name - FAKE"));
+    files.Release();
+    EXPECT_EQ("", files.GetSearchPath());
+    EXPECT_TRUE(files.GetArchiveStorages().empty());
+    EXPECT_TRUE(files.RegisterArchiveCodec(&codec));
+}
