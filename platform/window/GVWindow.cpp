@@ -1,0 +1,239 @@
+#include "platform/window/GVWindow.h"
+
+#include "engine/core/GVAppHooks.h"
+#include "engine/core/GVClassIds.h"
+#include "engine/core/GVEngineSettings.h"
+#include "engine/core/GVLog.h"
+#include "engine/core/GVServices.h"
+#include "platform/window/GVDisplayModes.h"
+#include "platform/window/GVSDLEventSink.h"
+#include "platform/window/GVSDLWindow.h"
+#include "platform/window/GVWindowCreator.h"
+#include "platform/window/GVWindowPeers.h"
+
+#include <SDL.h>
+
+GVObject* GVCreateWindow() { return new GVWindow(); }
+
+GVWindow::GVWindow() = default;
+
+GVWindow::~GVWindow() { GVWindow::Release(); }
+
+void GVWindow::Release()
+{
+    if (!m_Window)
+        return;
+    if (m_Focused)
+        Deactivate(false);
+    if (GVGetSDLWindow() == m_Window)
+        GVSetSDLWindow(nullptr);
+    SDL_DestroyWindow(m_Window);
+    m_Window = nullptr;
+    if (m_Settings && m_Settings->FullScreen && GetDisplayModes())
+        GetDisplayModes()->RestoreDesktopMode();
+    if (m_VideoStarted)
+    {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_VideoStarted = false;
+    }
+}
+
+int GVWindow::Create(const char* const* captionField, GVEngineSettings* settings)
+{
+    m_Settings = settings;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        GetLog()->Error("RegisterClassEx failed.");
+        GetLog()->Message("SDL video: %s", SDL_GetError());
+        return 0;
+    }
+    m_VideoStarted = true;
+
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (settings->RenderClassId == GV_CLASS_RENDER_GL)
+        flags |= SDL_WINDOW_OPENGL;
+    if (!settings->FullScreen)
+        flags |= SDL_WINDOW_RESIZABLE;
+    else if (settings->RenderClassId == GV_CLASS_RENDER_GL)
+        flags |= SDL_WINDOW_BORDERLESS; // OpenGL switches the mode when activated
+    else
+        flags |= SDL_WINDOW_FULLSCREEN; // as a full-screen Direct3D 8 device does
+
+    const char* caption = captionField && *captionField ? *captionField : "";
+    m_Window = SDL_CreateWindow(caption, 0, 0, settings->Width, settings->Height, flags);
+    if (!m_Window)
+    {
+        GetLog()->Error("CreateWindowEx failed.");
+        GetLog()->Message("SDL window: %s", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_VideoStarted = false;
+        return 0;
+    }
+    GVSetSDLWindow(m_Window);
+    SDL_DisableScreenSaver();
+
+    // The first size, as a newly created window reports it.
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(m_Window, &width, &height);
+    OnSize(width, height);
+    return 1;
+}
+
+void GVWindow::Run()
+{
+    m_Quit = 0;
+    GetLog()->Message("-------------------------- engine started --------------------------");
+    while (!m_Quit)
+    {
+        SDL_Event event;
+        if (m_Active)
+        {
+            if (SDL_PollEvent(&event))
+                HandleEvent(event);
+            else if (!AppFrame(GetEngineCore(), GetRenderSystem()))
+                m_Quit = 1;
+        }
+        else if (SDL_WaitEvent(&event))
+        {
+            HandleEvent(event);
+        }
+        else
+        {
+            // The queue itself failed; do not spin while waiting for it.
+            SDL_Delay(10);
+        }
+    }
+    GetLog()->Message("------------------------- engine shutdown -------------------------");
+}
+
+void GVWindow::Quit() { m_Quit = 1; }
+
+void GVWindow::Show()
+{
+    if (!m_Window)
+        return;
+    SDL_ShowWindow(m_Window);
+    SDL_RaiseWindow(m_Window);
+    // Showing activates the window at once; the focus event may come late or,
+    // without a window manager, never.
+    Activate();
+}
+
+void GVWindow::Hide()
+{
+    if (m_Window)
+        SDL_HideWindow(m_Window);
+}
+
+int GVWindow::IsActive() { return m_Active; }
+
+void GVWindow::SetActive(int active) { m_Active = active; }
+
+void GVWindow::OnActivate()
+{
+    if (GetDisplayModes() && m_Settings)
+        GetDisplayModes()->SetDisplayMode(m_Settings->Width, m_Settings->Height, m_Settings->BitsPerPixel);
+}
+
+void GVWindow::OnDeactivate()
+{
+    if (GetDisplayModes())
+        GetDisplayModes()->RestoreDesktopMode();
+}
+
+void GVWindow::HandleEvent(const SDL_Event& event)
+{
+    switch (event.type)
+    {
+    case SDL_WINDOWEVENT:
+        switch (event.window.event)
+        {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            OnSize(event.window.data1, event.window.data2);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            SetActive(0);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            if (m_Window)
+            {
+                int width = 0;
+                int height = 0;
+                SDL_GetWindowSize(m_Window, &width, &height);
+                OnSize(width, height);
+            }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            Activate();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            Deactivate(true);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            Quit();
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_QUIT:
+        // The system asks the program to end (a signal, the session closing):
+        // the same as closing the window, so the shutdown hook still runs.
+        Quit();
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+        if (GVISDLEventSink* sink = GVGetSDLEventSink())
+            sink->OnSDLEvent(event);
+        break;
+    default:
+        break;
+    }
+}
+
+void GVWindow::OnSize(int width, int height)
+{
+    SetActive(1);
+    if (m_Settings)
+    {
+        m_Settings->Width = width;
+        m_Settings->Height = height;
+    }
+    GVWindowResizeRenderSystem();
+}
+
+void GVWindow::Activate()
+{
+    if (m_Focused)
+        return;
+    m_Focused = true;
+    SetActive(1);
+    GVWindowResumeSound();
+    GVWindowTellWorld(1);
+    if (GVISDLEventSink* sink = GVGetSDLEventSink())
+        sink->OnFocusChange(1);
+    if (m_Window)
+        SDL_RestoreWindow(m_Window);
+    OnActivate();
+}
+
+void GVWindow::Deactivate(bool minimise)
+{
+    if (!m_Focused)
+        return;
+    m_Focused = false;
+    SetActive(0);
+    GVWindowPauseSound();
+    GVWindowTellWorld(0);
+    if (GVISDLEventSink* sink = GVGetSDLEventSink())
+        sink->OnFocusChange(0);
+    if (minimise && m_Window)
+        SDL_MinimizeWindow(m_Window);
+    OnDeactivate();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/core/GVIWindow.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+// The program's one top-level window on SDL2 and the owner of the main loop.
+// SDL has a single event queue: the loop takes one event per turn while the
+// application is active and runs a frame when none waits, and blocks while it
+// is inactive. Window events take the window procedure's cases (size changes,
+// focus, close); keyboard and mouse events go to the input devices' buffers
+// through the event sink. The window publishes its SDL handle for the render
+// systems (GVSetSDLWindow) while it exists.
+class GVWindow final : public GVIWindow
+{
+public:
+    GVWindow();
+    ~GVWindow() override;
+
+    // Destroys the window (a still focused window is deactivated first, as a
+    // destroyed window loses the focus) and restores the desktop mode when full
+    // screen was asked for.
+    void Release() override;
+    void Dump() override {}
+
+    // Caption from the field, size and full-screen flag from the settings, which
+    // the window then keeps equal to the live client size. The window is made
+    // hidden at the screen's top-left corner; with OpenGL it can take a GL context.
+    int Create(const char* const* captionField, GVEngineSettings* settings) override;
+    void Run() override;
+    void Quit() override;
+    void Show() override;
+    void Hide() override;
+    int IsActive() override;
+    void SetActive(int active) override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+
+    SDL_Window* GetHandle() const { return m_Window; }
+    int IsQuitting() const { return m_Quit; }
+
+    // The window procedure: one event as the loop takes it.
+    void HandleEvent(const SDL_Event& event);
+
+private:
+    void OnSize(int width, int height);
+    void Activate();
+    void Deactivate(bool minimise);
+
+    int m_Active = 0;
+    int m_Quit = 0;
+    SDL_Window* m_Window = nullptr;
+    GVEngineSettings* m_Settings = nullptr;
+    // Whether the activation effects are in force, so that a focus event SDL
+    // repeats (Show activates at once, a window manager reports it again) does
+    // not pause or resume twice.
+    bool m_Focused = false;
+    bool m_VideoStarted = false;
+};

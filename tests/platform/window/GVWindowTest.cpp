@@ -1,0 +1,335 @@
+#include "platform/window/GVWindow.h"
+
+#include "engine/core/GVAppHooks.h"
+#include "engine/core/GVEngineSettings.h"
+#include "engine/core/GVLog.h"
+#include "engine/core/GVServices.h"
+#include "platform/window/GVSDLEventSink.h"
+#include "platform/window/GVSDLWindow.h"
+#include "tests/fakes/FakeClock.h"
+#include "tests/fakes/FakeGameWorld.h"
+#include "tests/fakes/TempWorkingDirectory.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+std::function<int()> g_Frame;
+}
+
+int AppFrame(GVEngineCore*, GVIRenderSystem*) { return g_Frame ? g_Frame() : 0; }
+
+namespace
+{
+std::string KeyName(const SDL_Event& event) { return SDL_GetScancodeName(event.key.keysym.scancode); }
+
+// Records the input events the loop hands on, in the one trace of the test.
+class TraceSink final : public GVISDLEventSink
+{
+public:
+    explicit TraceSink(std::vector<std::string>& trace) : m_Trace(trace) {}
+    void OnSDLEvent(const SDL_Event& event) override
+    {
+        m_Trace.push_back(event.type == SDL_KEYDOWN ? "key " + KeyName(event) : "input");
+    }
+    void OnFocusChange(int active) override { m_Trace.push_back(active ? "focus" : "blur"); }
+
+private:
+    std::vector<std::string>& m_Trace;
+};
+
+// Pushes SDL_QUIT after a while so that a loop that never ends fails the test
+// instead of hanging it.
+class Watchdog
+{
+public:
+    Watchdog()
+        : m_Thread([this] {
+              for (int i = 0; i < 500 && !m_Stop; ++i)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              if (!m_Stop)
+              {
+                  m_Fired = true;
+                  SDL_Event quit{};
+                  quit.type = SDL_QUIT;
+                  SDL_PushEvent(&quit);
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        m_Stop = true;
+        m_Thread.join();
+    }
+    bool Fired() const { return m_Fired; }
+
+private:
+    std::atomic<bool> m_Stop{false};
+    std::atomic<bool> m_Fired{false};
+    std::thread m_Thread;
+};
+
+class GVWindowTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        m_Settings.Caption = "Window test";
+        m_Settings.Width = 320;
+        m_Settings.Height = 200;
+        m_Settings.FullScreen = 0;
+        m_Settings.RenderClassId = GV_CLASS_RENDER_D3D8;
+        GVServices().EngineSettings = &m_Settings;
+        GVServices().Window = &m_Window;
+        GVSetSDLEventSink(&m_Sink);
+    }
+
+    void TearDown() override
+    {
+        GVSetSDLEventSink(nullptr);
+        m_Window.Release();
+        g_Frame = nullptr;
+    }
+
+    // Creates and shows the window and empties the queue of what showing queued.
+    void Open()
+    {
+        ASSERT_EQ(1, m_Window.Create(&m_Settings.Caption, &m_Settings));
+        m_Window.Show();
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        m_Trace.clear();
+    }
+
+    void PushWindowEvent(Uint8 what, int data1 = 0, int data2 = 0)
+    {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = SDL_GetWindowID(m_Window.GetHandle());
+        event.window.event = what;
+        event.window.data1 = data1;
+        event.window.data2 = data2;
+        SDL_PushEvent(&event);
+    }
+
+    // Hands the window procedure the next pushed window event, as the loop would.
+    void DeliverWindowEvent()
+    {
+        SDL_Event event;
+        ASSERT_EQ(1, SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT));
+        m_Window.HandleEvent(event);
+    }
+
+    void PushKey(SDL_Scancode code)
+    {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.scancode = code;
+        SDL_PushEvent(&event);
+    }
+
+    // Runs the loop under the watchdog; each frame is traced, then scripted.
+    void RunLoop(std::function<int(int)> frame)
+    {
+        int frames = 0;
+        g_Frame = [&] {
+            ++frames;
+            m_Trace.push_back("frame");
+            return frame(frames);
+        };
+        Watchdog watchdog;
+        m_Window.Run();
+        EXPECT_FALSE(watchdog.Fired()) << "the loop did not end by itself";
+    }
+
+    GVScopedServices m_Scope;
+    GVEngineSettings m_Settings;
+    GVWindow m_Window;
+    std::vector<std::string> m_Trace;
+    TraceSink m_Sink{m_Trace};
+};
+}
+
+TEST_F(GVWindowTest, TakesOneWaitingEventPerTurnAndRunsAFrameWhenNoneWaits)
+{
+    Open();
+    PushKey(SDL_SCANCODE_A);
+    PushKey(SDL_SCANCODE_B);
+    RunLoop([&](int frame) {
+        if (frame == 1)
+            PushKey(SDL_SCANCODE_C);
+        return frame < 2 ? 1 : 0;
+    });
+    EXPECT_EQ((std::vector<std::string>{"key A", "key B", "frame", "key C", "frame"}), m_Trace);
+}
+
+TEST_F(GVWindowTest, EndsAfterTheTurnThatAskedForIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(GVWindowTest&)> ask;
+    };
+    const Case cases[] = {
+        {"close box", [](GVWindowTest& t) { t.PushWindowEvent(SDL_WINDOWEVENT_CLOSE); }},
+        {"quit request of the system",
+         [](GVWindowTest&) {
+             SDL_Event quit{};
+             quit.type = SDL_QUIT;
+             SDL_PushEvent(&quit);
+         }},
+        {"Quit from a frame", [](GVWindowTest& t) { t.m_Window.Quit(); }},
+    };
+    Open();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Trace.clear();
+        RunLoop([&](int frame) {
+            if (frame == 1)
+                c.ask(*this);
+            return 1;
+        });
+        EXPECT_EQ((std::vector<std::string>{"frame"}), m_Trace);
+    }
+}
+
+TEST_F(GVWindowTest, AFrameResultOfZeroEndsTheLoopAfterThatFrame)
+{
+    Open();
+    RunLoop([](int frame) { return frame < 3 ? 1 : 0; });
+    EXPECT_EQ((std::vector<std::string>{"frame", "frame", "frame"}), m_Trace);
+}
+
+TEST_F(GVWindowTest, LogsTheStartAndEndOfTheLoop)
+{
+    TempWorkingDirectory dir;
+    GVLog log;
+    ASSERT_EQ(1, log.Open("syslog.html"));
+    GVServices().Log = &log;
+    Open();
+    RunLoop([](int) { return 0; });
+    const std::string page = dir.ReadFile("syslog.html");
+    const size_t started = page.find("-------------------------- engine started --------------------------");
+    const size_t ended = page.find("------------------------- engine shutdown -------------------------");
+    ASSERT_NE(std::string::npos, started);
+    ASSERT_NE(std::string::npos, ended);
+    EXPECT_LT(started, ended);
+}
+
+TEST_F(GVWindowTest, RunsNoFrameWhileInactiveAndTheWorldTimerDoesNotJump)
+{
+    FakeClock clock(1000);
+    FakeGameWorldScope world;
+    world->frameTimer.Start();
+    Open();
+    RunLoop([&](int frame) {
+        EXPECT_EQ(0, world->inactive);
+        if (frame == 1)
+        {
+            PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+            PushKey(SDL_SCANCODE_X);
+            PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+            clock.AdvanceMs(60000);
+            return 1;
+        }
+        world->frameTimer.Update();
+        EXPECT_EQ(0u, world->frameTimer.GetDeltaMs());
+        return 0;
+    });
+    EXPECT_EQ((std::vector<std::string>{"frame", "blur", "key X", "focus", "frame"}), m_Trace);
+}
+
+TEST_F(GVWindowTest, DeactivationTellsTheWorldAndActivationTellsItBack)
+{
+    FakeGameWorldScope world;
+    Open();
+    EXPECT_EQ(1, m_Window.IsActive());
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    DeliverWindowEvent();
+    EXPECT_EQ(0, m_Window.IsActive());
+    EXPECT_EQ(1, world->inactive);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    DeliverWindowEvent();
+    EXPECT_EQ(1, m_Window.IsActive());
+    EXPECT_EQ(0, world->inactive);
+}
+
+TEST_F(GVWindowTest, ShowingActivatesAtOnce)
+{
+    FakeGameWorldScope world;
+    world->inactive = 1;
+    ASSERT_EQ(1, m_Window.Create(&m_Settings.Caption, &m_Settings));
+    m_Window.Show();
+    EXPECT_EQ(1, m_Window.IsActive());
+    EXPECT_EQ(0, world->inactive);
+    EXPECT_EQ((std::vector<std::string>{"focus"}), m_Trace);
+}
+
+TEST_F(GVWindowTest, MinimisedRunsNoFrameUntilRestored)
+{
+    Open();
+    RunLoop([&](int frame) {
+        if (frame == 1)
+        {
+            PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+            PushKey(SDL_SCANCODE_Y);
+            PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+            return 1;
+        }
+        return 0;
+    });
+    EXPECT_EQ((std::vector<std::string>{"frame", "key Y", "frame"}), m_Trace);
+}
+
+TEST_F(GVWindowTest, KeepsTheSettingsSizeEqualToTheClientSize)
+{
+    Open();
+    EXPECT_EQ(320, m_Settings.Width);
+    EXPECT_EQ(200, m_Settings.Height);
+    PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 640, 480);
+    DeliverWindowEvent();
+    EXPECT_EQ(640, m_Settings.Width);
+    EXPECT_EQ(480, m_Settings.Height);
+}
+
+TEST_F(GVWindowTest, PublishesItsHandleWhileItExists)
+{
+    EXPECT_EQ(nullptr, GVGetSDLWindow());
+    ASSERT_EQ(1, m_Window.Create(&m_Settings.Caption, &m_Settings));
+    SDL_Window* handle = m_Window.GetHandle();
+    ASSERT_NE(nullptr, handle);
+    EXPECT_EQ(handle, GVGetSDLWindow());
+    const Uint32 flags = SDL_GetWindowFlags(handle);
+    EXPECT_EQ(0u, flags & SDL_WINDOW_OPENGL) << "the software device presents without GL";
+    EXPECT_NE(0u, flags & SDL_WINDOW_HIDDEN) << "Show makes it visible";
+    EXPECT_STREQ("Window test", SDL_GetWindowTitle(handle));
+    EXPECT_EQ(SDL_FALSE, SDL_IsScreenSaverEnabled());
+    m_Window.Release();
+    EXPECT_EQ(nullptr, GVGetSDLWindow());
+    EXPECT_EQ(nullptr, m_Window.GetHandle());
+}
+
+TEST_F(GVWindowTest, AFailedStartLogsItsStepAndCreatesNothing)
+{
+    TempWorkingDirectory dir;
+    GVLog log;
+    ASSERT_EQ(1, log.Open("syslog.html"));
+    GVServices().Log = &log;
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+    const int created = m_Window.Create(&m_Settings.Caption, &m_Settings);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    EXPECT_EQ(0, created);
+    EXPECT_EQ(nullptr, GVGetSDLWindow());
+    EXPECT_NE(std::string::npos, dir.ReadFile("syslog.html").find("RegisterClassEx failed."));
+}
