@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/core/GVLog.h"
+#include "engine/core/GVServices.h"
+#include "tests/fakes/TempWorkingDirectory.h"
+
+#include <string>
+
+// An open log page in a temporary working directory, installed behind
+// GetLog() while it lives, for tests that check the lines a service logs.
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    // The page written so far.
+    std::string Page() const;
+    // Whether the page holds the text (a message as logged, without its
+    // time stamp).
+    bool Contains(const std::string& text) const;
+    const TempWorkingDirectory& Directory() const { return m_Directory; }
+
+private:
+    TempWorkingDirectory m_Directory;
+    GVScopedServices m_Services;
+    GVLog m_Log;
+};
