@@ -1,11 +1,21 @@
 #include "platform/window/GVWindowPeers.h"
 
+#include "engine/core/GVServices.h"
+#include "engine/media/GVSoundManager.h"
+#include "engine/render/GVIRenderSystem.h"
 #include "game/app/KVRGameWorld.h"
 
-// The sound manager and the render interface are connected here as their
-// areas arrive; until then the window has no one else to tell.
-void GVWindowPauseSound() {}
-void GVWindowResumeSound() {}
+void GVWindowPauseSound()
+{
+    if (GVSoundManager* sound = GetSoundManager())
+        sound->Pause();
+}
+
+void GVWindowResumeSound()
+{
+    if (GVSoundManager* sound = GetSoundManager())
+        sound->Resume();
+}
 
 void GVWindowTellWorld(int active)
 {
@@ -18,4 +28,9 @@ void GVWindowTellWorld(int active)
         g_World->App_Deactivate();
 }
 
-void GVWindowResizeRenderSystem() {}
+void GVWindowResizeRenderSystem()
+{
+    // No render system exists yet when the window reports its first size.
+    if (GVIRenderSystem* renderSystem = GetRenderSystem())
+        renderSystem->OnWndResize();
+}

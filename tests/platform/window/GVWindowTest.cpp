@@ -6,6 +6,9 @@
 #include "engine/core/GVServices.h"
 #include "platform/window/GVSDLEventSink.h"
 #include "platform/window/GVSDLWindow.h"
+#include "engine/media/GVSoundManager.h"
+#include "tests/fakes/FakeSoundBackend.h"
+#include "tests/fakes/RecordingRenderSystem.h"
 #include "tests/fakes/FakeClock.h"
 #include "tests/fakes/FakeGameWorld.h"
 #include "tests/fakes/TempWorkingDirectory.h"
@@ -250,10 +253,16 @@ TEST_F(GVWindowTest, RunsNoFrameWhileInactiveAndTheWorldTimerDoesNotJump)
     EXPECT_EQ((std::vector<std::string>{"frame", "blur", "key X", "focus", "frame"}), m_Trace);
 }
 
-TEST_F(GVWindowTest, DeactivationTellsTheWorldAndActivationTellsItBack)
+TEST_F(GVWindowTest, DeactivationPausesTheSoundAndTellsTheWorldAndActivationUndoesIt)
 {
     FakeGameWorldScope world;
+    auto backend = std::make_unique<FakeSoundBackend>();
+    FakeSoundBackend* sound = backend.get();
+    GVSoundManager soundManager(std::move(backend));
+    ASSERT_NE(0, soundManager.Init());
+    GVServices().SoundManager = &soundManager;
     Open();
+    sound->Pauses.clear();
     EXPECT_EQ(1, m_Window.IsActive());
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     DeliverWindowEvent();
@@ -263,6 +272,11 @@ TEST_F(GVWindowTest, DeactivationTellsTheWorldAndActivationTellsItBack)
     DeliverWindowEvent();
     EXPECT_EQ(1, m_Window.IsActive());
     EXPECT_EQ(0, world->inactive);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); // repeated by a window manager
+    DeliverWindowEvent();
+    EXPECT_EQ((std::vector<int>{1, 0}), sound->Pauses);
+    m_Window.Release();
+    GVServices().SoundManager = nullptr;
 }
 
 TEST_F(GVWindowTest, ShowingActivatesAtOnce)
@@ -292,15 +306,19 @@ TEST_F(GVWindowTest, MinimisedRunsNoFrameUntilRestored)
     EXPECT_EQ((std::vector<std::string>{"frame", "key Y", "frame"}), m_Trace);
 }
 
-TEST_F(GVWindowTest, KeepsTheSettingsSizeEqualToTheClientSize)
+TEST_F(GVWindowTest, KeepsTheSettingsSizeEqualToTheClientSizeAndResizesTheRenderSystem)
 {
+    RecordingRenderSystem renderSystem;
     Open();
+    GVServices().RenderSystem = &renderSystem;
     EXPECT_EQ(320, m_Settings.Width);
     EXPECT_EQ(200, m_Settings.Height);
     PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 640, 480);
     DeliverWindowEvent();
     EXPECT_EQ(640, m_Settings.Width);
     EXPECT_EQ(480, m_Settings.Height);
+    EXPECT_EQ(1, renderSystem.CountOf(GV_RS_ON_WND_RESIZE));
+    m_Window.Release();
 }
 
 TEST_F(GVWindowTest, PublishesItsHandleWhileItExists)
