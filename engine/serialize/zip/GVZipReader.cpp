@@ -195,6 +195,9 @@ unsigned char* GVZipReader::Extract(const GVString& memberName, int* size)
     // Encrypted members would read as garbage without a password.
     if ((info.flag & 1) != 0 || info.uncompressed_size > static_cast<ZPOS64_T>(INT_MAX))
         return nullptr;
+    // A stored member holds its bytes as they are.
+    if (info.compression_method == 0 && info.uncompressed_size > info.compressed_size)
+        return nullptr;
     if (info.compression_method == Z_DEFLATED && info.uncompressed_size > kRatioSlack &&
         (info.uncompressed_size - kRatioSlack) / kMaxDeflateRatio > info.compressed_size)
         return nullptr;

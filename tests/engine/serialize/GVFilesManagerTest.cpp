@@ -108,7 +108,7 @@ TEST(GVFilesManager, ANameFoundNowhereLogsOneErrorAndAFailedWriteLogsNothing)
     EXPECT_EQ(nullptr, files.OpenFile("missing.png", GV_FILE_READ));
     EXPECT_EQ(1, log.Count("Can't open file missing.png."));
     EXPECT_EQ(nullptr, files.OpenFile("blocker\\out.dat", GV_FILE_WRITE));
-    EXPECT_EQ(1, log.Count("Error"));
+    EXPECT_EQ(1, log.Count("<br>"));
 }
 
 TEST(GVFilesManager, WritesIntoTheDataFolderWhenItExistsElseTheWorkingDirectory)
