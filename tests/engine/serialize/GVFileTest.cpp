@@ -1,6 +1,7 @@
 #include "engine/serialize/GVFile.h"
 
 #include "engine/serialize/GVFilesManager.h"
+#include "tests/engine/serialize/SerializeTestSupport.h"
 #include "tests/fakes/TempWorkingDirectory.h"
 
 #include <gtest/gtest.h>
@@ -313,4 +314,15 @@ TEST(GVFile, AKillDuringAWriteNeverLeavesADamagedFile)
         EXPECT_NE('A', content[0]) << "round " << round;
         EXPECT_EQ(std::string(kSize, content[0]), content) << "round " << round;
     }
+}
+
+TEST(GVFile, DumpWritesTheRecord)
+{
+    TempWorkingDirectory dir;
+    CapturedLog log;
+    auto file = MemoryFile(kTenBytes);
+    file->Seek(GV_SEEK_SET, 3);
+    file->Dump();
+    EXPECT_EQ(1, log.Count("SERIALIZE::GVFile: DiskFile - No, WriteMode - No, FilePos - 3, FileSize - 10, "
+                           "FilePtr - 0x0, MemPtr - 0x"));
 }

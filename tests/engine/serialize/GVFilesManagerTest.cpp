@@ -242,3 +242,17 @@ TEST(GVFilesManager, ReleaseForgetsEverythingAndDumpNamesTheCodecs)
     EXPECT_TRUE(files.GetArchiveStorages().empty());
     EXPECT_TRUE(files.RegisterArchiveCodec(&codec));
 }
+
+// An empty folder is the working directory, never the file system's root.
+TEST(GVFilesManager, AnEmptySearchPathScansTheWorkingDirectory)
+{
+    TempWorkingDirectory dir;
+    dir.WriteFile("pack.fake", "");
+    FakeArchiveCodec codec("FAKE", ".fake");
+    GVFilesManager files;
+    files.RegisterArchiveCodec(&codec);
+    files.SetSearchPath("", false);
+    EXPECT_EQ("", files.GetSearchPath());
+    const std::vector<std::string> offered = {"pack.fake"};
+    EXPECT_EQ(offered, codec.Offered);
+}
