@@ -1,0 +1,231 @@
+#pragma once
+
+#include "game/board/KVRBorderPiece.h"
+#include "game/board/KVRFieldMove.h"
+#include "game/board/KVRLockAnim.h"
+#include "game/board/KVRPopEffect.h"
+#include "game/board/KVRScoreUp.h"
+#include "game/board/KVRSearchCell.h"
+#include "game/board/KVRSnapshotCell.h"
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <vector>
+
+class GVParticleSystem;
+class KVRFieldItem;
+class KVRGameRules;
+struct KVRProfile;
+struct KVRSavedGame;
+
+// The game board: a 10 x 10 grid of cells (null where there is none) with their
+// crystals, the rules of the running game, the drag of a row or column, groups
+// and bursting, the per-frame update with falling and refill, the level file,
+// the level flow, the move search with its hint, and the level editor's
+// commands. Cell (0, 0) is the bottom-left one; cell (x, y) is grid element
+// x + (9 - y) * 10. Screen pixels have their origin at the bottom-left, y up.
+// The game world owns the one board; the operations marked static reach it
+// through g_World. The fields are public: the game application reads them.
+class KVRField
+{
+public:
+    KVRField();
+    ~KVRField();
+    KVRField(const KVRField&) = delete;
+    KVRField& operator=(const KVRField&) = delete;
+
+    // Deletes every cell and the bonus-button effect; borders are not rebuilt.
+    void Clear();
+
+    // Geometry.
+    KVRFieldItem* GetItem(int x, int y) const;
+    static int GridIndex(int x, int y) { return x + (9 - y) * 10; }
+    // The existing cell under a screen point; false (and -1, -1) when none.
+    bool CellFromPoint(int px, int py, int* x, int* y) const;
+    int RowRunLeft(int x, int y) const;
+    // First missing cell at or right of the drag cell's x in row y, or 10.
+    int RowRunEnd(int y) const;
+    int ColumnRunBottom(int x, int y) const;
+    // First missing cell at or above the drag cell's y in column x, or 10.
+    int ColumnRunEnd(int x) const;
+    void SnapRun(int x, int y, int horizontal, int includeCell);
+    void SetRunMoving(int x, int y, int horizontal, int dx, int dy);
+    // A drag offset in pixels as whole cells along the drag axis; writes the
+    // signed count to n and returns it, plus the run length when negative.
+    int OffsetToCells(int dx, int dy, int* n) const;
+    static void EditFillAllCells();
+
+    // Dragging.
+    void OnMouseDown(int x, int y);
+    void OnMouseMove(int x, int y);
+    void OnMouseUp(int x, int y);
+    void TestLocks(int x, int y);
+    void CommitRowShift(int x, int y, int n);
+    void CommitColumnShift(int x, int y, int n);
+
+    // Groups and bursting.
+    void Resolve(int* groups, int* largest, int burst);
+    void TakeSnapshot();
+    void FloodFill(int c, int r);
+    void PopGroup(int c, int r);
+    void SpawnLock();
+
+    // The per-frame update.
+    void Update();
+    void UpdateMatch();
+    void UpdateHintTimers();
+    void SetGameOver();
+    void SetTimeOut();
+    void OnNoMoves();
+
+    // Level files "Levels\" + name + ".lvl".
+    static int SaveLevel(const std::string& name);
+    static int LoadLevel(const std::string& name);
+    // The file's bytes for the board as it stands, in the world's mode.
+    static std::vector<uint8_t> WriteLevelData();
+    // Reads a level from bytes; 0, changing nothing, when the bytes are not a
+    // whole level of the world's mode. pathForLog names the file in log lines.
+    static int ReadLevelData(const std::vector<uint8_t>& bytes, const std::string& pathForLog);
+
+    // Level flow.
+    int StartGame(int continueGame, KVRGameRules* gameRules);
+    int LoadLevelNumber(int n);
+    void LevelComplete();
+    void AdvanceLevel();
+    void ReleaseTextures();
+
+    // Move search and hint.
+    int FindMove(int testOnly);
+    void SearchCopyTypes();
+    void SearchRunLocks(int x, int y, int* rowLock, int* columnLock) const;
+    int SearchRowLeft(int x, int y) const;
+    int SearchRowRight(int x, int y) const;
+    int SearchColumnBottom(int x, int y) const;
+    int SearchColumnTop(int x, int y) const;
+    void SearchShiftRow(int x, int y, int s);
+    void SearchShiftColumn(int x, int y, int s);
+    void SearchFloodFill(int x, int y);
+
+    // Bonuses.
+    static int ApplyBonus(int kind, int x, int y);
+    void BonusShuffle(int x, int y);
+    int RandomBonusKind();
+    void StartBonusFly(int kind, int x, int y);
+    void UpdateBonusButtonEffect();
+    void DeleteBonusButtonEffect();
+    void UpdateEffects();
+    void ClearEffects();
+
+    // Drawing.
+    void RebuildBorders();
+
+    // Level editor commands (screen points in pixels).
+    static void EditDeleteAllCells();
+    static void EditCreateAllCells();
+    static void EditIceDownAll();
+    static void EditIceUpAll();
+    static void EditSaveLayout();
+    static void EditSaveShuffle();
+    static void EditLoadLayout();
+    static void EditLoadShuffle();
+    static void EditRandomizeItems();
+    static void EditAddCellAt(int x, int y);
+    static void EditRemoveCellAt(int x, int y);
+    static void EditIceDownAt(int x, int y);
+    static void EditIceUpAt(int x, int y);
+    static void EditSetItemAt(int x, int y, int type);
+    static void EditClearItemAt(int x, int y);
+
+    // The current profile, or null when none is selected.
+    static KVRProfile* CurrentProfile();
+    // The current profile's saved-game slot of the world's mode (Quest or
+    // Relax); null in Logic or without a profile.
+    static KVRSavedGame* CurrentSlot();
+
+    KVRFieldItem* grid[100] = {};
+    int32_t layoutPattern[100] = {};
+    int32_t shufflePattern[100] = {};
+    int32_t designOffsetX = 22;
+    int32_t designOffsetY = 20;
+    int32_t originX = 0;
+    int32_t originY = 0;
+    int32_t cellWidth = 0;
+    int32_t cellHeight = 0;
+    KVRSearchCell searchGrid[100];
+    int32_t trialTypes[100] = {};
+    int32_t searchCount = 0;
+    int32_t searchType = 0;
+    std::vector<KVRFieldMove> candidateMoves;
+    std::vector<KVRPopEffect> popEffects;
+    int32_t shuffling = 0;
+    int32_t flyActive = 0;
+    float flyTime = 0.0f;
+    // Also the target point of the last crystal burst by a group.
+    int32_t flyStartX = 0;
+    int32_t flyStartY = 0;
+    int32_t flyTargetX = 0;
+    int32_t flyTargetY = 0;
+    int32_t flyCurrentX = 0;
+    int32_t flyCurrentY = 0;
+    int32_t flyKind = 0;
+    // Set by anything that moves or animates an item during a frame.
+    int32_t moving = 0;
+    // Quest lock chance, 2.5 % per unit.
+    int32_t locksSensitivity = 0;
+    std::vector<KVRLockAnim> lockAnims;
+    int32_t locksBroken = 0;
+    GVParticleSystem* bonusButtonEffect = nullptr;
+    // Seconds since the level settled on screen.
+    float levelTime = 0.0f;
+    std::list<GVParticleSystem*> effects;
+    KVRGameRules* rules = nullptr;
+    int32_t entering = 0;
+    int32_t leaving = 0;
+    int32_t levelIndex = 0;
+    int32_t levelComplete = 0;
+    int32_t gameOver = 0;
+    int32_t noMoves = 0;
+    int32_t timeOut = 0;
+    float endTimer = 0.0f;
+    std::vector<KVRScoreUp> scoreUps;
+    KVRFieldMove hintMove;
+    float hintVisibility = 0.0f;
+    int32_t hintShown = 0;
+    int32_t hintDismissed = 0;
+    float hintBlinkTime = 0.0f;
+    int32_t hintBlinkPhase = 0;
+    int32_t groupSize = 0;
+    // Column c = x + 1, row r = y + 1; a border record on every side.
+    KVRSnapshotCell snapshot[12][12];
+    int32_t groupType = 0;
+    int32_t sameType = 0;
+    int32_t firstGroupType = 0;
+    float dropDelay = 0.0f;
+    int32_t dragActive = 0;
+    int32_t pressX = 0;
+    int32_t pressY = 0;
+    int32_t lastX = 0;
+    int32_t lastY = 0;
+    int32_t dragCellX = 0;
+    int32_t dragCellY = 0;
+    int32_t axisFixed = 0;
+    int32_t horizontal = 0;
+    // Burst step since the last press or bonus.
+    int32_t combo = 0;
+    int32_t rowLocked = 0;
+    int32_t columnLocked = 0;
+    std::vector<KVRBorderPiece> borderPieces;
+
+    // The moving flag of the previous match-logic pass.
+    int32_t previousMoving = 0;
+    // Fraction of a pixel of the entering and leaving slides not yet travelled.
+    float slideCarry = 0.0f;
+
+private:
+    void RunBounds(int x, int y, int horizontal, int* low, int* high) const;
+    void CommitShift(int x, int y, int n, int horizontal);
+    void ReleaseShift(int horizontalBranch);
+    void EmptyGrid();
+    void BonusTail(const char* sample);
+};
