@@ -11,8 +11,10 @@
 
 namespace
 {
-// The largest pixel block the engine makes: every byte offset fits an int.
-constexpr size_t kMaxPixelBytes = size_t{1} << 31;
+// The largest picture the engine makes. Far above any texture a device takes,
+// and it keeps a damaged file's claimed size from reaching the allocator.
+constexpr int kMaxSide = 16384;
+constexpr size_t kMaxPixelBytes = size_t{1} << 28;
 
 uint8_t MaskValue(const GVImage& mask, const GVMipLevel& level, int x, int y)
 {
@@ -65,7 +67,7 @@ int GVImage::BytesPerPixel(int format)
 size_t GVImage::PixelBytes(int format, int width, int height)
 {
     const int bpp = BytesPerPixel(format);
-    if (bpp == 0 || width < 1 || height < 1)
+    if (bpp == 0 || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
         return 0;
     const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * static_cast<uint64_t>(bpp);
     return bytes > kMaxPixelBytes ? 0 : static_cast<size_t>(bytes);

@@ -103,7 +103,7 @@ public:
     // 1, 3 or 4 for the three formats, 0 for any other.
     static int BytesPerPixel(int format);
     // Bytes of a width x height block of the format; 0 for an unknown format, a
-    // side below 1 or a block larger than the engine handles (2 GiB).
+    // side below 1 or above 16384, or a block above 256 MiB.
     static size_t PixelBytes(int format, int width, int height);
     // A zeroed heap block for a level's pixels; null when it cannot be had.
     static uint8_t* AllocPixels(size_t bytes);

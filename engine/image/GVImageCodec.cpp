@@ -1,0 +1,25 @@
+#include "engine/image/GVImageCodec.h"
+
+#include "engine/core/GVServices.h"
+#include "engine/serialize/GVFile.h"
+#include "engine/serialize/GVFilesManager.h"
+
+void GVImageCodec::Release()
+{
+    m_Extension.clear();
+    m_Name.clear();
+}
+
+void GVImageCodec::FileCloser::operator()(SERIALIZE::GVFile* file) const
+{
+    file->Close();
+    delete file;
+}
+
+GVImageCodec::FilePtr GVImageCodec::OpenFile(const std::string& fileName, int mode)
+{
+    GVFilesManager* files = GetFilesManager();
+    if (files == nullptr)
+        return nullptr;
+    return FilePtr(files->OpenFile(fileName, mode));
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/core/GVObject.h"
+
+#include <memory>
+#include <string>
+
+class GVImage;
+
+namespace SERIALIZE
+{
+class GVFile;
+}
+
+// One image file format: a content test, a reader and a writer, registered
+// with the image-codec manager under an upper-case extension (without the dot)
+// and a name. Codecs keep no state between calls: every load opens, reads and
+// closes its own file through the files manager.
+class GVImageCodec : public GVObject
+{
+public:
+    GVImageCodec(std::string extension, std::string name)
+        : m_Extension(std::move(extension)), m_Name(std::move(name))
+    {
+    }
+    ~GVImageCodec() override = default;
+
+    // Empties the extension and the name.
+    void Release() override;
+
+    // Whether the file's content is of this codec's kind.
+    virtual bool CheckFile(const std::string& fileName) = 0;
+    // A new image the caller owns, or null when the file is missing or cannot
+    // be decoded.
+    virtual GVImage* LoadImage(const std::string& fileName) = 0;
+    virtual bool SaveImage(const GVImage* image, const std::string& fileName) = 0;
+
+    const std::string& GetExtension() const { return m_Extension; }
+    const std::string& GetName() const { return m_Name; }
+
+protected:
+    // Closes and deletes a file of the files manager.
+    struct FileCloser
+    {
+        void operator()(SERIALIZE::GVFile* file) const;
+    };
+    using FilePtr = std::unique_ptr<SERIALIZE::GVFile, FileCloser>;
+
+    // The file opened through GetFilesManager() for reading (25) or writing
+    // (26); null when it does not open (the files manager logs a missing file).
+    static FilePtr OpenFile(const std::string& fileName, int mode);
+
+private:
+    std::string m_Extension;
+    std::string m_Name;
+};

@@ -1,0 +1,65 @@
+#include "engine/image/GVImageCodecManager.h"
+
+#include "engine/core/GVLog.h"
+#include "engine/core/GVServices.h"
+#include "engine/image/GVImage.h"
+#include "engine/image/GVImageCodec.h"
+
+#include <cctype>
+
+std::string GetFileExtension(const std::string& name)
+{
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+std::string ToUpperCase(const std::string& text)
+{
+    std::string upper = text;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+void GVImageCodecManager::Release()
+{
+    m_Codecs.clear();
+}
+
+int GVImageCodecManager::RegisterCodec(GVImageCodec* codec)
+{
+    if (codec == nullptr)
+        return 0;
+    for (const GVImageCodec* registered : m_Codecs)
+    {
+        if (registered->GetName() == codec->GetName())
+        {
+            GetLog()->Warning("Image codec %s was already registered.", codec->GetName().c_str());
+            return 0;
+        }
+    }
+    m_Codecs.push_back(codec);
+    return 1;
+}
+
+GVImage* GVImageCodecManager::LoadImage(const std::string& fileName)
+{
+    const std::string extension = ToUpperCase(GetFileExtension(fileName));
+    for (GVImageCodec* codec : m_Codecs)
+    {
+        if (extension == ToUpperCase(codec->GetExtension()))
+        {
+            if (GVImage* image = codec->LoadImage(fileName))
+                return image;
+        }
+    }
+    for (GVImageCodec* codec : m_Codecs)
+    {
+        if (codec->CheckFile(fileName))
+        {
+            if (GVImage* image = codec->LoadImage(fileName))
+                return image;
+        }
+    }
+    return nullptr;
+}

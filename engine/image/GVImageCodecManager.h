@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/core/GVObject.h"
+
+#include <string>
+#include <vector>
+
+class GVImage;
+class GVImageCodec;
+
+// Turns a file name into a GVImage: the codec whose extension matches the
+// name's (case-insensitively) is tried first, then, in registration order,
+// every codec whose content test accepts the file. The codecs are registered
+// once at start-up and not owned. One global instance, reached through
+// GetImageCodecManager().
+class GVImageCodecManager : public GVObject
+{
+public:
+    GVImageCodecManager() = default;
+    ~GVImageCodecManager() override = default;
+
+    // Empties the codec list.
+    void Release() override;
+
+    // 1 when appended; 0 with the warning "Image codec %s was already
+    // registered." when a codec of the same name (case-sensitive) is listed.
+    int RegisterCodec(GVImageCodec* codec);
+    // A new image the caller owns and deletes, or null (the manager itself logs
+    // nothing).
+    GVImage* LoadImage(const std::string& fileName);
+
+    const std::vector<GVImageCodec*>& GetCodecs() const { return m_Codecs; }
+
+private:
+    std::vector<GVImageCodec*> m_Codecs;
+};
+
+// The characters after the last "." of the whole name (folders included); empty
+// when the name holds no ".".
+std::string GetFileExtension(const std::string& name);
+// Each byte upper-cased as the C library does in the default locale.
+std::string ToUpperCase(const std::string& text);

@@ -1,0 +1,23 @@
+#include "engine/image/GVStandardImageCodecs.h"
+
+#include "engine/image/GVImageCodecBMP.h"
+#include "engine/image/GVImageCodecManager.h"
+#include "engine/image/GVImageCodecTGA.h"
+#include "engine/image/jpeg/GVImageCodecJPG.h"
+#include "engine/image/png/GVImageCodecPNG.h"
+
+GVStandardImageCodecs::GVStandardImageCodecs()
+    : m_BMP(std::make_unique<GVImageCodecBMP>()), m_JPG(std::make_unique<GVImageCodecJPG>()),
+      m_PNG(std::make_unique<GVImageCodecPNG>()), m_TGA(std::make_unique<GVImageCodecTGA>())
+{
+}
+
+GVStandardImageCodecs::~GVStandardImageCodecs() = default;
+
+void GVStandardImageCodecs::RegisterWith(GVImageCodecManager& manager)
+{
+    manager.RegisterCodec(m_BMP.get());
+    manager.RegisterCodec(m_JPG.get());
+    manager.RegisterCodec(m_PNG.get());
+    manager.RegisterCodec(m_TGA.get());
+}
