@@ -1,0 +1,111 @@
+#include "engine/gui/GVGUIButton.h"
+
+#include "engine/core/GVIInput.h"
+#include "engine/core/GVServices.h"
+#include "engine/gui/GVGUIDraw.h"
+#include "engine/gui/GVGUIManager.h"
+#include "engine/media/GVSoundManager.h"
+#include "engine/render/GVGUIFont.h"
+#include "engine/render/GVIRenderSystem.h"
+
+GVGUIButton::GVGUIButton()
+{
+    m_Style |= GV_WSTYLE_PLAIN | GV_WSTYLE_CHILD;
+    m_Width = 80;
+    m_Height = 20;
+}
+
+GVGUIButton::~GVGUIButton()
+{
+    GVGUIButton::Release();
+}
+
+void GVGUIButton::Release()
+{
+    GVGUIWindow::Release();
+    m_Style |= GV_WSTYLE_PLAIN | GV_WSTYLE_CHILD;
+    m_Width = 80;
+    m_Height = 20;
+    m_FontHeight = 16;
+    m_FontName.clear();
+    m_Callback = nullptr;
+    m_Pressed = m_Hovered = 0;
+}
+
+int GVGUIButton::Press(int x, int y)
+{
+    m_Pressed = 1;
+    if (GVSoundManager* sound = GetSoundManager())
+        sound->PlaySample("SND_BTNCLICK");
+    return CallUser(GV_CB_LBUTTON_DOWN, x, y);
+}
+
+int GVGUIButton::Enter(int a, int b)
+{
+    m_Hovered = 1;
+    GVIInput* input = GetInput();
+    if (m_Pressed && !(input && input->IsMouseButtonDown(1)))
+        m_Pressed = 0;
+    return CallUser(GV_CB_MOUSE_ENTER, a, b);
+}
+
+int GVGUIButton::Leave(int a, int b)
+{
+    m_Hovered = 0;
+    return CallUser(GV_CB_MOUSE_LEAVE, a, b);
+}
+
+int GVGUIButton::OnLButtonDown(int x, int y) { return Press(x, y); }
+int GVGUIButton::OnMouseEnter(int a, int b) { return Enter(a, b); }
+int GVGUIButton::OnMouseLeave(int a, int b) { return Leave(a, b); }
+
+int GVGUIButton::OnLButtonUp(int x, int y)
+{
+    if (!m_Pressed || !IsEnabled())
+        return 0;
+    m_Pressed = 0;
+    // Either callback may close the dialog and destroy this button: take what
+    // is needed first and touch no member afterwards.
+    const GVGUICallback notify = m_Callback;
+    const auto alive = AliveFlag();
+    if (CallUser(GV_CB_LBUTTON_UP, x, y) == 0 && notify && *alive)
+        notify(this, 0, 0);
+    return 0;
+}
+
+const char* GVGUIButton::CaptionColorName()
+{
+    GVGUIWindow* owner = GetOwner();
+    const bool ownerFocused = !owner || owner->HasFocus();
+    return (IsEnabled() && ownerFocused) ? "COLOR_WND_CAPTION" : "COLOR_WND_CAPTION_INACTIVE";
+}
+
+void GVGUIButton::Render()
+{
+    GVGUIManager* gui = GetGUIManager();
+    GVIRenderSystem* render = GetRenderSystem();
+    GVGUIFont* font = GVGUIDraw::SelectFont(m_FontName);
+    const GVPoint at = DrawPos();
+    const int x = at.x, y = at.y, w = m_Width, h = m_Height;
+
+    render->DisableTexturing();
+    render->SetColorPtr(gui->GetColor(m_Hovered ? "COLOR_WND_BACK_MOUSE_OVER" : "COLOR_WND_BACK"));
+    render->DrawRect(x, y, x + w, y + h, 1, 0.0f);
+    render->SetColorPtr(gui->GetColor("COLOR_WND_BORDER"));
+    render->EnableLineSmooth();
+    render->DrawRect(x, y, x + w, y + h, 0, 0.0f);
+    render->DisableLineSmooth();
+    render->SetColorPtr(gui->GetColor(CaptionColorName()));
+    render->EnableTexturing();
+    if (!font)
+        return;
+    float textX = static_cast<float>(x) + static_cast<float>(w) * 0.5f -
+                  static_cast<float>(GVGUIDraw::TextWidth(font, m_FontHeight, m_Caption)) * 0.5f;
+    float textY = static_cast<float>(y + h / 2 - m_FontHeight / 2);
+    if (m_Pressed && m_Hovered)
+    {
+        textX += 1.0f;
+        textY -= 1.0f;
+    }
+    GVGUIDraw::Text(font, m_FontHeight, textX, textY, m_Caption);
+}

@@ -1,0 +1,88 @@
+#include "tests/engine/gui/GuiTestEnvironment.h"
+
+#include "engine/image/GVImage.h"
+
+#include <memory>
+
+namespace
+{
+// A 256 x 256 sheet whose every glyph inks the first 8 columns of its cell.
+void MakeFixedWidthSheet(GVImage& sheet)
+{
+    sheet.Allocate(29, 256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            sheet.SetPixel(x, y, (x % 16) < 8 ? GVColor(255, 255, 255, 255) : GVColor(0, 0, 0, 0));
+}
+}
+
+GuiTest::GuiTest()
+{
+    settings.Width = 800;
+    settings.Height = 600;
+    GVServiceTable& table = GVServices();
+    table.EngineSettings = &settings;
+    table.RenderSystem = &render;
+    table.FontManager = &fonts;
+    table.GUIManager = &gui;
+    table.Input = &input;
+
+    auto backend = std::make_unique<FakeSoundBackend>();
+    soundBackend = backend.get();
+    sound = new GVSoundManager(std::move(backend));
+    sound->Init();
+    sound->LoadSample("click.wav", "SND_BTNCLICK");
+    table.SoundManager = sound;
+
+    GVImage sheet;
+    MakeFixedWidthSheet(sheet);
+    fonts.CreateFont("FONT_TEST", &sheet);
+    gui.SetFontName("FONT_TEST");
+}
+
+GuiTest::~GuiTest()
+{
+    gui.Release();
+    fonts.Release();
+    delete sound;
+}
+
+void GuiTest::MoveTo(int x, int y)
+{
+    // Moves of up to 9 units move exactly that many pixels.
+    GVPoint at = gui.GetMousePos();
+    while (at.x != x || at.y != y)
+    {
+        const int dx = std::clamp(x - at.x, -9, 9);
+        const int dy = std::clamp(at.y - y, -9, 9); // input y grows downward
+        input.Move(dx, 0);
+        Process();
+        input.Move(0, dy);
+        Process();
+        const GVPoint now = gui.GetMousePos();
+        if (now.x == at.x && now.y == at.y)
+            break;
+        at = now;
+    }
+}
+
+void GuiTest::Click(int button)
+{
+    input.Press(button);
+    Process();
+    input.ReleaseButton(button);
+    Process();
+}
+
+std::vector<std::string> GuiTest::PlayedFiles() const
+{
+    return soundBackend->PlayedFiles();
+}
+
+std::vector<std::string> GuiTest::DrawnTexts() const
+{
+    std::vector<std::string> texts;
+    for (const RecordingRenderSystem::Text& text : render.Texts())
+        texts.push_back(text.String);
+    return texts;
+}
