@@ -1,0 +1,130 @@
+#pragma once
+
+#include "platform/render_d3d8/SD8Raster.h"
+#include "platform/render_d3d8/SD8Types.h"
+
+#include <memory>
+#include <vector>
+
+class SD8RasterWorkers;
+class SD8Texture;
+struct SDL_Surface;
+
+// The software Direct3D 8 device: transforms, clipping, culling and
+// rasterisation into a back buffer of its own, presented into the SDL window
+// of its present parameters with SDL_UpdateWindowSurface.
+//
+// Draws are recorded during the scene and rasterised when the back buffer or
+// a texture they read is needed (Present, LockRect, a texture's end, Reset,
+// ReadBackBuffer); the raster work is then spread over the worker threads in
+// horizontal bands, one set of bands per worker, each band drawn in command
+// order, so the pixels are the same whatever the number of workers.
+//
+// Lost device: in full screen the device is lost while its window is
+// minimised or hidden; once the window is back TestCooperativeLevel reports
+// SD8ERR_DEVICENOTRESET until Reset.
+class SD8Device
+{
+public:
+    unsigned AddRef();
+    unsigned Release();
+
+    SD8Result TestCooperativeLevel();
+    // Rebuilds the back buffer at the window's current size (the parameters'
+    // size without a window) and puts every state back to its default.
+    SD8Result Reset(SD8PresentParameters* parameters);
+    SD8Result Present(const SD8Rect* source, const SD8Rect* dest, SDL_Window* window, const void* dirty);
+    SD8Result GetDisplayMode(SD8DisplayMode* mode);
+
+    SD8Result CreateTexture(unsigned width, unsigned height, unsigned levels, uint32_t usage, SD8Format format,
+                            SD8Pool pool, SD8Texture** texture);
+
+    SD8Result BeginScene();
+    SD8Result EndScene();
+    SD8Result Clear(unsigned count, const SD8Rect* rects, uint32_t flags, SD8Color color, float z,
+                    uint32_t stencil);
+
+    SD8Result SetTransform(SD8TransformState state, const SD8Matrix* matrix);
+    SD8Result GetTransform(SD8TransformState state, SD8Matrix* matrix);
+    SD8Result SetViewport(const SD8Viewport* viewport);
+    SD8Result GetViewport(SD8Viewport* viewport);
+    SD8Result SetRenderState(SD8RenderStateType state, uint32_t value);
+    SD8Result GetRenderState(SD8RenderStateType state, uint32_t* value);
+    SD8Result SetTexture(unsigned stage, SD8Texture* texture);
+    SD8Result SetTextureStageState(unsigned stage, SD8TextureStageStateType type, uint32_t value);
+    SD8Result GetTextureStageState(unsigned stage, SD8TextureStageStateType type, uint32_t* value);
+    SD8Result SetVertexShader(uint32_t fvf);
+    SD8Result DrawPrimitiveUP(SD8PrimitiveType type, unsigned primitiveCount, const void* vertices,
+                              unsigned stride);
+
+    // The device's own controls, not Direct3D's.
+    // Raster threads: 1 draws on the caller's thread; 0 chooses one per core.
+    void SetWorkerCount(int count);
+    int GetWorkerCount() const;
+    // Draws every triangle through the scalar reference span (tests compare).
+    void SetReferenceRasterizer(bool on) { m_Reference = on; }
+    // Rasterises what is recorded.
+    void Flush();
+    // The back buffer after a Flush: 0xFFRRGGBB pixels, rows from the top.
+    const uint32_t* ReadBackBuffer(int* width, int* height, int* pitchPixels);
+
+private:
+    friend class SD8Direct3D;
+    friend class SD8Texture;
+    SD8Device(SDL_Window* focusWindow, const SD8PresentParameters& parameters);
+    ~SD8Device();
+
+    struct Vertex
+    {
+        double X, Y, Z, W;  // clip space
+        double U, V;        // texture coordinates
+        double R, G, B, A;  // 0..255
+        uint32_t Color;
+    };
+
+    void ForgetTexture(SD8Texture* texture);
+    void BuildBackBuffer(unsigned width, unsigned height);
+    void SetDefaultStates();
+    SDL_Window* Window() const;
+    bool WindowAway() const;
+    void ResolvePixelState();
+    void TransformVertices(const uint8_t* data, unsigned count, unsigned stride);
+    void DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c);
+    void SetupTriangle(const Vertex& a, const Vertex& b, const Vertex& c);
+    void DrawLine(const Vertex& a, const Vertex& b);
+    void DrawPoint(const Vertex& a);
+    void ToScreen(const Vertex& v, double* x, double* y) const;
+    SD8Command& NewCommand(SD8CommandKind kind);
+
+    unsigned m_RefCount = 1;
+    SDL_Window* m_FocusWindow;
+    SD8PresentParameters m_Parameters;
+    bool m_Lost = false;
+    bool m_InScene = false;
+
+    std::vector<uint32_t> m_BackBuffer;
+    int m_Width = 0;
+    int m_Height = 0;
+    SDL_Surface* m_BackSurface = nullptr; // wraps m_BackBuffer for the blit
+
+    SD8Matrix m_Transforms[SD8TS_COUNT];
+    SD8Matrix m_Combined;
+    bool m_CombinedDirty = true;
+    SD8Viewport m_Viewport;
+    uint32_t m_RenderStates[SD8RS_COUNT] = {};
+    static constexpr unsigned kStages = 8;
+    uint32_t m_StageStates[kStages][SD8TSS_COUNT] = {};
+    SD8Texture* m_Textures[kStages] = {};
+    uint32_t m_FVF = 0;
+
+    SD8PixelState m_PixelState;
+    bool m_PixelStateDirty = true;
+    bool m_Reference = false;
+
+    std::vector<Vertex> m_Vertices;          // scratch of one draw
+    std::vector<Vertex> m_ClipA, m_ClipB;    // scratch of the clipper
+    std::vector<SD8Command> m_Commands;      // recorded since the last flush
+    size_t m_CommandCount = 0;
+    std::unique_ptr<SD8RasterWorkers> m_Workers;
+    std::vector<SD8Texture*> m_LiveTextures;
+};

@@ -1,0 +1,450 @@
+#include "platform/render_d3d8/SD8Raster.h"
+
+#include "platform/render_d3d8/SD8Types.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace
+{
+constexpr uint32_t kOpaque = 0xFF000000u;
+
+inline int64_t FloorDiv(int64_t a, int64_t b) // b > 0
+{
+    int64_t q = a / b;
+    if ((a % b) != 0 && a < 0)
+        --q;
+    return q;
+}
+
+inline int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+
+inline uint32_t Channel(int32_t fixed)
+{
+    const int32_t c = fixed >> 16;
+    return static_cast<uint32_t>(c < 0 ? 0 : (c > 255 ? 255 : c));
+}
+
+inline uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return a << 24 | r << 16 | g << 8 | b; }
+
+inline uint32_t Modulate(uint32_t x, uint32_t y)
+{
+    const uint32_t a = SD8Div255((x >> 24) * (y >> 24));
+    const uint32_t r = SD8Div255(((x >> 16) & 0xFF) * ((y >> 16) & 0xFF));
+    const uint32_t g = SD8Div255(((x >> 8) & 0xFF) * ((y >> 8) & 0xFF));
+    const uint32_t b = SD8Div255((x & 0xFF) * (y & 0xFF));
+    return Pack(a, r, g, b);
+}
+
+inline bool AlphaPasses(const SD8PixelState& s, uint32_t alpha)
+{
+    return ((s.AlphaPass[alpha >> 6] >> (alpha & 63)) & 1u) != 0;
+}
+
+inline int WrapOrClamp(int i, int size, int clamp)
+{
+    if (clamp)
+        return i < 0 ? 0 : (i >= size ? size - 1 : i);
+    return i & (size - 1);
+}
+
+// Lerp of two texels with an 8-bit weight, two channels at a time; each 16-bit
+// lane holds at most 255 * 256, so no lane carries into the next.
+inline uint32_t Lerp(uint32_t c0, uint32_t c1, uint32_t w)
+{
+    const uint32_t iw = 256 - w;
+    const uint32_t rb = (((c0 & 0x00FF00FFu) * iw + (c1 & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+    const uint32_t ag = ((((c0 >> 8) & 0x00FF00FFu) * iw + ((c1 >> 8) & 0x00FF00FFu) * w)) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+inline uint32_t SamplePoint(const uint32_t* texels, int w, int h, int shift, int clampU, int clampV, int32_t u,
+                            int32_t v)
+{
+    const int x = WrapOrClamp(u >> 16, w, clampU);
+    const int y = WrapOrClamp(v >> 16, h, clampV);
+    return texels[(y << shift) + x];
+}
+
+inline uint32_t SampleBilinear(const uint32_t* texels, int w, int h, int shift, int clampU, int clampV, int32_t u,
+                               int32_t v)
+{
+    const int x0 = WrapOrClamp(u >> 16, w, clampU);
+    const int x1 = WrapOrClamp((u >> 16) + 1, w, clampU);
+    const int y0 = WrapOrClamp(v >> 16, h, clampV) << shift;
+    const int y1 = WrapOrClamp((v >> 16) + 1, h, clampV) << shift;
+    const uint32_t fu = (static_cast<uint32_t>(u) >> 8) & 0xFF;
+    const uint32_t fv = (static_cast<uint32_t>(v) >> 8) & 0xFF;
+    const uint32_t top = Lerp(texels[y0 + x0], texels[y0 + x1], fu);
+    const uint32_t bottom = Lerp(texels[y1 + x0], texels[y1 + x1], fu);
+    return Lerp(top, bottom, fv);
+}
+
+inline uint32_t Factor(uint32_t factor, uint32_t channel, uint32_t src, uint32_t dst, bool alphaChannel)
+{
+    const uint32_t sc = channel == 24 ? (src >> 24) : ((src >> channel) & 0xFF);
+    const uint32_t dc = channel == 24 ? (dst >> 24) : ((dst >> channel) & 0xFF);
+    const uint32_t sa = src >> 24;
+    const uint32_t da = dst >> 24;
+    switch (factor)
+    {
+    case SD8BLEND_ZERO: return 0;
+    case SD8BLEND_SRCCOLOR: return sc;
+    case SD8BLEND_INVSRCCOLOR: return 255 - sc;
+    case SD8BLEND_SRCALPHA: return sa;
+    case SD8BLEND_INVSRCALPHA: return 255 - sa;
+    case SD8BLEND_DESTALPHA: return da;
+    case SD8BLEND_INVDESTALPHA: return 255 - da;
+    case SD8BLEND_DESTCOLOR: return dc;
+    case SD8BLEND_INVDESTCOLOR: return 255 - dc;
+    case SD8BLEND_SRCALPHASAT: return alphaChannel ? 255 : std::min(sa, 255 - da);
+    default: return 255;
+    }
+}
+
+inline uint32_t BlendGeneric(uint32_t src, uint32_t dst, uint32_t srcFactor, uint32_t dstFactor)
+{
+    uint32_t out = 0;
+    for (uint32_t channel : {0u, 8u, 16u, 24u})
+    {
+        const uint32_t s = (src >> channel) & 0xFF;
+        const uint32_t d = (dst >> channel) & 0xFF;
+        const bool alpha = channel == 24;
+        const uint32_t sum =
+            s * Factor(srcFactor, channel, src, dst, alpha) + d * Factor(dstFactor, channel, src, dst, alpha);
+        out |= std::min<uint32_t>(255, SD8Div255(sum)) << channel;
+    }
+    return out;
+}
+
+// Standard transparency: src * a + dst * (1 - a), per channel.
+inline uint32_t BlendAlpha(uint32_t src, uint32_t dst)
+{
+    const uint32_t a = src >> 24;
+    const uint32_t ia = 255 - a;
+    const uint32_t r = SD8Div255(((src >> 16) & 0xFF) * a + ((dst >> 16) & 0xFF) * ia);
+    const uint32_t g = SD8Div255(((src >> 8) & 0xFF) * a + ((dst >> 8) & 0xFF) * ia);
+    const uint32_t b = SD8Div255((src & 0xFF) * a + (dst & 0xFF) * ia);
+    return r << 16 | g << 8 | b;
+}
+
+// Glow: src * a + dst, saturated.
+inline uint32_t BlendAdd(uint32_t src, uint32_t dst)
+{
+    const uint32_t a = src >> 24;
+    const uint32_t r = std::min<uint32_t>(255, SD8Div255(((src >> 16) & 0xFF) * a + ((dst >> 16) & 0xFF) * 255));
+    const uint32_t g = std::min<uint32_t>(255, SD8Div255(((src >> 8) & 0xFF) * a + ((dst >> 8) & 0xFF) * 255));
+    const uint32_t b = std::min<uint32_t>(255, SD8Div255((src & 0xFF) * a + (dst & 0xFF) * 255));
+    return r << 16 | g << 8 | b;
+}
+
+enum TexMode
+{
+    TEX_NONE,
+    TEX_POINT,
+    TEX_BILINEAR
+};
+enum ShadeMode
+{
+    SHADE_WHITE,
+    SHADE_FLAT,
+    SHADE_GOURAUD
+};
+enum BlendMode
+{
+    BLEND_NONE,
+    BLEND_ALPHA,
+    BLEND_ADD,
+    BLEND_GENERIC
+};
+
+// The span for one combination of state, everything decided at compile time
+// but the texture, the colour and the alpha-test table.
+template <int Tex, int Clamp, int Shade, int ATest, int Blend>
+void SpanFast(const SD8PixelState& s, uint32_t* dst, int count, const SD8SpanValues& values)
+{
+    const uint32_t* const texels = s.Texels;
+    const int tw = s.TexWidth, th = s.TexHeight, shift = s.TexShift;
+    const uint32_t flat = s.Color;
+    const uint32_t srcFactor = s.SrcBlend, dstFactor = s.DestBlend;
+    int32_t u = values.Start[SD8_ATTR_U], v = values.Start[SD8_ATTR_V];
+    int32_t r = values.Start[SD8_ATTR_R], g = values.Start[SD8_ATTR_G];
+    int32_t b = values.Start[SD8_ATTR_B], a = values.Start[SD8_ATTR_A];
+    const int32_t du = values.Step[SD8_ATTR_U], dv = values.Step[SD8_ATTR_V];
+    const int32_t dr = values.Step[SD8_ATTR_R], dg = values.Step[SD8_ATTR_G];
+    const int32_t db = values.Step[SD8_ATTR_B], da = values.Step[SD8_ATTR_A];
+
+    for (int i = 0; i < count; ++i)
+    {
+        uint32_t diffuse = flat;
+        if constexpr (Shade == SHADE_GOURAUD)
+        {
+            diffuse = Pack(Channel(a), Channel(r), Channel(g), Channel(b));
+            r += dr;
+            g += dg;
+            b += db;
+            a += da;
+        }
+        uint32_t src = diffuse;
+        if constexpr (Tex != TEX_NONE)
+        {
+            const uint32_t texel = Tex == TEX_POINT ? SamplePoint(texels, tw, th, shift, Clamp, Clamp, u, v)
+                                                    : SampleBilinear(texels, tw, th, shift, Clamp, Clamp, u, v);
+            u += du;
+            v += dv;
+            src = Shade == SHADE_WHITE ? texel : Modulate(texel, diffuse);
+        }
+        if constexpr (ATest)
+        {
+            if (!AlphaPasses(s, src >> 24))
+                continue;
+        }
+        if constexpr (Blend == BLEND_NONE)
+            dst[i] = src | kOpaque;
+        else if constexpr (Blend == BLEND_ALPHA)
+        {
+            const uint32_t alpha = src >> 24;
+            if (alpha == 255)
+                dst[i] = src | kOpaque;
+            else if (alpha != 0)
+                dst[i] = BlendAlpha(src, dst[i]) | kOpaque;
+        }
+        else if constexpr (Blend == BLEND_ADD)
+        {
+            if ((src >> 24) != 0)
+                dst[i] = BlendAdd(src, dst[i]) | kOpaque;
+        }
+        else
+            dst[i] = BlendGeneric(src, dst[i], srcFactor, dstFactor) | kOpaque;
+    }
+}
+
+void SpanReference(const SD8PixelState& s, uint32_t* dst, int count, const SD8SpanValues& values)
+{
+    int32_t at[SD8_ATTR_COUNT];
+    for (int k = 0; k < SD8_ATTR_COUNT; ++k)
+        at[k] = values.Start[k];
+    for (int i = 0; i < count; ++i)
+    {
+        const uint32_t diffuse = Pack(Channel(at[SD8_ATTR_A]), Channel(at[SD8_ATTR_R]), Channel(at[SD8_ATTR_G]),
+                                      Channel(at[SD8_ATTR_B]));
+        SD8ShadePixelReference(s, dst + i, at[SD8_ATTR_U], at[SD8_ATTR_V], diffuse);
+        for (int k = 0; k < SD8_ATTR_COUNT; ++k)
+            at[k] += values.Step[k];
+    }
+}
+
+// The table of fast spans, indexed [tex][clamp][shade][atest][blend].
+template <int Tex, int Clamp, int Shade, int ATest>
+constexpr SD8SpanFn kBlends[4] = {SpanFast<Tex, Clamp, Shade, ATest, BLEND_NONE>,
+                                  SpanFast<Tex, Clamp, Shade, ATest, BLEND_ALPHA>,
+                                  SpanFast<Tex, Clamp, Shade, ATest, BLEND_ADD>,
+                                  SpanFast<Tex, Clamp, Shade, ATest, BLEND_GENERIC>};
+
+template <int Tex, int Clamp, int Shade>
+SD8SpanFn PickAlphaTest(int atest, int blend)
+{
+    return atest ? kBlends<Tex, Clamp, Shade, 1>[blend] : kBlends<Tex, Clamp, Shade, 0>[blend];
+}
+
+template <int Tex, int Clamp>
+SD8SpanFn PickShade(int shade, int atest, int blend)
+{
+    switch (shade)
+    {
+    case SHADE_WHITE: return PickAlphaTest<Tex, Clamp, SHADE_WHITE>(atest, blend);
+    case SHADE_FLAT: return PickAlphaTest<Tex, Clamp, SHADE_FLAT>(atest, blend);
+    default: return PickAlphaTest<Tex, Clamp, SHADE_GOURAUD>(atest, blend);
+    }
+}
+
+bool IsDiffuseArg(uint32_t arg) { return arg == SD8TA_DIFFUSE || arg == SD8TA_CURRENT; }
+
+bool ModulatesTextureByDiffuse(uint32_t op, uint32_t arg1, uint32_t arg2)
+{
+    return op == SD8TOP_MODULATE &&
+           ((arg1 == SD8TA_TEXTURE && IsDiffuseArg(arg2)) || (arg2 == SD8TA_TEXTURE && IsDiffuseArg(arg1)));
+}
+
+void RasterizeTriangle(const SD8FrameTarget& target, const SD8Command& c, int row)
+{
+    int64_t left = c.XMin;
+    int64_t right = c.XMax; // exclusive
+    const int64_t yf = static_cast<int64_t>(row) * 256;
+    for (const SD8Edge& e : c.Edges)
+    {
+        // Inside when dX (Y - Y0) - dY (X - X0) - bias >= 0, X = 256 i.
+        const int64_t k = e.DX * (yf - e.Y0) + e.DY * e.X0 - e.Bias;
+        if (e.DY > 0)
+            right = std::min(right, FloorDiv(k, e.DY * 256) + 1);
+        else if (e.DY < 0)
+            left = std::max(left, CeilDiv(-k, -e.DY * 256));
+        else if (k < 0)
+            return;
+        if (left >= right)
+            return;
+    }
+    const int x0 = static_cast<int>(left);
+    SD8SpanValues values;
+    for (int k = 0; k < SD8_ATTR_COUNT; ++k)
+    {
+        const double value = c.Plane[k][0] + c.Plane[k][1] * x0 + c.Plane[k][2] * row;
+        values.Start[k] = static_cast<int32_t>(std::floor(value * 65536.0 + 0.5));
+        values.Step[k] = c.Step[k];
+    }
+    c.Span(c.State, target.Pixels + static_cast<ptrdiff_t>(row) * target.PitchPixels + x0,
+           static_cast<int>(right - left), values);
+}
+
+inline bool RowInBand(int row, const SD8Band& band)
+{
+    return band.Count == 1 || (row / band.Height) % band.Count == band.Index;
+}
+
+inline uint32_t LerpColor(uint32_t c0, uint32_t c1, int k, int n)
+{
+    if (c0 == c1 || n == 0)
+        return c0;
+    uint32_t out = 0;
+    for (uint32_t channel : {0u, 8u, 16u, 24u})
+    {
+        const int a = static_cast<int>((c0 >> channel) & 0xFF);
+        const int b = static_cast<int>((c1 >> channel) & 0xFF);
+        out |= static_cast<uint32_t>(a + (b - a) * k / n) << channel;
+    }
+    return out;
+}
+
+// Lines: Bresenham between the end pixels (an approximation of Direct3D's
+// diamond rule that is exact for the horizontal, vertical and 45-degree lines
+// the program draws), the last pixel drawn when LastPixel is set.
+void RasterizeLine(const SD8FrameTarget& target, const SD8Command& c, const SD8Band& band)
+{
+    const int dx = std::abs(c.LX1 - c.LX0), dy = std::abs(c.LY1 - c.LY0);
+    const int sx = c.LX0 < c.LX1 ? 1 : -1, sy = c.LY0 < c.LY1 ? 1 : -1;
+    const int n = std::max(dx, dy);
+    const int last = c.LastPixel ? n : n - 1;
+    int x = c.LX0, y = c.LY0;
+    int err = dx - dy;
+    for (int k = 0; k <= last; ++k)
+    {
+        if (x >= c.XMin && x < c.XMax && y >= c.YMin && y < c.YMax && RowInBand(y, band))
+        {
+            const int32_t u = n ? c.LU0 + static_cast<int32_t>((int64_t(c.LU1) - c.LU0) * k / n) : c.LU0;
+            const int32_t v = n ? c.LV0 + static_cast<int32_t>((int64_t(c.LV1) - c.LV0) * k / n) : c.LV0;
+            SD8ShadePixelReference(c.State, target.Pixels + static_cast<ptrdiff_t>(y) * target.PitchPixels + x, u,
+                                   v, LerpColor(c.LColor0, c.LColor1, k, n));
+        }
+        const int e2 = 2 * err;
+        if (e2 > -dy)
+        {
+            err -= dy;
+            x += sx;
+        }
+        if (e2 < dx)
+        {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+} // namespace
+
+void SD8ShadePixelReference(const SD8PixelState& s, uint32_t* dst, int32_t u, int32_t v, uint32_t diffuse)
+{
+    uint32_t texel = 0xFFFFFFFFu; // a stage without a texture reads opaque white
+    if (s.Texels != nullptr)
+        texel = s.Bilinear ? SampleBilinear(s.Texels, s.TexWidth, s.TexHeight, s.TexShift, s.ClampU, s.ClampV, u, v)
+                           : SamplePoint(s.Texels, s.TexWidth, s.TexHeight, s.TexShift, s.ClampU, s.ClampV, u, v);
+    auto arg = [&](uint32_t which) { return which == SD8TA_TEXTURE ? texel : diffuse; };
+    auto apply = [&](uint32_t op, uint32_t a1, uint32_t a2) {
+        switch (op)
+        {
+        case SD8TOP_SELECTARG1: return arg(a1);
+        case SD8TOP_SELECTARG2: return arg(a2);
+        case SD8TOP_MODULATE: return Modulate(arg(a1), arg(a2));
+        default: return diffuse;
+        }
+    };
+    uint32_t src = diffuse;
+    if (s.ColorOp != SD8TOP_DISABLE)
+    {
+        const uint32_t rgb = apply(s.ColorOp, s.ColorArg1, s.ColorArg2) & 0x00FFFFFFu;
+        const uint32_t alpha = apply(s.AlphaOp, s.AlphaArg1, s.AlphaArg2) & 0xFF000000u;
+        src = rgb | alpha;
+    }
+    if (s.AlphaTest && !AlphaPasses(s, src >> 24))
+        return;
+    *dst = (s.Blend ? BlendGeneric(src, *dst, s.SrcBlend, s.DestBlend) : src) | kOpaque;
+}
+
+SD8SpanFn SD8ChooseSpan(const SD8PixelState& s, int shade, bool reference)
+{
+    if (reference)
+        return SpanReference;
+    int blend = BLEND_NONE;
+    if (s.Blend)
+    {
+        if (s.SrcBlend == SD8BLEND_SRCALPHA && s.DestBlend == SD8BLEND_INVSRCALPHA)
+            blend = BLEND_ALPHA;
+        else if (s.SrcBlend == SD8BLEND_SRCALPHA && s.DestBlend == SD8BLEND_ONE)
+            blend = BLEND_ADD;
+        else
+            blend = BLEND_GENERIC;
+    }
+    const int atest = s.AlphaTest ? 1 : 0;
+    if (s.ColorOp == SD8TOP_DISABLE ||
+        (s.Texels == nullptr && ModulatesTextureByDiffuse(s.ColorOp, s.ColorArg1, s.ColorArg2) &&
+         ModulatesTextureByDiffuse(s.AlphaOp, s.AlphaArg1, s.AlphaArg2)))
+        return PickShade<TEX_NONE, 0>(shade, atest, blend);
+    if (s.Texels == nullptr || !ModulatesTextureByDiffuse(s.ColorOp, s.ColorArg1, s.ColorArg2) ||
+        !ModulatesTextureByDiffuse(s.AlphaOp, s.AlphaArg1, s.AlphaArg2) || s.ClampU != s.ClampV)
+        return SpanReference;
+    if (s.Bilinear)
+        return s.ClampU ? PickShade<TEX_BILINEAR, 1>(shade, atest, blend)
+                        : PickShade<TEX_BILINEAR, 0>(shade, atest, blend);
+    return s.ClampU ? PickShade<TEX_POINT, 1>(shade, atest, blend) : PickShade<TEX_POINT, 0>(shade, atest, blend);
+}
+
+void SD8RasterizeBand(const SD8FrameTarget& target, const SD8Command* commands, int count, const SD8Band& band)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const SD8Command& c = commands[i];
+        switch (c.Kind)
+        {
+        case SD8_CMD_CLEAR:
+            for (int row = c.YMin; row < c.YMax; ++row)
+                if (RowInBand(row, band))
+                    std::fill_n(target.Pixels + static_cast<ptrdiff_t>(row) * target.PitchPixels + c.XMin,
+                                c.XMax - c.XMin, c.ClearColor | kOpaque);
+            break;
+        case SD8_CMD_TRIANGLE:
+        {
+            // Walk only the rows of this band: whole bands of Height rows.
+            const int stride = band.Height * band.Count;
+            int start = (c.YMin / stride) * stride + band.Index * band.Height;
+            if (band.Count == 1)
+                start = c.YMin;
+            for (int bandTop = start; bandTop < c.YMax; bandTop += stride)
+            {
+                const int from = std::max(bandTop, c.YMin);
+                const int to = band.Count == 1 ? c.YMax : std::min(bandTop + band.Height, c.YMax);
+                for (int row = from; row < to; ++row)
+                    RasterizeTriangle(target, c, row);
+                if (band.Count == 1)
+                    break;
+            }
+            break;
+        }
+        case SD8_CMD_LINE: RasterizeLine(target, c, band); break;
+        case SD8_CMD_POINT:
+            if (RowInBand(c.LY0, band))
+                SD8ShadePixelReference(c.State,
+                                       target.Pixels + static_cast<ptrdiff_t>(c.LY0) * target.PitchPixels + c.LX0,
+                                       c.LU0, c.LV0, c.LColor0);
+            break;
+        }
+    }
+}

@@ -1,0 +1,88 @@
+#include "platform/render_d3d8/SD8Texture.h"
+
+#include "platform/render_d3d8/SD8Device.h"
+
+#include <cstring>
+
+SD8Texture::SD8Texture(SD8Device* device, unsigned width, unsigned height, unsigned levels, SD8Format format,
+                       SD8Pool pool)
+    : m_Device(device), m_Format(format), m_Pool(pool)
+{
+    unsigned w = width, h = height;
+    for (unsigned i = 0; i < levels; ++i)
+    {
+        Level level;
+        level.Width = static_cast<int>(w);
+        level.Height = static_cast<int>(h);
+        level.Memory.assign(static_cast<size_t>(w) * h * 4, 0);
+        level.Samples.assign(static_cast<size_t>(w) * h, format == SD8FMT_X8R8G8B8 ? 0xFF000000u : 0u);
+        m_Levels.push_back(std::move(level));
+        w = w > 1 ? w / 2 : 1;
+        h = h > 1 ? h / 2 : 1;
+    }
+}
+
+SD8Texture::~SD8Texture()
+{
+    if (m_Device != nullptr)
+        m_Device->ForgetTexture(this);
+}
+
+unsigned SD8Texture::AddRef() { return ++m_RefCount; }
+
+unsigned SD8Texture::Release()
+{
+    const unsigned left = --m_RefCount;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
+SD8Result SD8Texture::GetLevelDesc(unsigned level, SD8SurfaceDesc* desc) const
+{
+    if (level >= m_Levels.size() || desc == nullptr)
+        return SD8ERR_INVALIDCALL;
+    desc->Format = m_Format;
+    desc->Pool = m_Pool;
+    desc->Width = static_cast<unsigned>(m_Levels[level].Width);
+    desc->Height = static_cast<unsigned>(m_Levels[level].Height);
+    return SD8_OK;
+}
+
+SD8Result SD8Texture::LockRect(unsigned level, SD8LockedRect* locked, const SD8Rect* rect, uint32_t /*flags*/)
+{
+    if (level >= m_Levels.size() || locked == nullptr || m_Levels[level].Locked)
+        return SD8ERR_INVALIDCALL;
+    Level& l = m_Levels[level];
+    int x = 0, y = 0;
+    if (rect != nullptr)
+    {
+        if (rect->left < 0 || rect->top < 0 || rect->right > l.Width || rect->bottom > l.Height ||
+            rect->left >= rect->right || rect->top >= rect->bottom)
+            return SD8ERR_INVALIDCALL;
+        x = rect->left;
+        y = rect->top;
+    }
+    // Recorded draws may still read this texture: draw them first.
+    if (m_Device != nullptr)
+        m_Device->Flush();
+    l.Locked = true;
+    locked->Pitch = l.Width * 4;
+    locked->pBits = l.Memory.data() + static_cast<size_t>(y) * locked->Pitch + static_cast<size_t>(x) * 4;
+    return SD8_OK;
+}
+
+SD8Result SD8Texture::UnlockRect(unsigned level)
+{
+    if (level >= m_Levels.size() || !m_Levels[level].Locked)
+        return SD8ERR_INVALIDCALL;
+    Level& l = m_Levels[level];
+    l.Locked = false;
+    const uint32_t forceAlpha = m_Format == SD8FMT_X8R8G8B8 ? 0xFF000000u : 0u;
+    const uint8_t* p = l.Memory.data();
+    for (size_t i = 0; i < l.Samples.size(); ++i, p += 4)
+        l.Samples[i] = (static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                        static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24) |
+                       forceAlpha;
+    return SD8_OK;
+}

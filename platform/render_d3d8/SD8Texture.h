@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/render_d3d8/SD8Types.h"
+
+#include <vector>
+
+class SD8Device;
+
+// A texture of the software device: a chain of levels, each a surface of
+// 32-bit texels in B, G, R, A memory order (A8R8G8B8 or X8R8G8B8). LockRect
+// gives the caller the level's memory; UnlockRect converts it into the
+// device's sampling copy (X8R8G8B8 texels become opaque there), so drawing
+// never converts. Managed: it survives a Reset of its device.
+class SD8Texture
+{
+public:
+    unsigned AddRef();
+    unsigned Release();
+
+    unsigned GetLevelCount() const { return static_cast<unsigned>(m_Levels.size()); }
+    SD8Result GetLevelDesc(unsigned level, SD8SurfaceDesc* desc) const;
+    // rect null: the whole level. Only one lock per level at a time.
+    SD8Result LockRect(unsigned level, SD8LockedRect* locked, const SD8Rect* rect, uint32_t flags);
+    SD8Result UnlockRect(unsigned level);
+
+    // The sampling copy of a level for the rasteriser: texels 0xAARRGGBB.
+    const uint32_t* GetSamples(unsigned level) const { return m_Levels[level].Samples.data(); }
+    int GetWidth(unsigned level) const { return m_Levels[level].Width; }
+    int GetHeight(unsigned level) const { return m_Levels[level].Height; }
+    SD8Format GetFormat() const { return m_Format; }
+
+private:
+    friend class SD8Device;
+    SD8Texture(SD8Device* device, unsigned width, unsigned height, unsigned levels, SD8Format format,
+               SD8Pool pool);
+    ~SD8Texture();
+
+    struct Level
+    {
+        int Width = 0;
+        int Height = 0;
+        bool Locked = false;
+        std::vector<uint8_t> Memory;   // as the caller wrote it
+        std::vector<uint32_t> Samples; // as the rasteriser reads it
+    };
+
+    SD8Device* m_Device; // null once the device is gone
+    SD8Format m_Format;
+    SD8Pool m_Pool;
+    std::vector<Level> m_Levels;
+    unsigned m_RefCount = 1;
+};
