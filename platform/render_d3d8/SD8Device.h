@@ -51,6 +51,8 @@ public:
     SD8Result SetRenderState(SD8RenderStateType state, uint32_t value);
     SD8Result GetRenderState(SD8RenderStateType state, uint32_t* value);
     SD8Result SetTexture(unsigned stage, SD8Texture* texture);
+    // The bound texture, without a reference of its own (unlike Direct3D).
+    SD8Texture* GetTexture(unsigned stage) const { return stage < kStages ? m_Textures[stage] : nullptr; }
     SD8Result SetTextureStageState(unsigned stage, SD8TextureStageStateType type, uint32_t value);
     SD8Result GetTextureStageState(unsigned stage, SD8TextureStageStateType type, uint32_t* value);
     SD8Result SetVertexShader(uint32_t fvf);
