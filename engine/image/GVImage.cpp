@@ -168,13 +168,16 @@ bool GVImage::SetAlphaFromImage(const GVImage* mask)
         return false;
     }
 
+    // Every level of an RGB image is widened, not only level 0: once the format
+    // reads RGBA, the remaining RGB buffers would otherwise be written as RGBA.
+    const int originalFormat = m_Format;
     for (int i = 0; i < GetLevelCount(); ++i)
     {
         GVMipLevel& level = m_Levels[static_cast<size_t>(i)];
         const GVMipLevel& maskLevel = *mask->GetLevel(i);
         const int w = level.Width;
         const int h = level.Height;
-        if (m_Format == GV_IMAGE_FORMAT_RGB)
+        if (originalFormat == GV_IMAGE_FORMAT_RGB)
         {
             uint8_t* widened = AllocPixels(PixelBytes(GV_IMAGE_FORMAT_RGBA, w, h));
             if (widened == nullptr)
@@ -197,7 +200,7 @@ bool GVImage::SetAlphaFromImage(const GVImage* mask)
             level.Pixels = widened;
             m_Format = GV_IMAGE_FORMAT_RGBA;
         }
-        else if (m_Format == GV_IMAGE_FORMAT_RGBA || m_Format == GV_IMAGE_FORMAT_GREY)
+        else if (originalFormat == GV_IMAGE_FORMAT_RGBA || originalFormat == GV_IMAGE_FORMAT_GREY)
         {
             const int bpp = BytesPerPixel(m_Format);
             for (int y = 0; y < h; ++y)

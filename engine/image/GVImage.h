@@ -68,7 +68,8 @@ public:
     void SetPixel(int x, int y, GVColor color, int level = 0);
 
     // Takes each pixel's alpha from the mask at the same place (its alpha, its
-    // grey value, or the mean of its colour bytes); an RGB image becomes RGBA.
+    // grey value, or the mean of its colour bytes); an RGB image becomes RGBA
+    // in every level.
     // False, with a warning and nothing changed, when the mask is null or has
     // fewer or smaller levels than this image.
     bool SetAlphaFromImage(const GVImage* mask);

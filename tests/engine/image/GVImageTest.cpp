@@ -130,7 +130,11 @@ TEST(GVImage, SetAlphaFromImageWidensEveryMipLevel)
     ASSERT_TRUE(mask.BuildMipmaps());
     ASSERT_TRUE(image.SetAlphaFromImage(&mask));
     for (int level = 0; level < image.GetLevelCount(); ++level)
-        EXPECT_EQ(200, image.GetAlpha(0, 0, level)) << level;
+    {
+        const GVMipLevel* l = image.GetLevel(level);
+        EXPECT_EQ(200, image.GetAlpha(l->Width - 1, l->Height - 1, level)) << level;
+        EXPECT_EQ((GVRGB{1, 1, 1}), image.GetPixel(l->Width - 1, l->Height - 1, level)) << level;
+    }
 }
 
 TEST(GVImage, AMaskSmallerThanThePictureIsRefusedWithAWarning)
