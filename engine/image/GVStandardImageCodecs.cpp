@@ -14,10 +14,13 @@ GVStandardImageCodecs::GVStandardImageCodecs()
 
 GVStandardImageCodecs::~GVStandardImageCodecs() = default;
 
+std::vector<GVImageCodec*> GVStandardImageCodecs::InOrder() const
+{
+    return {m_BMP.get(), m_JPG.get(), m_PNG.get(), m_TGA.get()};
+}
+
 void GVStandardImageCodecs::RegisterWith(GVImageCodecManager& manager)
 {
-    manager.RegisterCodec(m_BMP.get());
-    manager.RegisterCodec(m_JPG.get());
-    manager.RegisterCodec(m_PNG.get());
-    manager.RegisterCodec(m_TGA.get());
+    for (GVImageCodec* codec : InOrder())
+        manager.RegisterCodec(codec);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+class GVImageCodec;
 class GVImageCodecManager;
 class GVImageCodecBMP;
 class GVImageCodecJPG;
@@ -19,6 +21,8 @@ public:
     GVStandardImageCodecs& operator=(const GVStandardImageCodecs&) = delete;
 
     void RegisterWith(GVImageCodecManager& manager);
+    // The four in registration order (for the engine's start-up record).
+    std::vector<GVImageCodec*> InOrder() const;
 
 private:
     std::unique_ptr<GVImageCodecBMP> m_BMP;

@@ -15,7 +15,8 @@ namespace
 {
 // A 256 x 256 RGBA sheet with 16-pixel cells. Glyph 'A' (65: column 1, row 4)
 // is inked in its cell's columns 3 to 9, glyph 'B' in 0 to 15, glyph 200 in 5
-// to 6; the space cell is fully inked and still measures half a cell.
+// to 6, 'C' in 0 to 8 and 'D' in 4 to 11; the space cell is fully inked and
+// still measures half a cell.
 std::unique_ptr<GVImage> MakeSheet(int format = GV_IMAGE_FORMAT_RGBA)
 {
     auto sheet = std::make_unique<GVImage>();
@@ -32,6 +33,8 @@ std::unique_ptr<GVImage> MakeSheet(int format = GV_IMAGE_FORMAT_RGBA)
     inkCell('A', 3, 9);
     inkCell('B', 0, 15);
     inkCell(200, 5, 6);
+    inkCell('C', 0, 8);
+    inkCell('D', 4, 11);
     inkCell(' ', 0, 15);
     return sheet;
 }
@@ -113,6 +116,7 @@ TEST(GVGUIFont, TextWidthCountsTheGapsBetweenGlyphsOnly)
         {24, "AB", 37},           // trunc((2 + 23) * 1.5) = 37
         {16, "\xC8", 2},          // code 200 measures with its own glyph
         {16, "A A", 7 + 8 + 7 + 4},
+        {24, "CD", 28},           // trunc((trunc(1 * 2.0) + 9 + 8) * 1.5) = trunc(28.5)
         {16, "", -2},
     };
     for (const Case& c : cases)
