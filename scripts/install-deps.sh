@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libminizip-dev libpng-dev libjpeg-dev
   libsdl2-dev libsdl2-mixer-dev libgl-dev libgl1-mesa-dri
-  libcairo2-dev fonts-dejavu-core libvorbis-dev
+  libcairo2-dev libfreetype-dev fonts-dejavu-core libvorbis-dev
   xvfb xauth imagemagick libbz2-dev
   clang-14 libclang-rt-14-dev
 )

@@ -1,0 +1,365 @@
+// Full-window pictures: logo, menu backdrop, title, clouds, the ten backgrounds,
+// the help pages and the world map. They are authored for the 1024 x 768 design
+// space and stored 1024 x 1024 (the game stretches them over the window), so
+// design y maps to picture rows as 1024 - y * 4 / 3.
+
+#include "tools/assets/AssetArt.h"
+#include "tools/assets/AssetOutput.h"
+#include "tools/assets/AssetProducers.h"
+
+#include <cmath>
+#include <string>
+
+namespace assets
+{
+namespace
+{
+
+using namespace art;
+
+constexpr double kRowsPerUnit = 1024.0 / 768.0;
+double Row(double designY) { return 1024 - designY * kRowsPerUnit; }
+
+void NightSky(cairo_t* cr, double w, double h)
+{
+    cairo_rectangle(cr, 0, 0, w, h);
+    FillVertical(cr, 0, h, Byte(8, 18, 52), Byte(40, 90, 160));
+    cairo_new_path(cr);
+}
+
+Picture Logo()
+{
+    Canvas canvas(1024, 1024);
+    cairo_t* cr = canvas.Cr();
+    NightSky(cr, 1024, 1024);
+    ArtRandom random(3);
+    for (int i = 0; i < 160; ++i)
+        Sparkle(cr, random.Range(0, 1024), random.Range(0, 700), random.Range(1, 4), random.Range(0.3, 1));
+    // A ring of crystals around the name.
+    for (int i = 0; i < 8; ++i)
+    {
+        const double a = -M_PI / 2 + i * 2 * M_PI / 8;
+        Crystal(cr, i, 512 + std::cos(a) * 425, 470 + std::sin(a) * 270, 56, 0.3);
+    }
+    DrawText(cr, "KELVARA", 512, 505, Align::Centre, Title(136));
+    TextStyle sub = Body(40);
+    sub.fill = kFrost;
+    DrawText(cr, "CRYSTALS ON ICE", 512, 590, Align::Centre, sub);
+    // The bottom stays plain and dark: the loading text goes there.
+    cairo_rectangle(cr, 0, Row(70), 1024, 1024 - Row(70));
+    FillVertical(cr, Row(70), 1024, Byte(8, 18, 52), Byte(5, 10, 30));
+    cairo_new_path(cr);
+    return canvas.ToPicture();
+}
+
+Picture MenuBackdrop()
+{
+    Canvas canvas(1024, 1024);
+    cairo_t* cr = canvas.Cr();
+    // The scene with its own sky left out: the clouds show above design y 364.
+    const double horizon = Row(364);
+    cairo_save(cr);
+    cairo_translate(cr, 0, horizon - 1024 * 0.42);
+    WinterScene(cr, 1024, 1024, 0, false);
+    cairo_restore(cr);
+    // Nothing above the horizon line.
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_rectangle(cr, 0, 0, 1024, horizon);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    // An igloo and crystals at the sides, clear of the menu panel (327..717).
+    cairo_arc(cr, 160, Row(190), 110, M_PI, 2 * M_PI);
+    cairo_close_path(cr);
+    FillVertical(cr, Row(300), Row(190), kSnow, Byte(185, 210, 240));
+    cairo_new_path(cr);
+    // Rows of snow bricks.
+    for (int i = 1; i < 4; ++i)
+    {
+        const double rise = 110.0 * i / 4;
+        const double half = std::sqrt(110.0 * 110.0 - rise * rise);
+        cairo_move_to(cr, 160 - half, Row(190) - rise);
+        cairo_line_to(cr, 160 + half, Row(190) - rise);
+        cairo_set_source_rgba(cr, 0.5, 0.6, 0.8, 0.5);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    }
+    cairo_arc(cr, 160, Row(190) + 2, 36, M_PI, 2 * M_PI);
+    cairo_close_path(cr);
+    SetColour(cr, Byte(40, 60, 100));
+    cairo_fill(cr);
+    for (int i = 0; i < 5; ++i)
+        Crystal(cr, (i * 3) % 8, 820 + (i % 3) * 60, Row(130 + (i / 3) * 55), 26);
+    return canvas.ToPicture();
+}
+
+Picture GameTitle()
+{
+    // "KELVARA" laid out over the 782 design units the two halves cover together
+    // (125..907), then cut: the top half shows 125..395, the bottom half 395..907.
+    Canvas wide(782, 128);
+    DrawText(wide.Cr(), "KELVARA", 391, 104, Align::Centre, Title(112));
+    const Picture text = wide.ToPicture();
+    Picture title(512, 256);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 782; ++x)
+        {
+            const uint8_t* p = text.At(x, y);
+            uint8_t* q = x < 270 ? title.At(x, y) : title.At(x - 270, y + 128);
+            for (int c = 0; c < 4; ++c)
+                q[c] = p[c];
+        }
+    return title;
+}
+
+Picture Clouds()
+{
+    Canvas canvas(1024, 512);
+    cairo_t* cr = canvas.Cr();
+    cairo_rectangle(cr, 0, 0, 1024, 512);
+    FillVertical(cr, 0, 512, Byte(60, 130, 215), Byte(200, 230, 252));
+    cairo_new_path(cr);
+    ArtRandom random(21);
+    for (int i = 0; i < 70; ++i)
+    {
+        const double x = random.Range(0, 1024), y = random.Range(60, 430), r = random.Range(30, 90);
+        const double a = random.Range(0.15, 0.45);
+        // Each puff is drawn again one width to the left and right, so the sky wraps.
+        for (int k = -1; k <= 1; ++k)
+        {
+            const double cx = x + k * 1024;
+            cairo_pattern_t* p = cairo_pattern_create_radial(cx, y, 0, cx, y, r);
+            cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, a);
+            cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
+            cairo_set_source(cr, p);
+            cairo_save(cr);
+            cairo_translate(cr, cx, y);
+            cairo_scale(cr, 2.2, 0.8);
+            cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+            cairo_restore(cr);
+            cairo_fill(cr);
+            cairo_pattern_destroy(p);
+        }
+    }
+    return canvas.ToPicture();
+}
+
+Picture Background(int n)
+{
+    Canvas canvas(1024, 1024);
+    cairo_t* cr = canvas.Cr();
+    WinterScene(cr, 1024, 1024, n, true);
+    // Snowflakes of this scene.
+    ArtRandom random(static_cast<uint32_t>(300 + n));
+    for (int i = 0; i < 60; ++i)
+        Sparkle(cr, random.Range(0, 1024), random.Range(0, 1024), random.Range(1.5, 4), random.Range(0.3, 0.8));
+    // The right column under the side panels is calmer: frosted over.
+    cairo_rectangle(cr, 770, 0, 254, 1024);
+    cairo_pattern_t* p = cairo_pattern_create_linear(770, 0, 800, 0);
+    cairo_pattern_add_color_stop_rgba(p, 0, 0.05, 0.12, 0.3, 0.0);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0.05, 0.12, 0.3, 0.45);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    return canvas.ToPicture();
+}
+
+struct Block
+{
+    double x, top, width; // design units; top is the design y of the first line
+    const char* text;
+};
+
+void HelpPage(cairo_t* cr, const std::vector<Block>& blocks)
+{
+    cairo_rectangle(cr, 0, 0, 1024, 1024);
+    FillVertical(cr, 0, 1024, Byte(22, 50, 100), Byte(8, 18, 48));
+    cairo_new_path(cr);
+    Panel(cr, 10, 10, 1004, 1004, 36, 18);
+    TextStyle style = Body(21);
+    for (const Block& b : blocks)
+        DrawParagraph(cr, b.text, b.x, Row(b.top), b.width, 30, style);
+}
+
+void Plate(cairo_t* cr, double x0, double y0, double x1, double y1)
+{
+    // Plain plates under the demonstration boards (design rectangle).
+    Well(cr, x0 - 6, Row(y1) - 8, x1 - x0 + 12, Row(y0) - Row(y1) + 16, 10, 0.75);
+}
+
+Picture HelpLogic()
+{
+    Canvas canvas(1024, 1024);
+    cairo_t* cr = canvas.Cr();
+    HelpPage(cr, {
+        {400, 680, 590,
+         "REBUILD THE PICTURE. Make the board match the target picture shown on the side panel. "
+         "Press on a crystal and drag: its whole row or column slides along, and the crystals that "
+         "leave one end of an unbroken run come back in at the other end."},
+        {40, 350, 640,
+         "Every shift stands: nothing bursts, there is no timer and you cannot lose, so take your "
+         "time. There are 100 puzzles, five on each page. Solve three puzzles of a page to open "
+         "the next one; the dots count the puzzles you have solved on this page."},
+    });
+    Plate(cr, 65, 383, 349, 667);
+    TextStyle label = Body(21);
+    label.fill = Byte(255, 225, 120);
+    DrawText(cr, "A BADGE MARKS EVERY SOLVED PUZZLE", 470, Row(402), Align::Left, label);
+    DrawText(cr, "SOLVED ON THIS PAGE:", 740, Row(470), Align::Left, label);
+    return canvas.ToPicture();
+}
+
+const char* const kMatchText =
+    "MATCH THREE. Slide a row or a column so that three or more alike crystals touch. "
+    "A shift that makes no group slides back.";
+
+Picture HelpQuest()
+{
+    Canvas canvas(1024, 1024);
+    cairo_t* cr = canvas.Cr();
+    HelpPage(cr, {
+        {300, 690, 240, kMatchText},
+        {300, 490, 690,
+         "Groups burst and melt the ice under them, up to three layers. Melt all the ice to clear "
+         "a stage. Ten places of five stages each hold ten frozen creatures: set them all free!"},
+        {300, 360, 200,
+         "The clock runs and ticks in the last 30 seconds. Three penguins are your lives: time "
+         "running out, or no move and no bonus left, costs one."},
+        {790, 360, 205,
+         "Locks freeze their row and column until the locked crystal bursts. Five bursts in a chain "
+         "win a bonus. HINT shows a move for 100 points and 30 seconds."},
+    });
+    Plate(cr, 64, 460, 277, 673);
+    Plate(cr, 555, 533, 768, 675);
+    Plate(cr, 64, 147, 277, 360);
+    return canvas.ToPicture();
+}
+
+Picture HelpRelax()
+{
+    Canvas canvas(1024, 1024);
+    cairo_t* cr = canvas.Cr();
+    HelpPage(cr, {
+        {300, 690, 240, kMatchText},
+        {300, 490, 690,
+         "Groups burst and melt the ice under them. Melt all the ice to go on to the next board. "
+         "There is no clock and no way to lose: relax and enjoy."},
+        {300, 350, 690,
+         "Your score is counted in coins: a gold coin is 10 000 points, a silver one 100 and a "
+         "bronze one 1. Five bursts in a chain win a bonus, used as in Quest. HINT shows a move "
+         "for 100 points."},
+    });
+    Plate(cr, 64, 460, 277, 673);
+    Plate(cr, 555, 533, 768, 675);
+    Plate(cr, 64, 147, 277, 360);
+    return canvas.ToPicture();
+}
+
+Picture WorldMap()
+{
+    Canvas canvas(1024, 1024);
+    cairo_t* cr = canvas.Cr();
+    // The sea.
+    cairo_rectangle(cr, 0, 0, 1024, 1024);
+    FillVertical(cr, 0, 1024, Byte(30, 80, 150), Byte(20, 55, 115));
+    cairo_new_path(cr);
+    ArtRandom random(77);
+    for (int i = 0; i < 90; ++i)
+    {
+        const double x = random.Range(0, 1024), y = random.Range(0, 1024);
+        cairo_move_to(cr, x, y);
+        cairo_curve_to(cr, x + 8, y - 4, x + 16, y + 4, x + 24, y);
+        cairo_set_source_rgba(cr, 0.6, 0.8, 1, 0.35);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    }
+    // A snowy land: overlapping soft blobs around the ten sites.
+    const double sites[10][2] = {{190, 365}, {145, 120}, {336, 217}, {663, 256}, {820, 120},
+                                 {763, 400}, {830, 560}, {617, 450}, {400, 470}, {202, 580}};
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < 10; ++i)
+        {
+            const double cx = sites[i][0] + 32, cy = Row(sites[i][1] + 32);
+            for (int k = 0; k < 5; ++k)
+            {
+                const double ox = random.Range(-90, 90), oy = random.Range(-80, 80), r = random.Range(70, 120);
+                cairo_arc(cr, cx + ox, cy + oy, r - pass * 14, 0, 2 * M_PI);
+                if (pass == 0)
+                    SetColour(cr, Byte(150, 190, 225));
+                else
+                    SetColour(cr, Byte(235, 245, 255));
+                cairo_fill(cr);
+            }
+        }
+    // Scenery: trees and hills, kept away from the sites themselves.
+    for (int i = 0; i < 60; ++i)
+    {
+        const int s = random.Int(10);
+        const double a = random.Range(0, 2 * M_PI), d = random.Range(50, 95);
+        const double x = sites[s][0] + 32 + std::cos(a) * d, y = Row(sites[s][1] + 32) + std::sin(a) * d;
+        cairo_move_to(cr, x, y - 18);
+        cairo_line_to(cr, x + 9, y + 4);
+        cairo_line_to(cr, x - 9, y + 4);
+        cairo_close_path(cr);
+        SetColour(cr, Byte(40, 110, 90));
+        cairo_fill(cr);
+    }
+    // The path from site 1 to site 10.
+    cairo_set_line_width(cr, 6);
+    const double dash[2] = {14, 10};
+    cairo_set_dash(cr, dash, 2, 0);
+    for (int i = 0; i < 9; ++i)
+    {
+        const double x0 = sites[i][0] + 32, y0 = Row(sites[i][1] + 32);
+        const double x1 = sites[i + 1][0] + 32, y1 = Row(sites[i + 1][1] + 32);
+        cairo_move_to(cr, x0, y0);
+        cairo_curve_to(cr, (x0 + x1) / 2 + (y1 - y0) * 0.2, (y0 + y1) / 2 - (x1 - x0) * 0.2, x1, y1, x1, y1);
+    }
+    SetColour(cr, Byte(170, 90, 40), 0.85);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    // A landing pad of trampled snow under every marker.
+    for (const auto& s : sites)
+    {
+        cairo_arc(cr, s[0] + 32, Row(s[1] + 32), 40, 0, 2 * M_PI);
+        cairo_set_source_rgba(cr, 0.35, 0.5, 0.75, 0.35);
+        cairo_fill(cr);
+    }
+    // A compass rose in the free corner.
+    cairo_save(cr);
+    cairo_translate(cr, 940, Row(690));
+    for (int i = 0; i < 4; ++i)
+    {
+        cairo_rotate(cr, M_PI / 2);
+        cairo_move_to(cr, 0, -50);
+        cairo_line_to(cr, 10, 0);
+        cairo_line_to(cr, -10, 0);
+        cairo_close_path(cr);
+        SetColour(cr, i % 2 == 0 ? kGold : kSnow);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+    // A frame round the map.
+    cairo_rectangle(cr, 6, 6, 1012, 1012);
+    SetColour(cr, kFrost);
+    cairo_set_line_width(cr, 12);
+    cairo_stroke(cr);
+    return canvas.ToPicture();
+}
+
+} // namespace
+
+void MakeScreenPictures(AssetOutput& out)
+{
+    out.AddJpeg("logo_game.jpg", Logo());
+    out.AddSkin("gui\\mainmenu_back", MenuBackdrop());
+    out.AddSkin("gui\\gametitle", GameTitle());
+    out.AddJpeg("gui\\mainmenu_clouds.jpg", Clouds());
+    for (int n = 1; n <= 10; ++n)
+        out.AddJpeg("back" + std::to_string(n) + ".jpg", Background(n - 1));
+    out.AddJpeg("gui\\help_logic_back.jpg", HelpLogic());
+    out.AddJpeg("gui\\help_quest_back.jpg", HelpQuest());
+    out.AddJpeg("gui\\help_relax_back.jpg", HelpRelax());
+    out.AddJpeg("gui\\dlg_map.jpg", WorldMap());
+}
+
+} // namespace assets
