@@ -666,6 +666,7 @@ void SD8Device::SetupTriangle(const Vertex& a, const Vertex& b, const Vertex& c)
 
     SD8PixelState s = m_PixelState;
     double texW = 1.0, texH = 1.0;
+    unsigned level = 0;
     if (s.Texels != nullptr)
     {
         // Filter and level once per triangle, from its texel-to-pixel ratio.
@@ -677,7 +678,6 @@ void SD8Device::SetupTriangle(const Vertex& a, const Vertex& b, const Vertex& c)
         const double rho = std::max(std::hypot(pu[1], pv[1]), std::hypot(pu[2], pv[2]));
         const bool minify = rho > 1.0 + 1e-9;
         const uint32_t filter = minify ? ts[SD8TSS_MINFILTER] : ts[SD8TSS_MAGFILTER];
-        unsigned level = 0;
         if (minify && ts[SD8TSS_MIPFILTER] != SD8TEXF_NONE && t->GetLevelCount() > 1)
         {
             // A linear mip filter takes the nearest level too (an approximation).
@@ -722,6 +722,27 @@ void SD8Device::SetupTriangle(const Vertex& a, const Vertex& b, const Vertex& c)
         s.Color = v[0]->Color;
         for (int k = SD8_ATTR_R; k < SD8_ATTR_COUNT; ++k)
             cmd.Step[k] = 0;
+    }
+    // Every source alpha 255 (opaque texture or none, opaque flat colour): the
+    // alpha test passes or fails as a whole and transparency blending copies.
+    const bool flatOpaque = sameColor && (v[0]->Color >> 24) == 255;
+    const bool diffuseOnly = s.ColorOp == SD8TOP_DISABLE || s.Texels == nullptr;
+    const bool modulatedAlpha = s.AlphaOp == SD8TOP_MODULATE &&
+                                ((s.AlphaArg1 == SD8TA_TEXTURE && s.AlphaArg2 != SD8TA_TEXTURE) ||
+                                 (s.AlphaArg2 == SD8TA_TEXTURE && s.AlphaArg1 != SD8TA_TEXTURE));
+    if (flatOpaque && (diffuseOnly || (modulatedAlpha && m_Textures[0]->IsOpaque(level))))
+    {
+        if (s.AlphaTest)
+        {
+            if (((s.AlphaPass[3] >> 63) & 1u) == 0)
+            {
+                --m_CommandCount;
+                return;
+            }
+            s.AlphaTest = 0;
+        }
+        if (s.Blend && s.SrcBlend == SD8BLEND_SRCALPHA && s.DestBlend == SD8BLEND_INVSRCALPHA)
+            s.Blend = 0;
     }
     cmd.State = s;
     cmd.Span = SD8ChooseSpan(s, shade, m_Reference);

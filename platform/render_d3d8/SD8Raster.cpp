@@ -2,6 +2,8 @@
 
 #include "platform/render_d3d8/SD8Types.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -118,17 +120,6 @@ inline uint32_t BlendGeneric(uint32_t src, uint32_t dst, uint32_t srcFactor, uin
     return out;
 }
 
-// Standard transparency: src * a + dst * (1 - a), per channel.
-inline uint32_t BlendAlpha(uint32_t src, uint32_t dst)
-{
-    const uint32_t a = src >> 24;
-    const uint32_t ia = 255 - a;
-    const uint32_t r = SD8Div255(((src >> 16) & 0xFF) * a + ((dst >> 16) & 0xFF) * ia);
-    const uint32_t g = SD8Div255(((src >> 8) & 0xFF) * a + ((dst >> 8) & 0xFF) * ia);
-    const uint32_t b = SD8Div255((src & 0xFF) * a + (dst & 0xFF) * ia);
-    return r << 16 | g << 8 | b;
-}
-
 // Glow: src * a + dst, saturated.
 inline uint32_t BlendAdd(uint32_t src, uint32_t dst)
 {
@@ -137,6 +128,54 @@ inline uint32_t BlendAdd(uint32_t src, uint32_t dst)
     const uint32_t g = std::min<uint32_t>(255, SD8Div255(((src >> 8) & 0xFF) * a + ((dst >> 8) & 0xFF) * 255));
     const uint32_t b = std::min<uint32_t>(255, SD8Div255((src & 0xFF) * a + (dst & 0xFF) * 255));
     return r << 16 | g << 8 | b;
+}
+
+// SSE2 forms of the sampling and blending arithmetic above, one pixel in four
+// 16-bit lanes, for the fast spans. They compute exactly what the scalar forms
+// compute (the tests hold the fast spans to the reference span).
+#define SD8_INLINE inline __attribute__((always_inline))
+
+SD8_INLINE __m128i Unpack(uint32_t c) { return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c)), _mm_setzero_si128()); }
+
+SD8_INLINE uint32_t Repack(__m128i v) { return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v))); }
+
+// (x + 128 + ((x + 128) >> 8)) >> 8 in every lane; x <= 255 * 255.
+SD8_INLINE __m128i Div255x(__m128i x)
+{
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+SD8_INLINE uint32_t SampleBilinearSse(const uint32_t* texels, int w, int h, int shift, int clamp, int32_t u, int32_t v)
+{
+    const int x0 = WrapOrClamp(u >> 16, w, clamp);
+    const int x1 = WrapOrClamp((u >> 16) + 1, w, clamp);
+    const int y0 = WrapOrClamp(v >> 16, h, clamp) << shift;
+    const int y1 = WrapOrClamp((v >> 16) + 1, h, clamp) << shift;
+    const int fu = (u >> 8) & 0xFF, fv = (v >> 8) & 0xFF;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(texels[y0 + x0])), _mm_cvtsi32_si128(static_cast<int>(texels[y0 + x1]))), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(texels[y1 + x0])), _mm_cvtsi32_si128(static_cast<int>(texels[y1 + x1]))), zero);
+    const __m128i wu = _mm_set_epi16(short(fu), short(fu), short(fu), short(fu), short(256 - fu), short(256 - fu),
+                                     short(256 - fu), short(256 - fu));
+    __m128i t = _mm_mullo_epi16(top, wu);
+    __m128i b = _mm_mullo_epi16(bottom, wu);
+    t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_si128(t, 8)), 8);
+    b = _mm_srli_epi16(_mm_add_epi16(b, _mm_srli_si128(b, 8)), 8);
+    const __m128i r = _mm_add_epi16(_mm_mullo_epi16(t, _mm_set1_epi16(short(256 - fv))), _mm_mullo_epi16(b, _mm_set1_epi16(short(fv))));
+    return Repack(_mm_srli_epi16(r, 8));
+}
+
+SD8_INLINE uint32_t ModulateSse(uint32_t x, __m128i y) { return Repack(Div255x(_mm_mullo_epi16(Unpack(x), y))); }
+
+SD8_INLINE uint32_t BlendAlphaSse(uint32_t src, uint32_t dst)
+{
+    const short a = static_cast<short>(src >> 24);
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(Unpack(src), _mm_set1_epi16(a)),
+                                      _mm_mullo_epi16(Unpack(dst), _mm_set1_epi16(short(255 - a))));
+    return Repack(Div255x(sum));
 }
 
 enum TexMode
@@ -167,6 +206,7 @@ void SpanFast(const SD8PixelState& s, uint32_t* dst, int count, const SD8SpanVal
     const uint32_t* const texels = s.Texels;
     const int tw = s.TexWidth, th = s.TexHeight, shift = s.TexShift;
     const uint32_t flat = s.Color;
+    const __m128i flatLanes = Unpack(flat);
     const uint32_t srcFactor = s.SrcBlend, dstFactor = s.DestBlend;
     int32_t u = values.Start[SD8_ATTR_U], v = values.Start[SD8_ATTR_V];
     int32_t r = values.Start[SD8_ATTR_R], g = values.Start[SD8_ATTR_G];
@@ -190,10 +230,15 @@ void SpanFast(const SD8PixelState& s, uint32_t* dst, int count, const SD8SpanVal
         if constexpr (Tex != TEX_NONE)
         {
             const uint32_t texel = Tex == TEX_POINT ? SamplePoint(texels, tw, th, shift, Clamp, Clamp, u, v)
-                                                    : SampleBilinear(texels, tw, th, shift, Clamp, Clamp, u, v);
+                                                    : SampleBilinearSse(texels, tw, th, shift, Clamp, u, v);
             u += du;
             v += dv;
-            src = Shade == SHADE_WHITE ? texel : Modulate(texel, diffuse);
+            if constexpr (Shade == SHADE_WHITE)
+                src = texel;
+            else if constexpr (Shade == SHADE_FLAT)
+                src = ModulateSse(texel, flatLanes);
+            else
+                src = ModulateSse(texel, Unpack(diffuse));
         }
         if constexpr (ATest)
         {
@@ -208,7 +253,7 @@ void SpanFast(const SD8PixelState& s, uint32_t* dst, int count, const SD8SpanVal
             if (alpha == 255)
                 dst[i] = src | kOpaque;
             else if (alpha != 0)
-                dst[i] = BlendAlpha(src, dst[i]) | kOpaque;
+                dst[i] = BlendAlphaSse(src, dst[i]) | kOpaque;
         }
         else if constexpr (Blend == BLEND_ADD)
         {

@@ -16,6 +16,7 @@ SD8Texture::SD8Texture(SD8Device* device, unsigned width, unsigned height, unsig
         level.Height = static_cast<int>(h);
         level.Memory.assign(static_cast<size_t>(w) * h * 4, 0);
         level.Samples.assign(static_cast<size_t>(w) * h, format == SD8FMT_X8R8G8B8 ? 0xFF000000u : 0u);
+        level.Opaque = format == SD8FMT_X8R8G8B8;
         m_Levels.push_back(std::move(level));
         w = w > 1 ? w / 2 : 1;
         h = h > 1 ? h / 2 : 1;
@@ -80,9 +81,14 @@ SD8Result SD8Texture::UnlockRect(unsigned level)
     l.Locked = false;
     const uint32_t forceAlpha = m_Format == SD8FMT_X8R8G8B8 ? 0xFF000000u : 0u;
     const uint8_t* p = l.Memory.data();
+    uint32_t alphaAnd = 0xFF000000u;
     for (size_t i = 0; i < l.Samples.size(); ++i, p += 4)
+    {
         l.Samples[i] = (static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
                         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24) |
                        forceAlpha;
+        alphaAnd &= l.Samples[i];
+    }
+    l.Opaque = alphaAnd == 0xFF000000u;
     return SD8_OK;
 }

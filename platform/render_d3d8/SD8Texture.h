@@ -28,6 +28,8 @@ public:
     int GetWidth(unsigned level) const { return m_Levels[level].Width; }
     int GetHeight(unsigned level) const { return m_Levels[level].Height; }
     SD8Format GetFormat() const { return m_Format; }
+    // Every texel of the level has alpha 255 (as of the last unlock).
+    bool IsOpaque(unsigned level) const { return m_Levels[level].Opaque; }
 
 private:
     friend class SD8Device;
@@ -40,6 +42,7 @@ private:
         int Width = 0;
         int Height = 0;
         bool Locked = false;
+        bool Opaque = false;
         std::vector<uint8_t> Memory;   // as the caller wrote it
         std::vector<uint32_t> Samples; // as the rasteriser reads it
     };
