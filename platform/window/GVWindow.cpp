@@ -7,6 +7,7 @@
 #include "engine/core/GVServices.h"
 #include "platform/window/GVDisplayModes.h"
 #include "platform/window/GVSDLEventSink.h"
+#include "platform/window/GVSDLPixelFormat.h"
 #include "platform/window/GVSDLWindow.h"
 #include "platform/window/GVWindowCreator.h"
 #include "platform/window/GVWindowPeers.h"
@@ -51,7 +52,10 @@ int GVWindow::Create(const char* const* captionField, GVEngineSettings* settings
 
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (settings->RenderClassId == GV_CLASS_RENDER_GL)
+    {
         flags |= SDL_WINDOW_OPENGL;
+        GVSetSDLPixelFormat(*settings);
+    }
     if (!settings->FullScreen)
         flags |= SDL_WINDOW_RESIZABLE;
     else if (settings->RenderClassId == GV_CLASS_RENDER_GL)
