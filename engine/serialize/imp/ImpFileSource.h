@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/serialize/imp/ImpSource.h"
+
+#include <cstdio>
+#include <memory>
+
+// An archive file on disk, open for the source's lifetime.
+class ImpFileSource final : public ImpSource
+{
+public:
+    // False when the file cannot be opened or measured.
+    bool Open(const char* path);
+
+    uint64_t Size() const override { return m_Size; }
+    size_t ReadAt(uint64_t offset, void* buffer, size_t count) override;
+    const uint8_t* View(uint64_t offset, size_t count, std::vector<uint8_t>& scratch, size_t& got) override;
+
+private:
+    struct Closer
+    {
+        void operator()(FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<FILE, Closer> m_File;
+    uint64_t m_Size = 0;
+};
