@@ -1,6 +1,7 @@
-// A typical game frame at 1024 x 768, drawn by the Direct3D 8 render system on
-// the software device and, for comparison, by plain OpenGL 1.1 immediate mode
-// in an SDL GL context (Mesa's llvmpipe where there is no GPU). It prints
+// A typical game frame at 1024 x 768, drawn through the render-system
+// interface by the Direct3D 8 render system on the software device and, for
+// comparison, by the OpenGL render system (Mesa's llvmpipe where there is no
+// GPU). It prints
 // frames per second with and without presenting, for one raster worker and for
 // all cores, and the ratios. The OpenGL figures come from child runs of this
 // program (`--gl`), so that each gets its own LP_NUM_THREADS; they need an X
@@ -19,6 +20,8 @@
 #include "engine/render/GVTextureParams.h"
 #include "platform/render_d3d8/GVD3D8RenderSystem.h"
 #include "platform/render_d3d8/SD8Device.h"
+#include "platform/render_gl/GVGLRenderCreator.h"
+#include "platform/window/GVSDLPixelFormat.h"
 #include "platform/window/GVSDLWindow.h"
 
 #include <SDL.h>
@@ -52,7 +55,6 @@ struct Scene
 {
     std::vector<std::unique_ptr<GVImage>> Pictures;
     std::vector<Quad> Quads;  // background, board, particles, dialog
-    std::vector<Quad> Glyphs; // in the font picture (the last one)
     std::vector<std::string> Lines;
 };
 
@@ -123,16 +125,6 @@ Scene MakeScene()
         for (int i = 0; i < 20; ++i)
             text += static_cast<char>('A' + (line * 7 + i) % 26);
         s.Lines.push_back(text);
-        float pen = 330.0f;
-        const int y = 540 - 20 * line;
-        for (char c : text)
-        {
-            const unsigned code = static_cast<unsigned char>(c);
-            const float s0 = (3.0f + 16.0f * (code % 16)) / 256.0f, s1 = s0 + 10.0f / 256.0f;
-            const float t1 = 1.0f - (code / 16) / 16.0f, t0 = t1 - 16.0f / 256.0f;
-            s.Glyphs.push_back({4, int(pen), y, int(pen + 10), y + 16, {s0, t0, s1, t1}, GVColor(20, 20, 20, 255)});
-            pen += 12.0f;
-        }
     }
     return s;
 }
@@ -156,11 +148,87 @@ double MeasureFps(Frame frame)
     return frames / elapsed;
 }
 
-// --- The software Direct3D 8 device -------------------------------------
+// --- One frame through the render-system interface ------------------------
+
+// The textures and the font of the scene on one render system.
+struct Resources
+{
+    std::vector<GVIRenderTexture*> Textures;
+    GVGUIFont* Font = nullptr;
+
+    Resources(GVIRenderSystem& rs, const Scene& scene)
+    {
+        for (size_t i = 0; i < scene.Pictures.size(); ++i)
+        {
+            // Particles and glyphs clamp, the rest repeat, as in the game.
+            const bool clamp = i == 2 || i + 1 == scene.Pictures.size();
+            const GVTextureParams params = clamp ? GV_TEXTURE_PARAMS_CLAMP : GV_TEXTURE_PARAMS_REPEAT;
+            Textures.push_back(rs.CreateTexture(scene.Pictures[i].get(), &params));
+        }
+        Font = rs.CreateFont("FONT", scene.Pictures.back().get());
+    }
+    ~Resources()
+    {
+        if (Font != nullptr)
+        {
+            Font->Release();
+            delete Font;
+        }
+        for (GVIRenderTexture* t : Textures)
+            if (t != nullptr)
+            {
+                t->Release();
+                delete t;
+            }
+    }
+    bool Ok() const
+    {
+        for (GVIRenderTexture* t : Textures)
+            if (t == nullptr)
+                return false;
+        return Font != nullptr;
+    }
+};
+
+// The entry point's start state.
+void DefaultStates(GVIRenderSystem& rs)
+{
+    rs.DisableLighting();
+    rs.SetAlphaFunc(GV_CMP_NOT_EQUAL, 0.0f);
+    rs.SetBlendFunc(GV_BLEND_SRC_ALPHA, GV_BLEND_INV_SRC_ALPHA);
+    rs.EnableAlphaTest();
+    rs.EnableBlending();
+    rs.DisableTexturing();
+}
+
+// A frame as the game draws one, up to (not including) EndScene; without the
+// text when `text` is false.
+void DrawFrame(GVIRenderSystem& rs, const Scene& scene, const Resources& res, bool text = true)
+{
+    rs.ClearDepthBuffer();
+    rs.BeginScene();
+    rs.SetRenderMode(GV_RENDER_MODE_2D);
+    rs.EnableTexturing();
+    for (const Quad& q : scene.Quads)
+    {
+        rs.SetColor(q.color);
+        rs.DrawTexturedRectUV(res.Textures[static_cast<size_t>(q.texture)], q.x1, q.y1, q.x2, q.y2, q.uv, 0.0f);
+    }
+    if (text)
+    {
+        rs.SetTexture(res.Font->GetTexture());
+        rs.SetColor(GVColor(20, 20, 20, 255));
+        res.Font->SetHeight(16);
+        for (size_t line = 0; line < scene.Lines.size(); ++line)
+            res.Font->Draw(330.0f, 540.0f - 20.0f * static_cast<float>(line), "%s", scene.Lines[line].c_str());
+    }
+    rs.DisableTexturing();
+    rs.SetRenderMode(GV_RENDER_MODE_LEAVE_2D);
+}
 
 struct SoftwareFigures
 {
-    double Present[2] = {0, 0}, NoPresent[2] = {0, 0}; // [0] one worker, [1] all cores
+    double Present[2] = {0, 0}, NoPresent[2] = {0, 0}, NoText[2] = {0, 0}; // [0] one worker, [1] all cores
     int Cores = 1;
 };
 
@@ -181,193 +249,104 @@ bool MeasureSoftware(const Scene& scene, SoftwareFigures* out)
     GVD3D8RenderSystem rs;
     GVServices().EngineSettings = &settings;
     GVServices().RenderSystem = &rs;
-    if (!rs.Init())
+    bool ok = rs.Init() != 0;
+    if (ok)
     {
-        std::printf("software device: Init failed\n");
-        return false;
-    }
-    rs.DisableLighting();
-    rs.SetAlphaFunc(GV_CMP_NOT_EQUAL, 0.0f);
-    rs.SetBlendFunc(GV_BLEND_SRC_ALPHA, GV_BLEND_INV_SRC_ALPHA);
-    rs.EnableAlphaTest();
-    rs.EnableBlending();
-    rs.DisableTexturing();
-
-    std::vector<GVIRenderTexture*> textures;
-    for (const auto& picture : scene.Pictures)
-    {
-        const GVTextureParams params = &picture == &scene.Pictures.back() || &picture == &scene.Pictures[2]
-                                           ? GV_TEXTURE_PARAMS_CLAMP
-                                           : GV_TEXTURE_PARAMS_REPEAT;
-        textures.push_back(rs.CreateTexture(picture.get(), &params));
-    }
-    GVGUIFont* font = rs.CreateFont("FONT", scene.Pictures.back().get());
-
-    auto draw = [&](bool present) {
-        rs.ClearDepthBuffer();
-        rs.BeginScene();
-        rs.SetRenderMode(GV_RENDER_MODE_2D);
-        rs.EnableTexturing();
-        for (const Quad& q : scene.Quads)
+        DefaultStates(rs);
+        Resources res(rs, scene);
+        ok = res.Ok();
+        out->Cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        for (int k = 0; ok && k < 2; ++k)
         {
-            rs.SetColor(q.color);
-            rs.DrawTexturedRectUV(textures[static_cast<size_t>(q.texture)], q.x1, q.y1, q.x2, q.y2, q.uv, 0.0f);
+            rs.GetDevice()->SetWorkerCount(k == 0 ? 1 : out->Cores);
+            out->NoPresent[k] = MeasureFps([&] {
+                DrawFrame(rs, scene, res);
+                // The scene ends and is rasterised, but not shown.
+                rs.GetDevice()->EndScene();
+                rs.GetDevice()->Flush();
+            });
+            out->Present[k] = MeasureFps([&] {
+                DrawFrame(rs, scene, res);
+                rs.EndScene();
+            });
+            out->NoText[k] = MeasureFps([&] {
+                DrawFrame(rs, scene, res, false);
+                rs.EndScene();
+            });
         }
-        rs.SetTexture(font->GetTexture());
-        rs.SetColor(GVColor(20, 20, 20, 255));
-        font->SetHeight(16);
-        for (size_t line = 0; line < scene.Lines.size(); ++line)
-            font->Draw(330.0f, 540.0f - 20.0f * line, "%s", scene.Lines[line].c_str());
-        rs.DisableTexturing();
-        rs.SetRenderMode(GV_RENDER_MODE_LEAVE_2D);
-        if (present)
-            rs.EndScene();
-        else
-        {
-            rs.GetDevice()->EndScene();
-            rs.GetDevice()->Flush();
-        }
-    };
-    out->Cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    for (int k = 0; k < 2; ++k)
-    {
-        rs.GetDevice()->SetWorkerCount(k == 0 ? 1 : out->Cores);
-        out->NoPresent[k] = MeasureFps([&] { draw(false); });
-        out->Present[k] = MeasureFps([&] { draw(true); });
     }
-    font->Release();
-    delete font;
-    for (GVIRenderTexture* t : textures)
-    {
-        t->Release();
-        delete t;
-    }
+    if (!ok)
+        std::printf("software device: Init or resources failed\n");
     rs.Release();
     GVSetSDLWindow(nullptr);
     SDL_DestroyWindow(window);
-    return true;
+    return ok;
 }
 
-// --- OpenGL 1.1 immediate mode --------------------------------------------
-
-// Level 0 and a box-filtered chain, uploaded with trilinear minification as
-// the OpenGL render system does with the game's parameters.
-GLuint UploadGL(const GVImage& image, bool clamp)
-{
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    const GVMipLevel& level0 = *image.GetLevel(0);
-    int w = level0.Width, h = level0.Height;
-    const bool rgba = image.GetFormat() == GV_IMAGE_FORMAT_RGBA;
-    const int bpp = rgba ? 4 : 3;
-    std::vector<uint8_t> pixels(level0.Pixels, level0.Pixels + static_cast<size_t>(w) * h * bpp);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int level = 0;; ++level)
-    {
-        glTexImage2D(GL_TEXTURE_2D, level, rgba ? GL_RGBA : GL_RGB, w, h, 0, rgba ? GL_RGBA : GL_RGB,
-                     GL_UNSIGNED_BYTE, pixels.data());
-        if (w == 1 && h == 1)
-            break;
-        const int nw = w > 1 ? w / 2 : 1, nh = h > 1 ? h / 2 : 1;
-        std::vector<uint8_t> next(static_cast<size_t>(nw) * nh * bpp);
-        for (int y = 0; y < nh; ++y)
-            for (int x = 0; x < nw; ++x)
-                for (int c = 0; c < bpp; ++c)
-                {
-                    int sum = 0;
-                    for (int dy = 0; dy < 2; ++dy)
-                        for (int dx = 0; dx < 2; ++dx)
-                        {
-                            const int sx = std::min(w - 1, 2 * x + dx), sy = std::min(h - 1, 2 * y + dy);
-                            sum += pixels[(static_cast<size_t>(sy) * w + sx) * bpp + c];
-                        }
-                    next[(static_cast<size_t>(y) * nw + x) * bpp + c] = static_cast<uint8_t>(sum / 4);
-                }
-        pixels.swap(next);
-        w = nw;
-        h = nh;
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, clamp ? GL_CLAMP : GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, clamp ? GL_CLAMP : GL_REPEAT);
-    return name;
-}
-
+// The child run: the OpenGL render system on the display's driver.
 int RunGL(const Scene& scene)
 {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    GVScopedServices services;
+    GVEngineSettings settings;
+    settings.Width = kWidth;
+    settings.Height = kHeight;
+    settings.FullScreen = 0;
+    settings.RenderClassId = GV_CLASS_RENDER_GL;
+    GVSetSDLPixelFormat(settings);
     SDL_Window* window = SDL_CreateWindow("opengl", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
-    SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
-    if (context == nullptr)
+    if (window == nullptr)
+    {
+        std::printf("gl-error %s\n", SDL_GetError());
+        return 1;
+    }
+    GVSetSDLWindow(window);
+    std::unique_ptr<GVObject> object(GVCreateGLRenderSystem());
+    GVIRenderSystem& rs = static_cast<GVIRenderSystem&>(*object);
+    GVServices().EngineSettings = &settings;
+    GVServices().RenderSystem = &rs;
+    if (!rs.Init())
     {
         std::printf("gl-error %s\n", SDL_GetError());
         return 1;
     }
     SDL_GL_SetSwapInterval(0);
-    std::vector<GLuint> textures;
-    for (size_t i = 0; i < scene.Pictures.size(); ++i)
-        textures.push_back(UploadGL(*scene.Pictures[i], i == 2 || i + 1 == scene.Pictures.size()));
-    glViewport(0, 0, kWidth, kHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, kWidth, 0, kHeight, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_NOTEQUAL, 0.0f);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-
-    auto quads = [&](const std::vector<Quad>& list) {
-        int bound = -1;
-        for (const Quad& q : list)
+    rs.OnWndResize();
+    DefaultStates(rs);
+    int result = 1;
+    {
+        Resources res(rs, scene);
+        if (res.Ok())
         {
-            if (q.texture != bound)
-            {
-                glBindTexture(GL_TEXTURE_2D, textures[static_cast<size_t>(q.texture)]);
-                bound = q.texture;
-            }
-            glColor4ub(q.color.R, q.color.G, q.color.B, q.color.A);
-            glBegin(GL_QUADS);
-            glTexCoord2f(q.uv[0], q.uv[1]);
-            glVertex2i(q.x1, q.y1);
-            glTexCoord2f(q.uv[2], q.uv[1]);
-            glVertex2i(q.x2, q.y1);
-            glTexCoord2f(q.uv[2], q.uv[3]);
-            glVertex2i(q.x2, q.y2);
-            glTexCoord2f(q.uv[0], q.uv[3]);
-            glVertex2i(q.x1, q.y2);
-            glEnd();
+            const double noPresent = MeasureFps([&] {
+                DrawFrame(rs, scene, res);
+                glFinish();
+            });
+            const double present = MeasureFps([&] {
+                DrawFrame(rs, scene, res);
+                rs.EndScene();
+            });
+            const double noText = MeasureFps([&] {
+                DrawFrame(rs, scene, res, false);
+                rs.EndScene();
+            });
+            std::printf("gl %.2f %.2f %.2f %s\n", present, noPresent, noText,
+                        reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+            result = 0;
         }
-    };
-    auto draw = [&](bool present) {
-        glClear(GL_DEPTH_BUFFER_BIT);
-        quads(scene.Quads);
-        quads(scene.Glyphs);
-        if (present)
-            SDL_GL_SwapWindow(window);
         else
-            glFinish();
-    };
-    const double noPresent = MeasureFps([&] { draw(false); });
-    const double present = MeasureFps([&] { draw(true); });
-    std::printf("gl %.2f %.2f %s\n", present, noPresent, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    SDL_GL_DeleteContext(context);
+            std::printf("gl-error resources\n");
+    }
+    rs.Release();
+    object.reset();
+    GVSetSDLWindow(nullptr);
     SDL_DestroyWindow(window);
-    return 0;
+    return result;
 }
 
 struct GLFigures
 {
     bool Ok = false;
-    double Present = 0, NoPresent = 0;
+    double Present = 0, NoPresent = 0, NoText = 0;
     std::string Renderer;
 };
 
@@ -385,7 +364,8 @@ GLFigures MeasureGLChild(const char* self, int threads)
     while (std::fgets(line, sizeof line, pipe) != nullptr)
     {
         char renderer[400] = {};
-        if (std::sscanf(line, "gl %lf %lf %399[^\n]", &figures.Present, &figures.NoPresent, renderer) >= 2)
+        if (std::sscanf(line, "gl %lf %lf %lf %399[^\n]", &figures.Present, &figures.NoPresent, &figures.NoText,
+                        renderer) >= 3)
         {
             figures.Ok = true;
             figures.Renderer = renderer;
@@ -424,9 +404,9 @@ int main(int argc, char** argv)
     const GLFigures gl1 = MeasureGLChild(argv[0], 1);
     const GLFigures glAll = MeasureGLChild(argv[0], 0);
     if (gl1.Ok)
-        std::printf("OpenGL 1.1 renderer: %s\n", gl1.Renderer.c_str());
+        std::printf("OpenGL render system on: %s\n", gl1.Renderer.c_str());
     else
-        std::printf("OpenGL 1.1: no context (%s); run under xvfb-run -a for the comparison\n",
+        std::printf("OpenGL render system: no context (%s); run under xvfb-run -a for the comparison\n",
                     gl1.Renderer.empty() ? "no display" : gl1.Renderer.c_str());
 
     std::printf("\n%-28s %12s %12s %8s\n", "frames per second", "software D3D8", "OpenGL", "ratio");
@@ -443,5 +423,9 @@ int main(int argc, char** argv)
     row(allCores, soft.Present[1], glAll, glAll.Present);
     std::snprintf(allCores, sizeof allCores, "all cores (%d), no present", soft.Cores);
     row(allCores, soft.NoPresent[1], glAll, glAll.NoPresent);
+    std::printf("without the 200 glyphs:\n");
+    row("1 core, presenting", soft.NoText[0], gl1, gl1.NoText);
+    std::snprintf(allCores, sizeof allCores, "all cores (%d), presenting", soft.Cores);
+    row(allCores, soft.NoText[1], glAll, glAll.NoText);
     return 0;
 }

@@ -222,11 +222,27 @@ SD8Result SD8Device::Present(const SD8Rect*, const SD8Rect*, SDL_Window* window,
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr)
         return SD8ERR_INVALIDCALL;
-    // A window of another size than the back buffer gets it stretched, as a
-    // copy swap into a resized window would.
-    const int result = (surface->w == m_Width && surface->h == m_Height)
-                           ? SDL_BlitSurface(m_BackSurface, nullptr, surface, nullptr)
-                           : SDL_BlitScaled(m_BackSurface, nullptr, surface, nullptr);
+    int result = 0;
+    const uint32_t format = surface->format->format;
+    if (surface->w == m_Width && surface->h == m_Height &&
+        (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888))
+    {
+        // The window's layout is the back buffer's (its alpha byte unused):
+        // rows are copied as they are, with no conversion.
+        if (SDL_MUSTLOCK(surface))
+            SDL_LockSurface(surface);
+        for (int y = 0; y < m_Height; ++y)
+            std::memcpy(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
+                        m_BackBuffer.data() + static_cast<size_t>(y) * m_Width, static_cast<size_t>(m_Width) * 4);
+        if (SDL_MUSTLOCK(surface))
+            SDL_UnlockSurface(surface);
+    }
+    else if (surface->w == m_Width && surface->h == m_Height)
+        result = SDL_BlitSurface(m_BackSurface, nullptr, surface, nullptr);
+    else
+        // A window of another size than the back buffer gets it stretched, as
+        // a copy swap into a resized window would.
+        result = SDL_BlitScaled(m_BackSurface, nullptr, surface, nullptr);
     if (result != 0 || SDL_UpdateWindowSurface(window) != 0)
         return SD8ERR_INVALIDCALL;
     return SD8_OK;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -196,6 +197,26 @@ TEST_F(SD8DeviceTest, DrawsOutsideASceneAndBadCallsAreRefused)
     SD8Viewport tooBig{0, 0, kW + 1, kH, 0, 1};
     EXPECT_EQ(device->SetViewport(&tooBig), SD8ERR_INVALIDCALL);
     EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
+}
+
+TEST_F(SD8DeviceTest, PresentShowsTheBackBufferInTheWindow)
+{
+    const SD8Rect rect{10, 20, 30, 40}; // rows from the top
+    device->Clear(1, &rect, SD8CLEAR_TARGET, 0xFF336699u, 1.0f, 0);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    ASSERT_NE(surface, nullptr);
+    auto pixel = [&](int x, int y) {
+        Uint8 r, g, b;
+        const auto* row = static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+        Uint32 value;
+        std::memcpy(&value, row + x * surface->format->BytesPerPixel, sizeof value);
+        SDL_GetRGB(value, surface->format, &r, &g, &b);
+        return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+    };
+    EXPECT_EQ(pixel(10, 20), 0x336699u);
+    EXPECT_EQ(pixel(29, 39), 0x336699u);
+    EXPECT_EQ(pixel(30, 39), 0x000000u);
 }
 
 // Labelled tsan: the raster threads.
