@@ -108,7 +108,14 @@ public:
     void SearchFloodFill(int x, int y);
 
     // Bonuses.
+    // Applies a bonus (0..4) at a screen point; 0, changing nothing, when the
+    // point is on no cell.
     static int ApplyBonus(int kind, int x, int y);
+    // Bonuses 0..3 on the cell at grid row (9 - y) and column x.
+    void BonusOneRemove(int row, int column);
+    void BonusLineRemove(int row, int column);
+    void BonusDynamit(int row, int column);
+    void BonusColorBurn(int row, int column);
     void BonusShuffle(int x, int y);
     int RandomBonusKind();
     void StartBonusFly(int kind, int x, int y);

@@ -17,6 +17,80 @@ void KVRField::BonusTail(const char* sample)
     combo = 0;
 }
 
+int KVRField::ApplyBonus(int kind, int x, int y)
+{
+    KVRField* board = KVRFieldContext::Board();
+    if (!board || board->cellWidth <= 0 || board->cellHeight <= 0)
+        return 0;
+    const int dx = x - board->originX;
+    const int dy = y - board->originY;
+    if (dx < 0 || dy < 0)
+        return 0;
+    const int cx = dx / board->cellWidth;
+    const int cy = dy / board->cellHeight;
+    if (cx >= 10 || cy >= 10 || !board->GetItem(cx, cy))
+        return 0;
+    switch (kind)
+    {
+    case 0:
+        board->BonusOneRemove(9 - cy, cx);
+        break;
+    case 1:
+        board->BonusLineRemove(9 - cy, cx);
+        break;
+    case 2:
+        board->BonusDynamit(9 - cy, cx);
+        break;
+    case 3:
+        board->BonusColorBurn(9 - cy, cx);
+        break;
+    case 4:
+        board->BonusShuffle(x, y);
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+void KVRField::BonusOneRemove(int row, int column)
+{
+    if (KVRFieldItem* item = GetItem(column, 9 - row))
+        item->Pop();
+    BonusTail("SND_BONUS_1");
+}
+
+void KVRField::BonusLineRemove(int row, int column)
+{
+    const int y = 9 - row;
+    for (int x = column; x >= 0 && GetItem(x, y); --x)
+        GetItem(x, y)->Pop();
+    for (int x = column + 1; x < 10 && GetItem(x, y); ++x)
+        GetItem(x, y)->Pop();
+    BonusTail("SND_BONUS_2");
+}
+
+void KVRField::BonusDynamit(int row, int column)
+{
+    const int y = 9 - row;
+    static const int kOrder[9][2] = {{0, 0}, {0, 1}, {0, -1}, {1, 0}, {-1, 0}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+    for (const auto& d : kOrder)
+        if (KVRFieldItem* item = GetItem(column + d[0], y + d[1]))
+            item->Pop();
+    BonusTail("SND_BONUS_3");
+}
+
+void KVRField::BonusColorBurn(int row, int column)
+{
+    const KVRFieldItem* chosen = GetItem(column, 9 - row);
+    const int type = chosen ? chosen->type : -1;
+    if (type != -1)
+        for (KVRFieldItem* item : grid)
+            if (item && item->type == type)
+                item->Pop();
+    BonusTail("SND_BONUS_4");
+}
+
 void KVRField::BonusShuffle(int, int)
 {
     shuffling = 1;

@@ -2,10 +2,24 @@
 
 #include "engine/core/GVIInput.h"
 #include "engine/core/GVServices.h"
+#include "engine/media/GVSoundManager.h"
+#include "engine/serialize/GVFilesManager.h"
+
+#include <memory>
+#include <set>
 
 namespace
 {
-void NoSample(const std::string&) {}
+// A sample that failed to play once is not asked for again: the sound manager
+// logs every failed call, and a missing sample would fill the log.
+void ManagerSample(const std::string& key)
+{
+    static std::set<std::string> failed;
+    if (failed.count(key))
+        return;
+    if (!GetSoundManager()->PlaySample(key))
+        failed.insert(key);
+}
 
 int NoWindow(const std::string&)
 {
@@ -41,21 +55,48 @@ int InputKeyDown(uint8_t scanCode)
     return input ? input->IsKeyDown(scanCode) : 0;
 }
 
-int NoReadFile(const std::string&, std::vector<uint8_t>*)
+struct FileCloser
 {
-    return 0;
+    void operator()(SERIALIZE::GVFile* file) const
+    {
+        file->Close();
+        delete file;
+    }
+};
+using FileHandle = std::unique_ptr<SERIALIZE::GVFile, FileCloser>;
+
+int ManagerReadFile(const std::string& path, std::vector<uint8_t>* bytes)
+{
+    GVFilesManager* files = GetFilesManager();
+    if (!files)
+        return 0;
+    FileHandle file(files->OpenFile(path, GV_FILE_READ));
+    if (!file)
+        return 0;
+    bytes->clear();
+    uint8_t chunk[4096];
+    for (int n = file->Read(chunk, sizeof chunk); n > 0; n = file->Read(chunk, sizeof chunk))
+        bytes->insert(bytes->end(), chunk, chunk + n);
+    return 1;
 }
 
-int NoWriteFile(const std::string&, const std::vector<uint8_t>&)
+int ManagerWriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    return 0;
+    GVFilesManager* files = GetFilesManager();
+    if (!files)
+        return 0;
+    FileHandle file(files->OpenFile(path, GV_FILE_WRITE));
+    if (!file)
+        return 0;
+    file->Write(bytes.data(), static_cast<int>(bytes.size()));
+    return 1;
 }
 }
 
 KVRFieldHost DefaultFieldHost()
 {
-    return KVRFieldHost{NoSample,      NoWindow,  FindNoWindow, ShowNoWindow, MoveNoWindow, NoWindowRect,
-                        NoLogicButton, NoCursor, InputKeyDown, NoReadFile,   NoWriteFile};
+    return KVRFieldHost{ManagerSample, NoWindow, FindNoWindow, ShowNoWindow,    MoveNoWindow,    NoWindowRect,
+                        NoLogicButton, NoCursor, InputKeyDown, ManagerReadFile, ManagerWriteFile};
 }
 
 KVRFieldHost& FieldHost()

@@ -186,3 +186,31 @@ TEST_F(KVRFieldDrag, TheCrossFollowsUntilTheAxisIsFixed)
     EXPECT_EQ(Item(1, 2)->state, 0);
 }
 }
+
+namespace
+{
+class KVRFieldDragFast : public BoardTest
+{
+};
+
+// At a thousand frames per second a frame's step is a pixel and a half: the
+// fractions add up, so the run comes home at its full speed.
+TEST_F(KVRFieldDragFast, ReleasedRunsSlideHomeAtFullSpeedAtAThousandFramesPerSecond)
+{
+    SetMode(0);
+    SetBoard({"0123"});
+    Drag(CenterX(1), CenterY(0), CenterX(1) + board->cellWidth * 340 / 100, CenterY(0), 20);
+    const int distance = -Item(0, 0)->slideRemainX;
+    ASSERT_GT(distance, 20);
+    int frames = 0;
+    while (Item(0, 0)->state == 2 && frames < 1000)
+    {
+        Frame(1);
+        ++frames;
+    }
+    EXPECT_LE(frames, distance * 1000 / 1500 + 2);
+    EXPECT_EQ(Types(1), "1230......");
+    for (int x = 0; x < 4; ++x)
+        EXPECT_FLOAT_EQ(Item(x, 0)->posX, static_cast<float>(CenterX(x)));
+}
+}

@@ -1,0 +1,182 @@
+#include "tests/game/board/BoardTestKit.h"
+
+#include <cstring>
+
+namespace
+{
+class KVRFieldLevelFile : public BoardTest
+{
+protected:
+    static int32_t Int32At(const std::vector<uint8_t>& bytes, size_t offset)
+    {
+        uint32_t u = 0;
+        for (int i = 0; i < 4; ++i)
+            u |= static_cast<uint32_t>(bytes.at(offset + static_cast<size_t>(i))) << (8 * i);
+        return static_cast<int32_t>(u);
+    }
+
+    static void PutInt32(std::vector<uint8_t>& bytes, int32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+    }
+
+    // A level file written byte by byte: cells k = 0 .. 99 with the given
+    // (ice, type) where listed, holes elsewhere; patterns of the given value.
+    static std::vector<uint8_t> HandMade(int mode, int sensitivity, const std::map<int, std::pair<int, int>>& cells,
+                                         int layoutValue, int shuffleValue)
+    {
+        std::vector<uint8_t> bytes;
+        PutInt32(bytes, mode);
+        if (mode == 1)
+            PutInt32(bytes, sensitivity);
+        for (int k = 0; k < 100; ++k)
+        {
+            auto it = cells.find(k);
+            if (it == cells.end())
+            {
+                bytes.push_back(0);
+                continue;
+            }
+            bytes.push_back(1);
+            PutInt32(bytes, it->second.first);
+            PutInt32(bytes, it->second.second);
+        }
+        for (int k = 0; k < 100; ++k)
+            PutInt32(bytes, layoutValue);
+        for (int k = 0; k < 100; ++k)
+            PutInt32(bytes, shuffleValue);
+        return bytes;
+    }
+};
+
+TEST_F(KVRFieldLevelFile, ByteLayoutOfEachMode)
+{
+    for (int mode = 0; mode <= 2; ++mode)
+    {
+        SetMode(mode);
+        SetBoard({"3.", "_5"}); // (0,1) type 3, (0,0) empty, (1,0) type 5
+        Item(0, 1)->ice = 2;
+        Item(1, 0)->ice = 1;
+        board->locksSensitivity = 7;
+        for (int k = 0; k < 100; ++k)
+        {
+            board->layoutPattern[k] = -1;
+            board->shufflePattern[k] = 6;
+        }
+        const std::vector<uint8_t> expected =
+            HandMade(mode, 7, {{80, {2, 3}}, {90, {0, -1}}, {91, {1, 5}}}, -1, 6);
+        EXPECT_EQ(KVRField::WriteLevelData(), expected) << "mode " << mode;
+        EXPECT_EQ(expected.size(), static_cast<size_t>(mode == 1 ? 4 + 4 + 97 + 27 + 800 : 4 + 97 + 27 + 800));
+    }
+}
+
+TEST_F(KVRFieldLevelFile, SizesOfAnEmptyAndAFullBoard)
+{
+    SetMode(2);
+    KVRField::EditDeleteAllCells();
+    EXPECT_EQ(KVRField::WriteLevelData().size(), 904u);
+    SetMode(1);
+    KVRField::EditCreateAllCells();
+    EXPECT_EQ(KVRField::WriteLevelData().size(), 1708u);
+}
+
+TEST_F(KVRFieldLevelFile, SaveAndLoadGiveBackTheSameBoard)
+{
+    SetMode(1);
+    SetBoard({"0.1_", "2345", "67.0"});
+    Item(3, 2)->ice = 3;
+    Item(1, 0)->ice = 1;
+    board->locksSensitivity = 12;
+    board->layoutPattern[5] = 4;
+    board->shufflePattern[99] = 2;
+    ASSERT_EQ(KVRField::SaveLevel("round"), 1);
+    const std::string before = Types(3);
+    ASSERT_EQ(HostRecord().files.count("Levels\\round.lvl"), 1u);
+
+    KVRField::EditDeleteAllCells();
+    board->locksSensitivity = 0;
+    board->layoutPattern[5] = 0;
+    board->shufflePattern[99] = 0;
+    ASSERT_EQ(KVRField::LoadLevel("round"), 1);
+    EXPECT_EQ(Types(3), before);
+    EXPECT_EQ(Item(3, 2)->ice, 3);
+    EXPECT_EQ(Item(1, 0)->ice, 1);
+    EXPECT_EQ(Item(0, 0)->ice, 0);
+    EXPECT_EQ(board->locksSensitivity, 12);
+    EXPECT_EQ(board->layoutPattern[5], 4);
+    EXPECT_EQ(board->shufflePattern[99], 2);
+    EXPECT_EQ(Item(0, 0)->lock, 0);
+}
+
+TEST_F(KVRFieldLevelFile, RelaxDropsTheStoredCrystalsAndLogicShowsTheShufflePattern)
+{
+    SetMode(2);
+    HostRecord().files["Levels\\r.lvl"] = HandMade(2, 0, {{90, {2, 4}}, {91, {0, 5}}}, -1, 3);
+    ASSERT_EQ(KVRField::LoadLevel("r"), 1);
+    EXPECT_EQ(Item(0, 0)->type, -1);
+    EXPECT_EQ(Item(0, 0)->ice, 2);
+    EXPECT_EQ(Item(1, 0)->type, -1);
+
+    SetMode(0);
+    HostRecord().files["Levels\\l.lvl"] = HandMade(0, 0, {{90, {0, 4}}, {91, {0, 5}}}, -1, 3);
+    board->levelIndex = 7;
+    ASSERT_EQ(KVRField::LoadLevel("l"), 1);
+    EXPECT_EQ(Item(0, 0)->type, 3);
+    EXPECT_EQ(Item(1, 0)->type, 3);
+    EXPECT_EQ(HostRecord().logicButtons[3], 1);
+    EXPECT_EQ(HostRecord().logicButtons[1], 0);
+    EXPECT_EQ(FakeWorld().Count("Dialog_LogicSolved_Show"), 0);
+    Profile().logicSolved[7] = 1;
+    ASSERT_EQ(KVRField::LoadLevel("l"), 1);
+    EXPECT_EQ(FakeWorld().Count("Dialog_LogicSolved_Show"), 1);
+    g_LevelEditorMode = 1;
+    KVRField::LoadLevel("l");
+    g_LevelEditorMode = 0;
+    EXPECT_EQ(FakeWorld().Count("Dialog_LogicSolved_Show"), 1);
+}
+
+TEST_F(KVRFieldLevelFile, APresentByteOfTwoIsACell)
+{
+    SetMode(2);
+    std::vector<uint8_t> bytes = HandMade(2, 0, {{95, {1, 2}}}, -1, -1);
+    bytes[4 + 95] = 2;
+    HostRecord().files["Levels\\p.lvl"] = bytes;
+    ASSERT_EQ(KVRField::LoadLevel("p"), 1);
+    ASSERT_NE(Item(5, 0), nullptr);
+    EXPECT_EQ(Item(5, 0)->ice, 1);
+}
+
+TEST_F(KVRFieldLevelFile, ADamagedOrForeignFileLeavesTheBoardAsItWas)
+{
+    SetMode(2);
+    const std::vector<uint8_t> good = HandMade(2, 0, {{0, {1, 2}}, {55, {0, 3}}}, -1, -1);
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"truncated in the cells", std::vector<uint8_t>(good.begin(), good.begin() + 30)});
+    cases.push_back({"truncated in the patterns", std::vector<uint8_t>(good.begin(), good.end() - 1)});
+    cases.push_back({"empty", {}});
+    cases.push_back({"a Quest file", HandMade(1, 3, {{0, {1, 2}}}, -1, -1)});
+    cases.push_back({"ice 4", HandMade(2, 0, {{0, {4, 2}}}, -1, -1)});
+    cases.push_back({"ice -1", HandMade(2, 0, {{0, {-1, 2}}}, -1, -1)});
+    cases.push_back({"type 8", HandMade(2, 0, {{0, {0, 8}}}, -1, -1)});
+    cases.push_back({"type -2", HandMade(2, 0, {{0, {0, -2}}}, -1, -1)});
+    cases.push_back({"pattern type 9", HandMade(2, 0, {{0, {0, 1}}}, 9, -1)});
+    for (const Case& c : cases)
+    {
+        SetBoard({"012", "345"});
+        Item(2, 0)->ice = 2;
+        board->layoutPattern[0] = 6;
+        HostRecord().files["Levels\\bad.lvl"] = c.bytes;
+        EXPECT_EQ(KVRField::LoadLevel("bad"), 0) << c.what;
+        EXPECT_EQ(Types(2), "012.......\n345.......") << c.what;
+        EXPECT_EQ(Item(2, 0)->ice, 2) << c.what;
+        EXPECT_EQ(board->layoutPattern[0], 6) << c.what;
+    }
+    EXPECT_EQ(KVRField::LoadLevel("missing"), 0);
+}
+}
