@@ -2,6 +2,8 @@
 
 #include "engine/core/GVIInput.h"
 #include "engine/core/GVServices.h"
+#include "engine/gui/GVGUIManager.h"
+#include "engine/gui/GVGUIWindow.h"
 #include "engine/media/GVSoundManager.h"
 #include "engine/serialize/GVFilesManager.h"
 
@@ -21,32 +23,59 @@ void ManagerSample(const std::string& key)
         failed.insert(key);
 }
 
-int NoWindow(const std::string&)
+GVGUIWindow* ManagerFindWindow(const std::string& id)
 {
-    return 0;
+    GVGUIManager* gui = GetGUIManager();
+    return gui ? gui->GetWindow(id) : nullptr;
 }
 
-GVGUIWindow* FindNoWindow(const std::string&)
+int ManagerWindowExists(const std::string& id)
 {
-    return nullptr;
+    return ManagerFindWindow(id) ? 1 : 0;
 }
 
-void ShowNoWindow(const std::string&, int) {}
-
-void MoveNoWindow(const std::string&, int, int) {}
-
-int NoWindowRect(const std::string&, int*, int*, int*, int*)
+void ManagerShowWindow(const std::string& id, int visible)
 {
-    return 0;
+    if (GVGUIWindow* window = ManagerFindWindow(id))
+    {
+        if (visible)
+            window->Show();
+        else
+            window->Hide();
+    }
 }
 
+void ManagerMoveWindow(const std::string& id, int x, int y)
+{
+    if (GVGUIWindow* window = ManagerFindWindow(id))
+        window->SetPos(x, y);
+}
+
+int ManagerWindowRect(const std::string& id, int* x, int* y, int* width, int* height)
+{
+    GVGUIWindow* window = ManagerFindWindow(id);
+    if (!window)
+        return 0;
+    const GVPoint at = window->GetScreenPos(nullptr);
+    const GVPoint size = window->GetSize(nullptr);
+    *x = at.x;
+    *y = at.y;
+    *width = size.x;
+    *height = size.y;
+    return 1;
+}
+
+// The Logic panel's level buttons are skinned controls of the game; until they
+// exist there is no frame to switch.
 void NoLogicButton(int, int) {}
 
-// Without a GUI cursor no cell is hovered.
-void NoCursor(int* x, int* y)
+// Without a GUI manager there is no cursor, and no cell is hovered.
+void ManagerCursor(int* x, int* y)
 {
-    *x = -1;
-    *y = -1;
+    GVGUIManager* gui = GetGUIManager();
+    const GVPoint at = gui ? gui->GetMousePos(nullptr) : GVPoint{-1, -1};
+    *x = at.x;
+    *y = at.y;
 }
 
 int InputKeyDown(uint8_t scanCode)
@@ -95,8 +124,9 @@ int ManagerWriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
 
 KVRFieldHost DefaultFieldHost()
 {
-    return KVRFieldHost{ManagerSample, NoWindow, FindNoWindow, ShowNoWindow,    MoveNoWindow,    NoWindowRect,
-                        NoLogicButton, NoCursor, InputKeyDown, ManagerReadFile, ManagerWriteFile};
+    return KVRFieldHost{ManagerSample, ManagerWindowExists, ManagerFindWindow, ManagerShowWindow,
+                        ManagerMoveWindow, ManagerWindowRect, NoLogicButton, ManagerCursor,
+                        InputKeyDown, ManagerReadFile, ManagerWriteFile};
 }
 
 KVRFieldHost& FieldHost()

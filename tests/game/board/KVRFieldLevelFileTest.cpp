@@ -180,3 +180,57 @@ TEST_F(KVRFieldLevelFile, ADamagedOrForeignFileLeavesTheBoardAsItWas)
     EXPECT_EQ(KVRField::LoadLevel("missing"), 0);
 }
 }
+
+#include "engine/core/GVLog.h"
+#include "engine/serialize/GVFilesManager.h"
+#include "tests/fakes/TempWorkingDirectory.h"
+
+namespace
+{
+class KVRFieldLevelFileOnDisk : public BoardTest
+{
+protected:
+    KVRFieldLevelFileOnDisk()
+    {
+        FieldHost() = DefaultFieldHost();
+        GVServices().FilesManager = &files;
+    }
+
+    TempWorkingDirectory dir;
+    GVFilesManager files;
+};
+
+TEST_F(KVRFieldLevelFileOnDisk, LevelsGoThroughTheFilesManagerUnderTheirFolder)
+{
+    dir.WriteFile("Data/Levels/keep.txt", "");
+    files.SetSearchPath("Data", false);
+    SetMode(1);
+    SetBoard({"01", "2."});
+    Item(0, 0)->ice = 3;
+    board->locksSensitivity = 5;
+    ASSERT_EQ(KVRField::SaveLevel("disk"), 1);
+    EXPECT_EQ(dir.ReadFile("Data/Levels/disk.lvl").size(), 4u + 4u + 97u + 27u + 800u);
+    KVRField::EditDeleteAllCells();
+    ASSERT_EQ(KVRField::LoadLevel("disk"), 1);
+    EXPECT_EQ(Types(2), "01........\n2.........");
+    EXPECT_EQ(Item(0, 0)->ice, 3);
+}
+
+TEST_F(KVRFieldLevelFileOnDisk, ARejectedLevelIsNamedInTheLog)
+{
+    GVLog log;
+    ASSERT_EQ(log.Open("syslog.html"), 1);
+    GVServices().Log = &log;
+    SetMode(2);
+    std::string bytes(904, '\0');
+    bytes[0] = 2;
+    bytes[4] = 1; // a present cell whose ice and type run into the patterns: ice 0, type 0
+    bytes[4 + 1 + 4] = 9;
+    dir.WriteFile("Levels/bad.lvl", bytes.substr(0, 300));
+    EXPECT_EQ(KVRField::LoadLevel("bad"), 0);
+    log.Close();
+    GVServices().Log = nullptr;
+    const std::string page = dir.ReadFile("syslog.html");
+    EXPECT_NE(page.find("Levels\\bad.lvl"), std::string::npos) << page;
+}
+}
