@@ -58,7 +58,7 @@ TEST(ImpKnownAnswer, Crc32OfTheCheckString)
     EXPECT_EQ(0xCBF43926u, ImpCrc32::Of(check.data(), check.size()));
     EXPECT_EQ(0x3926u, ImpCrc32::Check16(check.data(), check.size()));
     // The sliced tables agree with the plain bitwise definition at every length and alignment.
-    std::vector<uint8_t> data = ImpTestData::Random(4099, 7);
+    std::vector<uint8_t> data = ImpTestData::Random(4200, 7);
     for (size_t from : {0, 1, 3, 7})
         for (size_t length : {0, 1, 8, 15, 4096})
             EXPECT_EQ(ImpArchiveWriter::Crc32(data.data() + from, length), ImpCrc32::Of(data.data() + from, length));
