@@ -72,6 +72,10 @@ void KVRFieldItem::Move(int dx, int dy)
 
     if (!board.dragActive && state != 2)
         return;
+    // The run is the drag cell's; once the editor has removed that cell there is
+    // no run to wrap in.
+    if (!board.GetItem(board.dragCellX, board.dragCellY))
+        return;
     int cx = 0;
     int cy = 0;
     if (dx != 0)

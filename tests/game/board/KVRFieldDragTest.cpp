@@ -214,3 +214,25 @@ TEST_F(KVRFieldDragFast, ReleasedRunsSlideHomeAtFullSpeedAtAThousandFramesPerSec
         EXPECT_FLOAT_EQ(Item(x, 0)->posX, static_cast<float>(CenterX(x)));
 }
 }
+
+namespace
+{
+class KVRFieldDragRemoved : public BoardTest
+{
+};
+
+TEST_F(KVRFieldDragRemoved, ASlideWhoseDragCellWasRemovedStillEndsOnItsCells)
+{
+    SetMode(0);
+    SetBoard({"0123"});
+    Drag(CenterX(1), CenterY(0), CenterX(1) + board->cellWidth * 340 / 100, CenterY(0), 20);
+    KVRField::EditRemoveCellAt(CenterX(1), CenterY(0));
+    for (int i = 0; i < 100; ++i)
+        Frame(16);
+    for (int x : {0, 2, 3})
+    {
+        EXPECT_EQ(Item(x, 0)->state, 0);
+        EXPECT_FLOAT_EQ(Item(x, 0)->posX, static_cast<float>(CenterX(x)));
+    }
+}
+}
