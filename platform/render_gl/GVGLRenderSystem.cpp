@@ -85,9 +85,13 @@ void GVGLRenderSystem::Release()
 {
     if (m_Context)
     {
-        SDL_GL_MakeCurrent(m_Window, nullptr);
+        // The entry point frees the window first; its SDL window is then gone
+        // and must not be named, but the context is still deleted while this
+        // object's hold keeps SDL's video (and its display) open.
+        SDL_GL_MakeCurrent(m_Window == GVGetSDLWindow() ? m_Window : nullptr, nullptr);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_Context));
         m_Context = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     m_Window = nullptr;
     m_CurrentTexture = nullptr;
@@ -122,6 +126,8 @@ int GVGLRenderSystem::Init()
         SDL_GL_DeleteContext(context);
         return 0;
     }
+    // Held until the context is deleted, which may be after the window is.
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
     m_Context = context;
     m_RenderMode = GV_RENDER_MODE_3D;
     int stencil = 0;
