@@ -24,8 +24,11 @@
 #include <SDL_opengl.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -52,14 +55,61 @@ GVColor BackBufferPixel(int x, int y)
     return color;
 }
 
+// Marks the focus events of this test. Other tests share the X display and
+// take the focus from this window; without a window manager it would never get
+// it back and the loop would wait for ever, as an inactive program does.
+constexpr Sint32 kScripted = 0x4B56;
+
+int KeepScriptedFocusEvents(void*, SDL_Event* event)
+{
+    if (event->type != SDL_WINDOWEVENT)
+        return 1;
+    const Uint8 what = event->window.event;
+    if (what != SDL_WINDOWEVENT_FOCUS_LOST && what != SDL_WINDOWEVENT_FOCUS_GAINED)
+        return 1;
+    return event->window.data1 == kScripted ? 1 : 0;
+}
+
 void PushWindowEvent(Uint8 what)
 {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.windowID = SDL_GetWindowID(GVGetSDLWindow());
     event.window.event = what;
+    event.window.data1 = kScripted;
     SDL_PushEvent(&event);
 }
+
+// Ends a loop that does not end by itself, so the test fails instead of hanging.
+class Watchdog
+{
+public:
+    Watchdog()
+        : m_Thread([this] {
+              for (int i = 0; i < 3000 && !m_Stop; ++i)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              if (!m_Stop)
+              {
+                  m_Fired = true;
+                  SDL_Event quit{};
+                  quit.type = SDL_QUIT;
+                  SDL_PushEvent(&quit);
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        m_Stop = true;
+        m_Thread.join();
+    }
+    bool Fired() const { return m_Fired; }
+
+private:
+    std::atomic<bool> m_Stop{false};
+    std::atomic<bool> m_Fired{false};
+    std::thread m_Thread;
+};
 
 std::string Text(GVColor c)
 {
@@ -135,7 +185,16 @@ TEST(GVGLEngineMain, OpensTheWindowDrawsFollowsTheFocusAndEndsThroughClose)
     GVClassFactory::RegisterClass(GV_CLASS_RENDER_GL, GVCreateGLRenderSystem);
     g_Seen = Observed{};
 
-    const int result = WinMain(GVEngineStartup{});
+    SDL_SetEventFilter(KeepScriptedFocusEvents, nullptr);
+    int result = -1;
+    bool stuck = false;
+    {
+        Watchdog watchdog;
+        result = WinMain(GVEngineStartup{});
+        stuck = watchdog.Fired();
+    }
+    SDL_SetEventFilter(nullptr, nullptr);
+    EXPECT_FALSE(stuck) << "the loop did not end by itself";
 
     for (int id : {GV_CLASS_WINDOW, GV_CLASS_INPUT, GV_CLASS_RENDER_GL})
         GVClassFactory::RegisterClass(id, nullptr);
