@@ -18,6 +18,8 @@
 #include "platform/cpu/GVCPUInfo.h"
 #include "platform/cpu/GVProcessorMath.h"
 #include "platform/input/GVInputCreator.h"
+#include "platform/render_d3d8/GVD3D8Creator.h"
+#include "platform/render_gl/GVGLRenderCreator.h"
 #include "platform/sound/GVSDLMixerSoundBackend.h"
 #include "platform/window/GVDisplayModes.h"
 #include "platform/window/GVSDLDisplayDriver.h"
@@ -93,4 +95,6 @@ void KelvaraServices::RegisterPlatformClasses()
 {
     GVClassFactory::RegisterClass(GV_CLASS_WINDOW, GVCreateWindow);
     GVClassFactory::RegisterClass(GV_CLASS_INPUT, GVCreateInput);
+    GVClassFactory::RegisterClass(GV_CLASS_RENDER_GL, GVCreateGLRenderSystem);
+    GVClassFactory::RegisterClass(GV_CLASS_RENDER_D3D8, GVCreateD3D8RenderSystem);
 }
