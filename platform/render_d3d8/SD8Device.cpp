@@ -806,12 +806,13 @@ void SD8Device::DrawLine(const Vertex& a, const Vertex& b)
     c.LY1 = SnapY(y1);
     c.LColor0 = a.Color;
     c.LColor1 = b.Color;
+    // Lines and points sample level 0 with the point filter (an approximation;
+    // the program draws them untextured).
     c.State = m_PixelState;
-    const double offset = c.State.Bilinear ? -0.5 : 0.0;
-    c.LU0 = ToFixed(p0.U * c.State.TexWidth + offset);
-    c.LV0 = ToFixed(p0.V * c.State.TexHeight + offset);
-    c.LU1 = ToFixed(p1.U * c.State.TexWidth + offset);
-    c.LV1 = ToFixed(p1.V * c.State.TexHeight + offset);
+    c.LU0 = ToFixed(p0.U * c.State.TexWidth);
+    c.LV0 = ToFixed(p0.V * c.State.TexHeight);
+    c.LU1 = ToFixed(p1.U * c.State.TexWidth);
+    c.LV1 = ToFixed(p1.V * c.State.TexHeight);
     c.LastPixel = m_RenderStates[SD8RS_LASTPIXEL] ? 1 : 0;
 }
 

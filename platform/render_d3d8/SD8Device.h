@@ -20,6 +20,10 @@ struct SDL_Surface;
 // horizontal bands, one set of bands per worker, each band drawn in command
 // order, so the pixels are the same whatever the number of workers.
 //
+// What it leaves out: there are no lights (vertex colours are used as they are
+// whatever SD8RS_LIGHTING says), no depth or stencil buffer (so depth states
+// change nothing), no antialiased edges, and only texture stage 0 is drawn.
+//
 // Lost device: in full screen the device is lost while its window is
 // minimised or hidden; once the window is back TestCooperativeLevel reports
 // SD8ERR_DEVICENOTRESET until Reset.
