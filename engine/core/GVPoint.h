@@ -20,6 +20,8 @@ struct GVVector2
     float y = 0.0f;
 
     GVVector2 Scale(float f) const { return GVVector2{x * f, y * f}; }
+    // The sum of both vectors; neither changes.
+    GVVector2 Add(const GVVector2& other) const { return GVVector2{x + other.x, y + other.y}; }
 };
 
 // Hit tests in the bottom-left-origin space: the left, right and upper edges

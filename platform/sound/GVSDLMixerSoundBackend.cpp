@@ -1,13 +1,11 @@
 #include "platform/sound/GVSDLMixerSoundBackend.h"
 
+#include "engine/serialize/GVHostPath.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
-#include <string>
-#include <system_error>
 
 namespace
 {
@@ -16,47 +14,6 @@ constexpr int kMusicChannel = 0;
 // run of pops) finds a free channel.
 constexpr int kMinimumChannels = 16;
 constexpr int kSpareChannels = 8;
-
-// The program names files Windows style; on disk "\" is "/" and a name that
-// does not exist with its exact case is looked up case-insensitively.
-std::string HostPath(const char* path)
-{
-    namespace fs = std::filesystem;
-    std::string converted(path);
-    std::replace(converted.begin(), converted.end(), '\\', '/');
-    std::error_code error;
-    if (converted.empty() || fs::exists(converted, error))
-        return converted;
-    fs::path resolved = converted.front() == '/' ? fs::path("/") : fs::path();
-    for (const fs::path& part : fs::path(converted).relative_path())
-    {
-        const fs::path exact = resolved / part;
-        if (fs::exists(exact, error))
-        {
-            resolved = exact;
-            continue;
-        }
-        const std::string wanted = part.string();
-        fs::path match;
-        const fs::path folder = resolved.empty() ? fs::path(".") : resolved;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
-        {
-            const std::string name = entry.path().filename().string();
-            const bool same = name.size() == wanted.size() &&
-                              std::equal(name.begin(), name.end(), wanted.begin(), [](char a, char b) {
-                                  return std::tolower(static_cast<unsigned char>(a)) ==
-                                         std::tolower(static_cast<unsigned char>(b));
-                              });
-            // Sorted by name so that the same file wins on every machine.
-            if (same && (match.empty() || entry.path().filename() < match.filename()))
-                match = entry.path();
-        }
-        if (match.empty())
-            return converted;
-        resolved = resolved.empty() ? match.filename() : resolved / match.filename();
-    }
-    return resolved.string();
-}
 
 int ToMixerVolume(int volume) { return std::clamp(volume, 0, 100) * MIX_MAX_VOLUME / 100; }
 }
@@ -120,7 +77,7 @@ int GVSDLMixerSoundBackend::SampleLoadFile(const char* path)
 {
     if (!m_AudioOpen || !path)
         return -1;
-    ChunkPtr chunk(Mix_LoadWAV(HostPath(path).c_str()));
+    ChunkPtr chunk(Mix_LoadWAV(SERIALIZE::ToHostPath(path).c_str()));
     if (!chunk)
         return -1;
     m_Chunks.push_back(std::move(chunk));
