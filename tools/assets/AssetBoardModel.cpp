@@ -169,7 +169,7 @@ int BoardModel::FindMoves(std::vector<Move>* moves, bool firstOnly) const
                     // Flood fill of the moved crystal's group in the trial types.
                     bool seen[100] = {};
                     int stack[100];
-                    int top = 0, size = 0, melts = 0;
+                    int top = 0, size = 0, melts = 0, unlocks = 0;
                     stack[top++] = Index(tx, ty);
                     seen[Index(tx, ty)] = true;
                     while (top > 0)
@@ -178,6 +178,9 @@ int BoardModel::FindMoves(std::vector<Move>* moves, bool firstOnly) const
                         ++size;
                         if (ice[c] > 0)
                             ++melts;
+                        // The moved crystal carries its lock; the others keep theirs.
+                        if (c != Index(tx, ty) && locked[c] != 0)
+                            ++unlocks;
                         const int cx = c % 10, cy = 9 - c / 10;
                         const int nx[4] = {cx + 1, cx, cx - 1, cx};
                         const int ny[4] = {cy, cy + 1, cy, cy - 1};
@@ -197,7 +200,7 @@ int BoardModel::FindMoves(std::vector<Move>* moves, bool firstOnly) const
                     {
                         ++found;
                         if (moves != nullptr)
-                            moves->push_back({x, y, tx, ty, melts, size});
+                            moves->push_back({x, y, tx, ty, melts, unlocks, size});
                         if (firstOnly)
                             return found;
                     }
@@ -288,16 +291,32 @@ int PlayToWin(BoardModel board, int lockSensitivity, uint64_t seed, int maxMoves
             board.type[k] = random.Int(8);
     Settle(board, random, true);
     std::vector<BoardModel::Move> moves;
+    int reshuffles = 0;
     for (int played = 0; played < maxMoves; ++played)
     {
         if (board.IcedCells() == 0)
             return played;
         moves.clear();
         if (board.FindMoves(&moves, false) == 0)
-            return -1;
+        {
+            // As in the game: the board is shuffled (every crystal bursts, no ice
+            // melts) and a penguin is lost; the third time ends the game.
+            if (++reshuffles > 2)
+                return -1;
+            for (int k = 0; k < 100; ++k)
+                if (board.present[k] != 0)
+                {
+                    board.type[static_cast<size_t>(k)] = random.Int(8);
+                    board.locked[static_cast<size_t>(k)] = 0;
+                }
+            Settle(board, random, false);
+            continue;
+        }
+        // Ice first, then locks (a locked run blocks moves), then big groups.
+        auto score = [](const BoardModel::Move& m) { return m.melts * 4 + m.unlocks * 3 + m.size; };
         const BoardModel::Move* best = &moves[0];
         for (const BoardModel::Move& m : moves)
-            if (m.melts > best->melts || (m.melts == best->melts && m.size > best->size))
+            if (score(m) > score(*best))
                 best = &m;
         const bool horizontal = best->y == best->ty;
         board.Shift(best->x, best->y, horizontal, horizontal ? best->tx - best->x : best->ty - best->y);

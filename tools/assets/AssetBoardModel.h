@@ -37,7 +37,8 @@ struct BoardModel
     struct Move
     {
         int x, y, tx, ty;
-        int melts; // iced cells of the moved crystal's group: the bot's preference
+        int melts;   // iced cells of the moved crystal's group: the bot's preference
+        int unlocks; // locked crystals in that group
         int size;
     };
     int FindMoves(std::vector<Move>* moves, bool firstOnly) const;
@@ -62,9 +63,10 @@ private:
 };
 
 // Plays a Quest or Relax level the way a patient player would: each turn it takes
-// the move that melts the most ice (then the biggest group), resolves every burst
-// and refill, and places locks with the level's chance. Returns the moves it
-// needed to melt all ice, or -1 when it got stuck or passed maxMoves.
+// the move that melts the most ice and breaks locks (then the biggest group), resolves every burst
+// and refill, and places locks with the level's chance. A board without a move
+// is shuffled, as the game does, at most twice (a penguin each time). Returns the
+// moves it needed to melt all ice, or -1 past maxMoves or the two shuffles.
 int PlayToWin(BoardModel board, int lockSensitivity, uint64_t seed, int maxMoves);
 
 // Bursts every group, lets crystals fall and refills until the board rests.

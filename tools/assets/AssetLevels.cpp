@@ -422,10 +422,11 @@ bool FillWithoutGroups(BoardModel& board, LevelRandom& random)
 }
 
 // Most moves the bot may need: a human at two to three seconds a move stays well
-// inside the Quest time limit.
-constexpr int kQuestMoveBudget = 45;
-constexpr int kRelaxMoveBudget = 90;
-constexpr int kBotRuns = 3;
+// inside the Quest time limit. The budgets and the number of games are stricter
+// than what the validator asks, so a level passes with other luck too.
+constexpr int kQuestMoveBudget = 36;
+constexpr int kRelaxMoveBudget = 72;
+constexpr int kBotRuns = 8;
 
 bool Winnable(const BoardModel& board, int sensitivity, uint64_t seed, int budget)
 {

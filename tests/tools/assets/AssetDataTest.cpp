@@ -1,0 +1,410 @@
+// The generated game folder, read the way the game reads it: pictures, fonts
+// and level lists through the files manager from the zip archive and decoded by
+// the program's own codecs; sounds, music and effects from disk.
+#include "engine/core/GVServices.h"
+#include "engine/image/GVImage.h"
+#include "engine/image/GVImageCodecManager.h"
+#include "engine/image/GVStandardImageCodecs.h"
+#include "engine/serialize/GVFile.h"
+#include "engine/serialize/GVFilesManager.h"
+#include "engine/serialize/zip/GVZipArchiveCodec.h"
+#include "tests/fakes/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <unzip.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const std::filesystem::path kData = KELVARA_DATA_DIR;
+
+std::string Numbered(const char* format, int n)
+{
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, format, n);
+    return buffer;
+}
+
+// Every skin (colour .jpg + _alpha.png) the game reads.
+std::vector<std::string> Skins()
+{
+    std::vector<std::string> s = {
+        "field_borders", "level_complete", "game_over", "no_moves", "time_out",
+        "gui\\mainmenu_back", "gui\\gametitle", "gui\\scoreup", "gui\\hint_arrow_hor", "gui\\hint_arrow_ver",
+        "gui\\btn_arrow", "gui\\btn_big", "gui\\btn_small", "gui\\btn_gamelogicmenu", "gui\\btn_gamemenuhint",
+        "gui\\btn_map_red", "gui\\btn_map_yellow", "gui\\btn_gametype_logic", "gui\\btn_gametype_quest",
+        "gui\\btn_gametype_relax", "gui\\checkbox", "gui\\trackbar", "gui\\money", "gui\\scroll_slider",
+        "gui\\ctrl_timer", "gui\\dlg_continue", "gui\\dlg_gamemenu", "gui\\dlg_gamemenulogic",
+        "gui\\dlg_gamesaved", "gui\\dlg_information", "gui\\dlg_menu", "gui\\dlg_logic_solved",
+        "gui\\dlg_mainmenu", "gui\\dlg_newprofile", "gui\\dlg_options", "gui\\dlg_profile", "gui\\dlg_quit",
+        "gui\\dlg_relaxrating", "gui\\dlg_highscores", "gui\\dlg_achievements", "gui\\btn_logic1",
+        "gui\\btn_logic2", "gui\\logic_items", "gui\\cursor", "gui\\trophy\\trophy_newtext",
+    };
+    for (int n = 1; n <= 8; ++n)
+        s.push_back(Numbered("items\\game_item_%02d", n));
+    for (int n = 1; n <= 5; ++n)
+    {
+        s.push_back(Numbered("items\\bonuses\\bonus_%02d", n));
+        s.push_back(Numbered("gui\\btn_bonus_%02d", n));
+        s.push_back(Numbered("items\\icecube\\icecube_%d", n));
+    }
+    for (int n = 1; n <= 3; ++n)
+        s.push_back(Numbered("gui\\penguin_%02d", n));
+    for (int n = 1; n <= 10; ++n)
+        s.push_back(Numbered("items\\Personages\\animal_%02d", n));
+    for (int n = 0; n < 16; ++n)
+        s.push_back(Numbered("gui\\trophy\\trophy_%02d", n));
+    return s;
+}
+
+std::vector<std::string> PlainPictures()
+{
+    std::vector<std::string> s = {"logo_game.jpg", "gui\\mainmenu_clouds.jpg", "gui\\dlg_map.jpg",
+                                  "gui\\help_logic_back.jpg", "gui\\help_quest_back.jpg",
+                                  "gui\\help_relax_back.jpg", "field_quad_states.bmp", "font_base_1.tga",
+                                  "font_base_2.tga", "items\\lock_animation.tga", "gui\\red_line_hor.tga",
+                                  "gui\\red_line_ver.tga", "gui\\btn_logic1_back.tga"};
+    for (int n = 1; n <= 10; ++n)
+        s.push_back(Numbered("back%d.jpg", n));
+    return s;
+}
+
+bool IsPowerOfTwo(int v) { return v >= 4 && (v & (v - 1)) == 0; }
+
+std::vector<uint8_t> ReadDisk(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class AssetDataTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(kData / "kelvara.zip"))
+            GTEST_SKIP() << "no generated data in " << kData << " (build the default preset first)";
+        m_Files.RegisterArchiveCodec(&m_Zip);
+        m_Files.SetSearchPath(kData.string(), true);
+        GVServices().FilesManager = &m_Files;
+        GVServices().ImageCodecManager = &m_Manager;
+        m_Codecs.RegisterWith(m_Manager);
+    }
+
+    std::unique_ptr<GVImage> Load(const std::string& name)
+    {
+        return std::unique_ptr<GVImage>(GetImageCodecManager()->LoadImage(name));
+    }
+
+    // Loose files must not hide the archive: the pictures are read from it.
+    bool OnlyInArchive(const std::string& name) const
+    {
+        std::string path = name;
+        for (char& c : path)
+            if (c == '\\')
+                c = '/';
+        return !std::filesystem::exists(kData / path);
+    }
+
+    LogCapture m_Log;
+    GVScopedServices m_Services;
+    SERIALIZE::GVZipArchiveCodec m_Zip;
+    GVFilesManager m_Files;
+    GVStandardImageCodecs m_Codecs;
+    GVImageCodecManager m_Manager;
+};
+
+TEST_F(AssetDataTest, EverySkinIsAColourJpegWithAGreyMaskOfTheSameSize)
+{
+    for (const std::string& skin : Skins())
+    {
+        SCOPED_TRACE(skin);
+        EXPECT_TRUE(OnlyInArchive(skin + ".jpg"));
+        auto colour = Load(skin + ".jpg");
+        auto mask = Load(skin + "_alpha.png");
+        ASSERT_NE(nullptr, colour);
+        ASSERT_NE(nullptr, mask);
+        EXPECT_EQ(GV_IMAGE_FORMAT_RGB, colour->GetFormat());
+        EXPECT_EQ(GV_IMAGE_FORMAT_GREY, mask->GetFormat());
+        const GVMipLevel* c = colour->GetLevel(0);
+        const GVMipLevel* m = mask->GetLevel(0);
+        EXPECT_EQ(c->Width, m->Width);
+        EXPECT_EQ(c->Height, m->Height);
+        EXPECT_TRUE(IsPowerOfTwo(c->Width) && IsPowerOfTwo(c->Height)) << c->Width << "x" << c->Height;
+        EXPECT_TRUE(colour->SetAlphaFromImage(mask.get()));
+    }
+}
+
+TEST_F(AssetDataTest, EveryOtherPictureDecodesWithPowerOfTwoSides)
+{
+    for (const std::string& name : PlainPictures())
+    {
+        SCOPED_TRACE(name);
+        auto image = Load(name);
+        ASSERT_NE(nullptr, image);
+        const GVMipLevel* level = image->GetLevel(0);
+        EXPECT_TRUE(IsPowerOfTwo(level->Width) && IsPowerOfTwo(level->Height))
+            << level->Width << "x" << level->Height;
+        const bool tga = name.size() > 4 && name.substr(name.size() - 4) == ".tga";
+        if (tga && name != "gui\\btn_logic1_back.tga")
+        {
+            EXPECT_EQ(GV_IMAGE_FORMAT_RGBA, image->GetFormat()); // never a grey texture
+        }
+        else if (!tga)
+        {
+            EXPECT_EQ(GV_IMAGE_FORMAT_RGB, image->GetFormat());
+        }
+    }
+}
+
+TEST_F(AssetDataTest, EveryMaskInTheArchiveHasItsColourPicture)
+{
+    unzFile zip = unzOpen((kData / "kelvara.zip").string().c_str());
+    ASSERT_NE(nullptr, zip);
+    std::set<std::string> members;
+    for (int more = unzGoToFirstFile(zip); more == UNZ_OK; more = unzGoToNextFile(zip))
+    {
+        unz_file_info info;
+        char name[512];
+        unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
+        members.insert(name);
+    }
+    unzClose(zip);
+    int masks = 0;
+    const std::string suffix = "_alpha.png";
+    for (const std::string& member : members)
+        if (member.size() > suffix.size() && member.substr(member.size() - suffix.size()) == suffix)
+        {
+            ++masks;
+            EXPECT_EQ(1u, members.count(member.substr(0, member.size() - suffix.size()) + ".jpg")) << member;
+        }
+    EXPECT_EQ(static_cast<int>(Skins().size()), masks);
+}
+
+TEST_F(AssetDataTest, FontSheetsHoldEveryPrintableGlyphInsideItsCell)
+{
+    for (const char* name : {"font_base_1.tga", "font_base_2.tga"})
+    {
+        SCOPED_TRACE(name);
+        auto sheet = Load(name);
+        ASSERT_NE(nullptr, sheet);
+        const GVMipLevel* level = sheet->GetLevel(0);
+        ASSERT_EQ(512, level->Width);
+        ASSERT_EQ(512, level->Height);
+        const int cell = 32;
+        for (int g = 33; g < 256; ++g)
+        {
+            if (g == 127)
+                continue;
+            int ink = 0, edge = 0;
+            // Glyph row 0 is the top of the picture; image row 0 is its bottom.
+            const int x0 = (g % 16) * cell, y0 = (15 - g / 16) * cell;
+            for (int y = y0; y < y0 + cell; ++y)
+                for (int x = x0; x < x0 + cell; ++x)
+                    if (sheet->GetAlpha(x, y) != 0)
+                    {
+                        ++ink;
+                        if (x == x0 || y == y0 || x == x0 + cell - 1 || y == y0 + cell - 1)
+                            ++edge;
+                    }
+            EXPECT_GT(ink, 0) << "glyph " << g;
+            EXPECT_EQ(0, edge) << "glyph " << g;
+        }
+    }
+    // White ink: the code colours the text.
+    auto gui = Load("font_base_1.tga");
+    ASSERT_NE(nullptr, gui);
+    for (int y = 0; y < 512; y += 7)
+        for (int x = 0; x < 512; x += 7)
+            ASSERT_EQ((GVRGB{255, 255, 255}), gui->GetPixel(x, y)) << x << "," << y;
+}
+
+TEST_F(AssetDataTest, LevelListsNameExactlyTheLevelsOfEachMode)
+{
+    struct Case
+    {
+        const char* list;
+        size_t minimum, maximum;
+    };
+    for (const Case& c : {Case{"Levels\\Logic.lst", 100, 100}, Case{"Levels\\Quest.lst", 50, 50},
+                          Case{"Levels\\Relax.lst", 20, 1000}})
+    {
+        SCOPED_TRACE(c.list);
+        std::unique_ptr<SERIALIZE::GVFile> file(m_Files.OpenFile(c.list, 25));
+        ASSERT_NE(nullptr, file);
+        std::string text(static_cast<size_t>(file->GetFileSize()), '\0');
+        file->Read(text.data(), file->GetFileSize());
+        file->Close();
+        std::vector<std::string> names;
+        size_t start = 0;
+        for (size_t i = 0; i <= text.size(); ++i)
+            if (i == text.size() || text[i] == '\n' || text[i] == '\r')
+            {
+                if (i > start)
+                    names.push_back(text.substr(start, i - start));
+                start = i + 1;
+            }
+        EXPECT_GE(names.size(), c.minimum);
+        EXPECT_LE(names.size(), c.maximum);
+        std::set<std::string> unique(names.begin(), names.end());
+        EXPECT_EQ(names.size(), unique.size());
+        for (const std::string& name : names)
+        {
+            EXPECT_EQ(std::string::npos, name.find(' '));
+            EXPECT_NE(name.substr(name.size() - 3), "_00"); // the editor's default save names
+            std::unique_ptr<SERIALIZE::GVFile> level(m_Files.OpenFile("Levels\\" + name + ".lvl", 25));
+            EXPECT_NE(nullptr, level) << name;
+            if (level)
+                level->Close();
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(kData / "Levels")); // where the editor saves
+}
+
+TEST_F(AssetDataTest, EverySampleIsAShortMonoWaveAndTheMusicIsLongOggVorbis)
+{
+    std::vector<std::string> samples = {"10", "17", "12", "15", "14", "3", "4", "5", "7",
+                                        "6",  "13", "18", "8",  "9",  "16", "21", "20"};
+    for (int n = 1; n <= 10; ++n)
+        samples.push_back("pop" + std::to_string(n));
+    for (const std::string& s : samples)
+    {
+        SCOPED_TRACE(s);
+        const std::vector<uint8_t> wav = ReadDisk(kData / "Sounds" / (s + ".wav"));
+        ASSERT_GT(wav.size(), 44u);
+        EXPECT_EQ(0, std::memcmp(wav.data(), "RIFF", 4));
+        EXPECT_EQ(0, std::memcmp(wav.data() + 8, "WAVEfmt ", 8));
+        EXPECT_EQ(1, wav[20]);  // PCM
+        EXPECT_EQ(1, wav[22]);  // mono
+        EXPECT_EQ(16, wav[34]); // bits
+        const uint32_t rate = wav[24] | (wav[25] << 8) | (wav[26] << 16);
+        const double seconds = (wav.size() - 44) / 2.0 / rate;
+        EXPECT_GT(seconds, 0.02);
+        EXPECT_LT(seconds, 3.0);
+    }
+    for (const char* track : {"menu.ogg", "game.ogg"})
+    {
+        SCOPED_TRACE(track);
+        const std::vector<uint8_t> ogg = ReadDisk(kData / "Music" / track);
+        ASSERT_GT(ogg.size(), 1000u);
+        EXPECT_EQ(0, std::memcmp(ogg.data(), "OggS", 4));
+        EXPECT_EQ(0, std::memcmp(ogg.data() + 29, "vorbis", 6));
+        const uint32_t rate = ogg[40] | (ogg[41] << 8) | (ogg[42] << 16);
+        // The last page's granule position is the stream's length in samples.
+        size_t last = 0;
+        for (size_t i = 0; i + 4 < ogg.size(); ++i)
+            if (std::memcmp(&ogg[i], "OggS", 4) == 0)
+                last = i;
+        uint64_t granule = 0;
+        for (int b = 7; b >= 0; --b)
+            granule = (granule << 8) | ogg[last + 6 + static_cast<size_t>(b)];
+        EXPECT_GE(static_cast<double>(granule) / rate, 60.0);
+        EXPECT_LE(static_cast<double>(granule) / rate, 180.0);
+    }
+}
+
+// The effect files, read line by line with the format strings of the engine's
+// writer, in its order.
+struct EffectFile
+{
+    float lifetime = 0;
+    std::vector<std::string> textures;
+    bool complete = false;
+};
+
+EffectFile ReadEffect(const std::filesystem::path& path)
+{
+    EffectFile effect;
+    FILE* f = std::fopen(path.string().c_str(), "r");
+    if (f == nullptr)
+        return effect;
+    int count = 0;
+    char line[256];
+    bool ok = std::fgets(line, sizeof line, f) != nullptr &&
+              std::strcmp(line, "//THIS FILE IS GENERATED BY PARTICLE EDITOR\n") == 0 &&
+              std::fgets(line, sizeof line, f) != nullptr &&
+              std::strcmp(line, "//DO NOT MODIFY IT, IF YOU DON'T KNOW WHAT ARE YOU DOING\n") == 0 &&
+              std::fscanf(f, " PSLIFETIME = %f ", &effect.lifetime) == 1 &&
+              std::fscanf(f, " EMITERSCOUNT = %d ", &count) == 1 && count > 0;
+    for (int e = 0; ok && e < count; ++e)
+    {
+        char name[100], texture[100];
+        int i[8];
+        float v[22];
+        ok = std::fscanf(f, " [ %99s ] ", name) == 1 && std::fscanf(f, " RENDERABLE = %d ", &i[0]) == 1 &&
+             std::fscanf(f, " EMISSION = %d ", &i[1]) == 1 && i[1] > 0 &&
+             std::fscanf(f, " LIFE = (%f)(%f) ", &v[0], &v[1]) == 2 &&
+             std::fscanf(f, " STARTPOSX = (%f)(%f) ", &v[2], &v[3]) == 2 &&
+             std::fscanf(f, " STARTPOSY = (%f)(%f) ", &v[4], &v[5]) == 2 &&
+             std::fscanf(f, " DIRECTION = %f ", &v[6]) == 1 && std::fscanf(f, " SPREAD = %f ", &v[7]) == 1 &&
+             std::fscanf(f, " SPEEDLIN = (%f)(%f) ", &v[8], &v[9]) == 2 &&
+             std::fscanf(f, " SPEEDANG = (%f)(%f) ", &v[10], &v[11]) == 2 &&
+             std::fscanf(f, " GRAVITY = (%f)(%f) ", &v[12], &v[13]) == 2 &&
+             std::fscanf(f, " ACCELLIN = (%f)(%f) ", &v[14], &v[15]) == 2 &&
+             std::fscanf(f, " ACCELANG = (%f)(%f) ", &v[16], &v[17]) == 2 &&
+             std::fscanf(f, " SIZE = (%f)(%f)(%f) ", &v[18], &v[19], &v[20]) == 3 &&
+             std::fscanf(f, " SPIN = (%f)(%f)(%f) ", &v[0], &v[1], &v[21]) == 3 &&
+             std::fscanf(f, " ALPHA = (%f)(%f)(%f) ", &v[0], &v[1], &v[21]) == 3 &&
+             std::fscanf(f, " COLORBEG = (%d)(%d)(%d) ", &i[2], &i[3], &i[4]) == 3 &&
+             std::fscanf(f, " COLOREND = (%d)(%d)(%d) ", &i[5], &i[6], &i[7]) == 3 &&
+             std::fscanf(f, " COLORVAR = (%d)(%d) ", &i[0], &i[1]) == 2 &&
+             std::fscanf(f, " TEXTURE = %99s ", texture) == 1;
+        if (ok)
+            effect.textures.push_back(texture);
+    }
+    effect.complete = ok && std::fgetc(f) == EOF;
+    std::fclose(f);
+    return effect;
+}
+
+TEST_F(AssetDataTest, EveryEffectIsCompleteAndEndsWhenItsCallerWaitsForIt)
+{
+    struct Case
+    {
+        const char* name;
+        bool endless;
+    };
+    const Case cases[] = {
+        {"PS_SNOW_MENU", true},          {"PS_SNOW_GAME", true},        {"PS_BONUS_BTN", true},
+        {"PS_BONUS_ONEREMOVE", false},   {"PS_BONUS_LINEREMOVE", false}, {"PS_BONUS_DYNAMIT", false},
+        {"PS_BONUS_COLORBURN", false},   {"PS_BONUS_SHUFFLE", false},   {"PS_ICECUBE_BREAK", false},
+        {"PS_LOGIC_PAGENEW", true},      {"PS_TROPHY_GAME", true},      {"PS_TROPHY_SHOW", true},
+        {"PS_TROPHY_SHOW2", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const EffectFile effect = ReadEffect(kData / "ps" / c.name);
+        EXPECT_TRUE(effect.complete);
+        if (c.endless)
+        {
+            EXPECT_LT(effect.lifetime, 0.0f);
+        }
+        else
+        {
+            EXPECT_GE(effect.lifetime, 0.0f);
+        }
+        for (const std::string& texture : effect.textures)
+        {
+            const std::vector<uint8_t> tga = ReadDisk(kData / "ps" / texture);
+            ASSERT_GE(tga.size(), 18u) << texture;
+            EXPECT_EQ(2, tga[2]);
+            EXPECT_EQ(32, tga[16]);
+            EXPECT_EQ(0x08, tga[17]);
+            EXPECT_TRUE(IsPowerOfTwo(tga[12] | (tga[13] << 8)) && IsPowerOfTwo(tga[14] | (tga[15] << 8)));
+        }
+    }
+}
+
+} // namespace
