@@ -11,7 +11,12 @@ GVGUIFont* GVGUIDraw::SelectFont(const GVString& ownFontName)
     GVFontManager* fonts = GetFontManager();
     if (!fonts)
         return nullptr;
-    fonts->SelectFont(ownFontName.empty() ? GetGUIManager()->GetFontName() : ownFontName);
+    // A font that does not exist draws no text; asking for it would log an
+    // error for every control on every frame.
+    const GVString& name = ownFontName.empty() ? GetGUIManager()->GetFontName() : ownFontName;
+    if (!fonts->HasFont(name))
+        return nullptr;
+    fonts->SelectFont(name);
     return fonts->GetCurrentFont();
 }
 

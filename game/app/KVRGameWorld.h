@@ -53,11 +53,17 @@ public:
     // textures, GUI windows, the two base fonts. Safe to call more than once.
     void Release();
     void Background_Free();
+    // The game's start-up step, run by the init hook in game mode: interface
+    // scale factors, the loading screen's set-up, sound, the frame timer, the
+    // cursor.
+    void Startup();
     void Background_Update();
     // Starts the transition to the next background picture.
     void Background_Change();
 
     // Screens: 0 logo and loading, 1 main menu, 2 achievements room, 3 game.
+    // Data folder, logo, first font, GUI font; screen state 0.
+    void Loading_Init();
     void Update_Loading();
     void Loading_Render();
     void Update_MainMenu();
@@ -110,6 +116,13 @@ public:
 
     KVRButtonBonus* Control_CreateButtonBonus(GVGUIWindow* parent, GVString id, GVString caption, int x, int y,
                                               int (*callback)(GVGUIWindow*, int, int), int style);
+
+    // The options record from the text file "options.ini" (the name is the
+    // caller's): 0 when the file does not open (record unchanged), otherwise 1,
+    // however much of it matched; reading stops at the first line that does not.
+    int Options_Load(std::string fileName);
+    // Writes the seven option lines; 0 when the file cannot be written.
+    int Options_Save(std::string fileName);
 
     // Profiles (the file is "profiles.dat" in every call).
     int Profile_Add(std::string name);

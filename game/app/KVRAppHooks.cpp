@@ -1,0 +1,81 @@
+// The application hooks: they choose between the game and the particle
+// editor, make and destroy the game world and read the options.
+#include "engine/core/GVAppHooks.h"
+
+#include "engine/core/GVEngineSettings.h"
+#include "engine/core/GVLog.h"
+#include "engine/core/GVServices.h"
+#include "game/app/KVRCommandLine.h"
+#include "game/app/KVRGameWorld.h"
+#include "tools/particle_editor/GVParticleEditor.h"
+
+void AppConfigure(GVEngineCore*, GVEngineSettings* settings, GVString commandLine)
+{
+    g_World = new KVRGameWorld;
+    if (!g_World->Options_Load("options.ini"))
+        g_World->Options_Save("options.ini");
+
+    settings->Caption = "Kelvara";
+    settings->Width = g_World->screenWidth;
+    settings->Height = g_World->screenHeight;
+    settings->FullScreen = g_World->fullScreen;
+    settings->RenderClassId = g_World->renderClassId;
+    settings->BitsPerPixel = g_World->bitsPerPixel;
+    settings->DepthBits = 24;
+    settings->StencilBits = 0;
+    settings->FieldOfView = 60.0f;
+    settings->ZNear = 0.1f;
+    settings->ZFar = 50.0f;
+    settings->ExclusiveMouse = 1;
+
+    KVRApplyCommandLine(commandLine, settings);
+}
+
+void AppInit(GVEngineCore*)
+{
+    GetLog()->Info("%s", "Kelvara v1.0");
+    if (g_ParticleEditorMode)
+    {
+        g_ParticleEditor = new GVParticleEditor;
+        g_ParticleEditor->Init();
+    }
+    else if (g_World)
+        g_World->Startup();
+}
+
+int AppFrame(GVEngineCore*, GVIRenderSystem*)
+{
+    if (g_ParticleEditorMode)
+    {
+        if (g_ParticleEditor)
+        {
+            g_ParticleEditor->Update();
+            g_ParticleEditor->Render();
+        }
+    }
+    else if (g_World)
+    {
+        g_World->Update();
+        g_World->Render();
+    }
+    return 1;
+}
+
+void AppShutdown()
+{
+    if (g_ParticleEditorMode && g_ParticleEditor)
+    {
+        g_ParticleEditor->Shutdown();
+        delete g_ParticleEditor;
+        g_ParticleEditor = nullptr;
+    }
+    if (!g_World)
+        return;
+    if (!g_ParticleEditorMode && g_World->currentProfile != -1)
+        g_World->Profiles_Save("profiles.dat");
+    // The editor made the world too (for the options) and never started it;
+    // it is released here as well, so nothing of it outlives the hooks.
+    g_World->Release();
+    delete g_World;
+    g_World = nullptr;
+}

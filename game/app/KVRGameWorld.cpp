@@ -1,0 +1,146 @@
+// The world's construction and release, the frame dispatch, activation and the
+// game's start-up step.
+#include "game/app/KVRGameWorld.h"
+
+#include "engine/core/GVEngineSettings.h"
+#include "engine/core/GVServices.h"
+#include "engine/gui/GVGUIManager.h"
+#include "engine/media/GVSoundManager.h"
+#include "engine/render/GVFontManager.h"
+#include "engine/render/GVIRenderTexture.h"
+#include "game/board/KVRField.h"
+#include "platform/window/GVDisplayModes.h"
+
+#include <new>
+
+namespace
+{
+void ReleaseTexture(GVIRenderTexture*& texture)
+{
+    if (!texture)
+        return;
+    texture->Release();
+    delete texture;
+    texture = nullptr;
+}
+
+void ReleaseCache(std::map<std::string, GVIRenderTexture*>& cache)
+{
+    for (auto& entry : cache)
+        ReleaseTexture(entry.second);
+    cache.clear();
+}
+}
+
+KVRGameWorld::KVRGameWorld() : field(new (std::nothrow) KVRField) {}
+
+KVRGameWorld::~KVRGameWorld()
+{
+    Release();
+}
+
+void KVRGameWorld::Update()
+{
+    Fade_Update();
+    Background_Update();
+    switch (screenState)
+    {
+    case 0: Update_Loading(); break;
+    case 1: Update_MainMenu(); break;
+    case 2: Achievements_Update(); break;
+    case 3: Update_Game(); break;
+    default: break;
+    }
+}
+
+void KVRGameWorld::Render()
+{
+    switch (screenState)
+    {
+    case 0: Loading_Render(); break;
+    case 1: MainMenu_Render(); break;
+    case 2: Render_Achievements(); break;
+    case 3: Render_Game(); break;
+    default: break;
+    }
+}
+
+void KVRGameWorld::App_Deactivate()
+{
+    inactive = 1;
+}
+
+void KVRGameWorld::App_Activate()
+{
+    inactive = 0;
+    frameTimer.Reset();
+}
+
+void KVRGameWorld::Background_Free()
+{
+    backgroundNames.clear();
+    backgroundChanging = 0;
+    ReleaseTexture(backgroundTexture);
+    ReleaseTexture(nextBackgroundTexture);
+    backgroundIndex = 0;
+}
+
+// Runs twice at exit (the shutdown hook, then the destructor): every step
+// skips what is already gone.
+void KVRGameWorld::Release()
+{
+    frameTimer.Stop();
+    Background_Free();
+    if (field)
+    {
+        field->Clear();
+        field->ReleaseTextures();
+        delete field;
+        field = nullptr;
+    }
+    ReleaseCache(texturesDialog);
+    ReleaseCache(texturesKept);
+    ReleaseTexture(menuBackTexture);
+    ReleaseTexture(menuCloudsTexture);
+    ReleaseTexture(backgroundTexture);
+    ReleaseTexture(nextBackgroundTexture);
+    ReleaseTexture(menuTitleTexture);
+    ReleaseTexture(logoTexture);
+    if (GVGUIManager* gui = GetGUIManager())
+        gui->Release();
+    if (GVFontManager* fonts = GetFontManager())
+    {
+        if (fonts->HasFont("FONT_BASE_1"))
+            fonts->DeleteFont("FONT_BASE_1");
+        if (fonts->HasFont("FONT_BASE_2"))
+            fonts->DeleteFont("FONT_BASE_2");
+    }
+}
+
+void KVRGameWorld::Startup()
+{
+    // Only the width decides whether the interface shrinks.
+    const GVEngineSettings* settings = GetEngineSettings();
+    const int width = settings ? settings->Width : 1024;
+    const int height = settings ? settings->Height : 768;
+    if (width < 1024)
+    {
+        uiScaleX = static_cast<float>(width) * (1.0f / 1024.0f);
+        uiScaleY = static_cast<float>(height) * (1.0f / 768.0f);
+        uiScaleFont = static_cast<float>(width) * (1.0f / 1024.0f);
+    }
+    else
+    {
+        uiScaleX = 1.0f;
+        uiScaleY = 1.0f;
+        uiScaleFont = 1.0f;
+    }
+    Loading_Init();
+    logicSolveRecount = 0;
+    GetSoundManager()->Init();
+    frameTimer.Start();
+    if (GVDisplayModes* modes = GetDisplayModes())
+        modes->ShowCursor(0);
+    if (GVGUIManager* gui = GetGUIManager())
+        gui->SetCursorDrawCallback(Cursor_Draw);
+}

@@ -1,0 +1,124 @@
+// Placeholders for the game's screens, dialogs, profiles and decorations,
+// which arrive with the rest of the game application. Each keeps the program
+// running and draws an empty black screen: the loading screen polls the input
+// and presents a cleared frame; everything else does nothing and answers
+// "nothing happened". This file is replaced as a whole by the real operations.
+#include "game/app/KVRGameWorld.h"
+
+#include "engine/core/GVServices.h"
+#include "engine/core/GVIInput.h"
+#include "engine/gui/GVGUIManager.h"
+#include "engine/render/GVIRenderSystem.h"
+#include "engine/render/GVTextureParams.h"
+
+void KVRGameWorld::Loading_Init()
+{
+    screenState = 0;
+    logoTime = 0.0f;
+}
+
+void KVRGameWorld::Update_Loading()
+{
+    frameTimer.Update();
+    if (GVIInput* input = GetInput())
+        input->Update();
+    if (GVGUIManager* gui = GetGUIManager())
+        gui->ProcessInput(1);
+}
+
+void KVRGameWorld::Loading_Render()
+{
+    GVIRenderSystem* render = GetRenderSystem();
+    if (!render)
+        return;
+    render->SetClearColor(GVColor(0, 0, 0, 255));
+    render->ClearColorBuffer();
+    render->ClearDepthBuffer();
+    render->BeginScene();
+    render->EndScene();
+}
+
+void KVRGameWorld::Resources_Load() {}
+void KVRGameWorld::Update_MainMenu() {}
+void KVRGameWorld::MainMenu_Render() {}
+void KVRGameWorld::Achievements_Update() {}
+void KVRGameWorld::Render_Achievements() {}
+void KVRGameWorld::Update_Game() {}
+void KVRGameWorld::Render_Game() {}
+void KVRGameWorld::Background_Update() {}
+void KVRGameWorld::Background_Change() {}
+void KVRGameWorld::Texture_LoadAlpha(int, std::string, std::string, GVTextureParams) {}
+void KVRGameWorld::Fade_Update() {}
+
+int KVRGameWorld::Fade_Start(KVRFadeCallback)
+{
+    return 0;
+}
+
+int KVRGameWorld::Game_ReturnToMenu()
+{
+    return 1;
+}
+
+int KVRGameWorld::Trophy_IsShown()
+{
+    return trophyShowing && trophyTimer >= 0.0f;
+}
+
+void KVRGameWorld::Trophy_GetStart(int) {}
+
+int KVRGameWorld::Penguin_FlyAway()
+{
+    return 0;
+}
+
+void KVRGameWorld::Penguins_PlayLevelComplete() {}
+
+int KVRGameWorld::IceCube_Break()
+{
+    return 0;
+}
+
+void KVRGameWorld::QuestBanner_Hide() {}
+void KVRGameWorld::Dialog_GameMap_Show() {}
+void KVRGameWorld::Dialog_LogicSolved_Show() {}
+void KVRGameWorld::LogicMenu_UpdatePages() {}
+void KVRGameWorld::LogicMenu_LoadPage() {}
+
+int KVRGameWorld::OnLogicPageChanged(GVGUIWindow*, int, int)
+{
+    return 1;
+}
+
+KVRButtonBonus* KVRGameWorld::Control_CreateButtonBonus(GVGUIWindow*, GVString, GVString, int, int,
+                                                        int (*)(GVGUIWindow*, int, int), int)
+{
+    return nullptr;
+}
+
+int KVRGameWorld::Profile_Add(std::string)
+{
+    return 0;
+}
+
+int KVRGameWorld::Profile_Delete(int)
+{
+    return 0;
+}
+
+int KVRGameWorld::Profiles_Save(std::string)
+{
+    return 0;
+}
+
+int KVRGameWorld::Profiles_Load(std::string)
+{
+    return 0;
+}
+
+int OnProfileNewOk(GVGUIWindow*, int, int)
+{
+    return 1;
+}
+
+void Cursor_Draw() {}

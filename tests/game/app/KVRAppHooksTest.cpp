@@ -1,0 +1,136 @@
+#include "engine/core/GVAppHooks.h"
+
+#include "engine/core/GVEngineSettings.h"
+#include "engine/media/GVParticleSystem.h"
+#include "game/app/KVRGameWorld.h"
+#include "tests/fakes/LogCapture.h"
+#include "tests/fakes/RecordingRenderSystem.h"
+#include "tests/tools/particle_editor/PsEditorTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+const char* const kDefaultOptions = "MUSIC VOLUME : 80\nSOUND VOLUME : 100\nWIDTH : 1024\nHEIGHT : 768\nBPP : 32\n"
+                                    "RENDER : DX8\nFULLSCREEN : 0\n";
+
+// Puts the flags back and makes sure no world outlives a test.
+class HookFlags
+{
+public:
+    HookFlags() { Clear(); }
+    ~HookFlags()
+    {
+        delete g_World;
+        g_World = nullptr;
+        Clear();
+    }
+
+private:
+    static void Clear()
+    {
+        g_LevelEditorMode = 0;
+        g_ParticleEditorMode = 0;
+    }
+};
+}
+
+TEST(KVRAppHooks, ConfigureWritesMissingOptionsAndFillsTheSettings)
+{
+    LogCapture log;
+    HookFlags flags;
+    GVEngineSettings settings;
+    AppConfigure(nullptr, &settings, "");
+    ASSERT_NE(g_World, nullptr);
+    EXPECT_EQ(log.Directory().ReadFile("options.ini"), kDefaultOptions);
+    EXPECT_STREQ(settings.Caption, "Kelvara");
+    EXPECT_EQ(settings.Width, 1024);
+    EXPECT_EQ(settings.Height, 768);
+    EXPECT_EQ(settings.FullScreen, 0);
+    EXPECT_EQ(settings.RenderClassId, GV_CLASS_RENDER_D3D8);
+    EXPECT_EQ(settings.BitsPerPixel, 32);
+    EXPECT_EQ(settings.DepthBits, 24);
+    EXPECT_EQ(settings.StencilBits, 0);
+    EXPECT_FLOAT_EQ(settings.FieldOfView, 60.0f);
+    EXPECT_FLOAT_EQ(settings.ZNear, 0.1f);
+    EXPECT_FLOAT_EQ(settings.ZFar, 50.0f);
+    EXPECT_EQ(settings.ExclusiveMouse, 1);
+    EXPECT_EQ(g_ParticleEditorMode, 0);
+}
+
+TEST(KVRAppHooks, CommandLineOverridesTheSettingsForOneRunOnly)
+{
+    LogCapture log;
+    HookFlags flags;
+    const std::string options = "MUSIC VOLUME : 5\nSOUND VOLUME : 6\nWIDTH : 1280\nHEIGHT : 1024\n"
+                                "BPP : 16\nRENDER : DX8\nFULLSCREEN : 1\n";
+    log.Directory().WriteFile("options.ini", options);
+    GVEngineSettings settings;
+    AppConfigure(nullptr, &settings, "-render gl -width 800 -windowed -pseditor");
+    EXPECT_EQ(settings.RenderClassId, GV_CLASS_RENDER_GL);
+    EXPECT_EQ(settings.Width, 800);
+    EXPECT_EQ(settings.Height, 1024);
+    EXPECT_EQ(settings.BitsPerPixel, 16);
+    EXPECT_EQ(settings.FullScreen, 0);
+    EXPECT_EQ(g_ParticleEditorMode, 1);
+    // The record and the file keep what the options said.
+    EXPECT_EQ(g_World->screenWidth, 1280);
+    EXPECT_EQ(g_World->renderClassId, GV_CLASS_RENDER_D3D8);
+    EXPECT_EQ(g_World->fullScreen, 1);
+    EXPECT_EQ(log.Directory().ReadFile("options.ini"), options);
+}
+
+TEST(KVRAppHooks, GameModeStartsDrawsAndShutsTheWorldDown)
+{
+    LogCapture log;
+    HookFlags flags;
+    RecordingRenderSystem render;
+    GVServices().RenderSystem = &render;
+    GVEngineSettings settings;
+    GVServices().EngineSettings = &settings;
+    AppConfigure(nullptr, &settings, "");
+    AppInit(nullptr);
+    EXPECT_TRUE(log.Contains("Kelvara v1.0"));
+    EXPECT_TRUE(g_World->frameTimer.IsRunning());
+    EXPECT_EQ(g_World->screenState, 0);
+    render.ClearCalls();
+    EXPECT_EQ(AppFrame(nullptr, &render), 1);
+    EXPECT_EQ(render.CountOf(GV_RS_END_SCENE), 1);
+    AppShutdown();
+    EXPECT_EQ(g_World, nullptr);
+}
+
+class KVRAppHooksEditor : public PsEditorTest
+{
+};
+
+TEST_F(KVRAppHooksEditor, EditorModeRunsTheEditorAndLeavesNothingBehind)
+{
+    HookFlags flags;
+    AppConfigure(nullptr, &settings, "-pseditor");
+    settings.Width = 1024;
+    settings.Height = 768;
+    AppInit(nullptr);
+    ASSERT_NE(g_ParticleEditor, nullptr);
+    EXPECT_NE(gui.GetWindow("PSEDITOR_MAINWND"), nullptr);
+    EXPECT_TRUE(fonts.HasFont("FONT_BASE_1"));
+    EXPECT_FALSE(g_World->frameTimer.IsRunning());
+
+    render.ClearCalls();
+    EXPECT_EQ(AppFrame(nullptr, &render), 1);
+    const auto modes = render.CallsOf(GV_RS_SET_RENDER_MODE);
+    ASSERT_EQ(modes.size(), 2u);
+    EXPECT_EQ(modes[0].Ints[0], GV_RENDER_MODE_2D);
+    EXPECT_EQ(modes[1].Ints[0], GV_RENDER_MODE_LEAVE_2D);
+    EXPECT_EQ(render.CountOf(GV_RS_END_SCENE), 1);
+
+    AppShutdown();
+    EXPECT_EQ(g_ParticleEditor, nullptr);
+    EXPECT_EQ(g_World, nullptr);
+    EXPECT_TRUE(particles.Systems().empty());
+    EXPECT_TRUE(particles.Textures().empty());
+    EXPECT_FALSE(fonts.HasFont("FONT_BASE_1"));
+    EXPECT_EQ(render.LiveTextureCount(), 0);
+}

@@ -1,0 +1,141 @@
+#include "game/app/KVRGameWorld.h"
+
+#include "tests/fakes/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace
+{
+const char* const kDefaults = "MUSIC VOLUME : 80\n"
+                              "SOUND VOLUME : 100\n"
+                              "WIDTH : 1024\n"
+                              "HEIGHT : 768\n"
+                              "BPP : 32\n"
+                              "RENDER : DX8\n"
+                              "FULLSCREEN : 0\n";
+
+// music, sound, width, height, bpp, full screen, render class id
+using Record = std::array<int, 7>;
+
+Record RecordOf(const KVRGameWorld& world)
+{
+    return {world.musicVolume, world.soundVolume, world.screenWidth, world.screenHeight,
+            world.bitsPerPixel, world.fullScreen, world.renderClassId};
+}
+
+struct ReadCase
+{
+    const char* name;
+    const char* text;
+    Record expected;
+};
+
+const ReadCase kReadCases[] = {
+    {"AllLines",
+     "MUSIC VOLUME : 10\nSOUND VOLUME : 20\nWIDTH : 800\nHEIGHT : 600\nBPP : 16\nRENDER : OGL\nFULLSCREEN : 1\n",
+     {10, 20, 800, 600, 16, 1, 5}},
+    {"NoBlanks", "MUSICVOLUME:50\n", {50, 100, 1024, 768, 32, 0, 6}},
+    {"LowerCaseRenderToken",
+     "MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : 3\nHEIGHT : 4\nBPP : 5\nRENDER : ogl\nFULLSCREEN : 1\n",
+     {1, 2, 3, 4, 5, 1, 6}},
+    {"LongRenderTokenComparesThreeCharacters",
+     "MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : 3\nHEIGHT : 4\nBPP : 5\nRENDER : OGLX\nFULLSCREEN : 1\n",
+     {1, 2, 3, 4, 5, 1, 5}},
+    {"EndsAfterHeight", "MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : 3\nHEIGHT : 4\n", {1, 2, 3, 4, 32, 0, 6}},
+    {"WidthNotANumber",
+     "MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : abc\nHEIGHT : 4\nBPP : 5\nRENDER : OGL\nFULLSCREEN : 1\n",
+     {1, 2, 1024, 768, 32, 0, 6}},
+    {"Empty", "", {80, 100, 1024, 768, 32, 0, 6}},
+    {"WindowsLineEnds", "MUSIC VOLUME : 7\r\nSOUND VOLUME : 8\r\n", {7, 8, 1024, 768, 32, 0, 6}},
+    {"NegativeValuesAreNotChecked", "MUSIC VOLUME : -5\n", {-5, 100, 1024, 768, 32, 0, 6}},
+};
+}
+
+class KVRGameWorldOptionsRead : public ::testing::TestWithParam<ReadCase>
+{
+};
+
+TEST_P(KVRGameWorldOptionsRead, TakesTheLinesUpToTheFirstThatDoesNotMatch)
+{
+    LogCapture log;
+    log.Directory().WriteFile("options.ini", GetParam().text);
+    KVRGameWorld world;
+    EXPECT_EQ(world.Options_Load("options.ini"), 1);
+    EXPECT_EQ(RecordOf(world), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, KVRGameWorldOptionsRead, ::testing::ValuesIn(kReadCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(KVRGameWorldOptions, RenderLineWithLongDx8TokenStillReadsFullScreen)
+{
+    LogCapture log;
+    log.Directory().WriteFile(
+        "options.ini", "MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : 3\nHEIGHT : 4\nBPP : 5\nRENDER : DX8X\nFULLSCREEN : 1\n");
+    KVRGameWorld world;
+    world.renderClassId = 5;
+    ASSERT_EQ(world.Options_Load("options.ini"), 1);
+    EXPECT_EQ(world.renderClassId, 6);
+    EXPECT_EQ(world.fullScreen, 1);
+}
+
+TEST(KVRGameWorldOptions, MissingFileLogsAndKeepsTheRecord)
+{
+    LogCapture log;
+    KVRGameWorld world;
+    world.musicVolume = 33;
+    EXPECT_EQ(world.Options_Load("options.ini"), 0);
+    EXPECT_EQ(world.musicVolume, 33);
+    EXPECT_TRUE(log.Contains("KVRGameWorld::Options_Load() - Can't open file options.ini."));
+}
+
+TEST(KVRGameWorldOptions, DefaultsAreWrittenByteForByte)
+{
+    LogCapture log;
+    KVRGameWorld world;
+    ASSERT_EQ(world.Options_Save("options.ini"), 1);
+    EXPECT_EQ(log.Directory().ReadFile("options.ini"), kDefaults);
+    EXPECT_FALSE(std::filesystem::exists(log.Directory().Path() / "options.ini.tmp"));
+}
+
+TEST(KVRGameWorldOptions, RenderLineNamesDx8OnlyForDirect3D)
+{
+    LogCapture log;
+    for (const auto& [id, token] : {std::pair{6, "RENDER : DX8\n"}, {5, "RENDER : OGL\n"}, {7, "RENDER : OGL\n"}})
+    {
+        KVRGameWorld world;
+        world.renderClassId = id;
+        ASSERT_EQ(world.Options_Save("options.ini"), 1);
+        EXPECT_NE(log.Directory().ReadFile("options.ini").find(token), std::string::npos) << id;
+    }
+}
+
+TEST(KVRGameWorldOptions, SavedRecordReadsBackTheSame)
+{
+    LogCapture log;
+    KVRGameWorld written;
+    written.musicVolume = 0;
+    written.soundVolume = 55;
+    written.screenWidth = 1280;
+    written.screenHeight = 1024;
+    written.bitsPerPixel = 16;
+    written.fullScreen = 1;
+    written.renderClassId = 5;
+    ASSERT_EQ(written.Options_Save("options.ini"), 1);
+    KVRGameWorld read;
+    ASSERT_EQ(read.Options_Load("options.ini"), 1);
+    EXPECT_EQ(RecordOf(read), RecordOf(written));
+}
+
+TEST(KVRGameWorldOptions, UnwritableFileLogsAndFails)
+{
+    LogCapture log;
+    std::filesystem::create_directory(log.Directory().Path() / "options.ini");
+    KVRGameWorld world;
+    EXPECT_EQ(world.Options_Save("options.ini"), 0);
+    EXPECT_TRUE(log.Contains("KVRGameWorld::Options_Save() - Can't open file options.ini."));
+    EXPECT_FALSE(std::filesystem::exists(log.Directory().Path() / "options.ini.tmp"));
+}
