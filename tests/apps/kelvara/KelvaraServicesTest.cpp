@@ -46,4 +46,7 @@ TEST(KelvaraServices, MakesEveryServiceAndOpensTheLogWithTheProcessorTable)
     EXPECT_EQ(nullptr, GetGUIManager());
     EXPECT_EQ(nullptr, GetCPUInfo());
     EXPECT_TRUE(GetLog()->IsOpen()) << "the log is never closed";
+    // The program never frees its log; the test does, before its scope
+    // forgets the pointer.
+    delete GetLog();
 }
