@@ -119,13 +119,37 @@ public:
     void BonusShuffle(int x, int y);
     int RandomBonusKind();
     void StartBonusFly(int kind, int x, int y);
+    // A screen point as a position inside the game menu "DLG_GAMEMENU" (the
+    // point itself when the menu does not exist).
+    static void PointToGameMenu(int x, int y, int* menuX, int* menuY);
+    // Starts the flying button's trail, replacing an earlier one; the flying
+    // button's Show calls it when its effect flag is set.
+    void CreateBonusButtonEffect();
     void UpdateBonusButtonEffect();
     void DeleteBonusButtonEffect();
     void UpdateEffects();
     void ClearEffects();
 
-    // Drawing.
+    // Drawing, through the render system in 2D mode at depth 0. Render draws
+    // the layers in order: plates with shards and red bars, crystals, lock
+    // animations, borders, the bonus effects, score-ups, the hint and the end
+    // picture. The caller has switched texturing on.
+    void Render();
+    void RenderCells();
+    void RenderItems();
+    void RenderLockAnims();
+    void RenderBorders();
+    void RenderScoreUps();
+    void RenderHint();
+    void RenderEndOverlay();
+    // Rebuilds the frame pieces from the cells; called whenever cells change.
     void RebuildBorders();
+    // The frame piece 1..14 at grid corner (i, j), 0..10 each, or 0 for none.
+    int PickBorderPiece(int i, int j) const;
+    // 1 when the cells around corner (i, j) exist exactly as the pattern says
+    // (1 = exists); cells outside the grid count as absent.
+    int MatchBorderPattern(int i, int j, int bottomLeft, int bottomRight, int topRight, int topLeft,
+                           int piece) const;
 
     // Level editor commands (screen points in pixels).
     static void EditDeleteAllCells();

@@ -21,6 +21,10 @@ public:
     void Update();
     // Bursts the crystal: counters, lock, ice shard, burst animation.
     void Pop();
+    // Draws the crystal with the bound item texture and the current colour; a
+    // crystal of a moving run that reaches past an end of its run is split
+    // and its overhang drawn at the run's other end.
+    void Render();
     // Stores the rectangle of frame n (0..63) of the item texture sheet.
     void SetTextureFrame(int n);
 

@@ -3,14 +3,7 @@
 #include "engine/render/GVIRenderTexture.h"
 #include "game/app/KVRGameWorld.h"
 
-// The board's drawing: the border pieces around the cells and the board's own
-// textures. The frame pieces are picked by the drawing code; until it is in
-// place the list stays empty.
-
-void KVRField::RebuildBorders()
-{
-    borderPieces.clear();
-}
+// The board's own textures; the drawing itself is in KVRFieldDraw.cpp.
 
 void KVRField::ReleaseTextures()
 {
