@@ -52,6 +52,7 @@ KVRField::~KVRField()
 {
     ReleaseTextures();
     Clear();
+    ClearEffects();
 }
 
 void KVRField::EmptyGrid()

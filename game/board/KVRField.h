@@ -258,5 +258,6 @@ private:
     void CommitShift(int x, int y, int n, int horizontal);
     void ReleaseShift(int horizontalBranch);
     void EmptyGrid();
-    void BonusTail(const char* sample);
+    // area: 0 the mouse point, 1 a line across the screen, 2 the effect's own.
+    void BonusTail(const char* sample, const char* effect, int area);
 };

@@ -1,20 +1,35 @@
 #include "engine/core/GVMath.h"
 #include "game/board/KVRField.h"
+#include "engine/gui/GVGUIWindow.h"
 #include "game/board/KVRFieldContext.h"
+#include "game/board/KVRFieldEffects.h"
 #include "game/board/KVRFieldItem.h"
 #include "game/board/KVRGameRules.h"
+#include "game/board/KVRIBonusButton.h"
 
+#include <algorithm>
 #include <string>
 
-// The bonuses remove crystals through KVRFieldItem::Pop. Their particle effects
-// (the board's effect list and the flying button's trail) join here once the
-// particle systems are in place; until then no effect is ever started, so the
-// lists stay empty.
+// The bonuses remove crystals through KVRFieldItem::Pop, then play their sample
+// and start their effect, which the board owns in its effect list.
 
-void KVRField::BonusTail(const char* sample)
+void KVRField::BonusTail(const char* sample, const char* effectName, int area)
 {
     KVRFieldContext::PlaySample(sample);
     combo = 0;
+    GVParticleSystem* effect = KVRFieldEffects::Take(effectName);
+    if (!effect)
+        return;
+    int mouseX = 0;
+    int mouseY = 0;
+    FieldHost().GetCursor(&mouseX, &mouseY);
+    const float fx = static_cast<float>(mouseX) / static_cast<float>(std::max(KVRFieldContext::ScreenWidth(), 1));
+    const float fy = static_cast<float>(mouseY) / static_cast<float>(std::max(KVRFieldContext::ScreenHeight(), 1));
+    if (area == 0)
+        KVRFieldEffects::SetStartRect(effect, fx, fy, fx, fy);
+    else if (area == 1)
+        KVRFieldEffects::SetStartRect(effect, 0.0f, fy, 1.0f, fy);
+    effects.push_back(effect);
 }
 
 int KVRField::ApplyBonus(int kind, int x, int y)
@@ -57,7 +72,7 @@ void KVRField::BonusOneRemove(int row, int column)
 {
     if (KVRFieldItem* item = GetItem(column, 9 - row))
         item->Pop();
-    BonusTail("SND_BONUS_1");
+    BonusTail("SND_BONUS_1", "PS_BONUS_ONEREMOVE", 0);
 }
 
 void KVRField::BonusLineRemove(int row, int column)
@@ -67,7 +82,7 @@ void KVRField::BonusLineRemove(int row, int column)
         GetItem(x, y)->Pop();
     for (int x = column + 1; x < 10 && GetItem(x, y); ++x)
         GetItem(x, y)->Pop();
-    BonusTail("SND_BONUS_2");
+    BonusTail("SND_BONUS_2", "PS_BONUS_LINEREMOVE", 1);
 }
 
 void KVRField::BonusDynamit(int row, int column)
@@ -77,7 +92,7 @@ void KVRField::BonusDynamit(int row, int column)
     for (const auto& d : kOrder)
         if (KVRFieldItem* item = GetItem(column + d[0], y + d[1]))
             item->Pop();
-    BonusTail("SND_BONUS_3");
+    BonusTail("SND_BONUS_3", "PS_BONUS_DYNAMIT", 0);
 }
 
 void KVRField::BonusColorBurn(int row, int column)
@@ -88,7 +103,7 @@ void KVRField::BonusColorBurn(int row, int column)
         for (KVRFieldItem* item : grid)
             if (item && item->type == type)
                 item->Pop();
-    BonusTail("SND_BONUS_4");
+    BonusTail("SND_BONUS_4", "PS_BONUS_COLORBURN", 0);
 }
 
 void KVRField::BonusShuffle(int, int)
@@ -98,7 +113,7 @@ void KVRField::BonusShuffle(int, int)
         if (item)
             item->Pop();
     shuffling = 0;
-    BonusTail("SND_BONUS_5");
+    BonusTail("SND_BONUS_5", "PS_BONUS_SHUFFLE", 2);
 }
 
 int KVRField::RandomBonusKind()
@@ -135,15 +150,82 @@ void KVRField::StartBonusFly(int kind, int x, int y)
     flyCurrentY = flyStartY;
     int menuX = 0;
     int menuY = 0;
-    FieldHost().GetWindowRect("DLG_GAMEMENU", &menuX, &menuY, &bw, &bh);
-    FieldHost().MoveWindow("DLG_GAMEMENU_BTN_BONUS_FLY", flyCurrentX - menuX, flyCurrentY - menuY);
+    PointToGameMenu(flyCurrentX, flyCurrentY, &menuX, &menuY);
+    FieldHost().MoveWindow("DLG_GAMEMENU_BTN_BONUS_FLY", menuX, menuY);
+    if (auto* button = dynamic_cast<KVRIBonusButton*>(FieldHost().FindWindow("DLG_GAMEMENU_BTN_BONUS_FLY")))
+    {
+        button->SetEffect(1);
+        button->SetBonus(kind);
+    }
     FieldHost().ShowWindow("DLG_GAMEMENU_BTN_BONUS_FLY", 1);
 }
 
-void KVRField::UpdateBonusButtonEffect() {}
+void KVRField::PointToGameMenu(int x, int y, int* menuX, int* menuY)
+{
+    int mx = 0;
+    int my = 0;
+    int w = 0;
+    int h = 0;
+    FieldHost().GetWindowRect("DLG_GAMEMENU", &mx, &my, &w, &h);
+    *menuX = x - mx;
+    *menuY = y - my;
+}
 
-void KVRField::DeleteBonusButtonEffect() {}
+void KVRField::CreateBonusButtonEffect()
+{
+    DeleteBonusButtonEffect();
+    bonusButtonEffect = KVRFieldEffects::Take("PS_BONUS_BTN");
+}
 
-void KVRField::UpdateEffects() {}
+void KVRField::UpdateBonusButtonEffect()
+{
+    if (!bonusButtonEffect)
+        return;
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    if (FieldHost().GetWindowRect("DLG_GAMEMENU_BTN_BONUS_FLY", &x, &y, &w, &h))
+    {
+        const float sw = static_cast<float>(std::max(KVRFieldContext::ScreenWidth(), 1));
+        const float sh = static_cast<float>(std::max(KVRFieldContext::ScreenHeight(), 1));
+        const float fx = static_cast<float>(x) / sw;
+        const float fy = static_cast<float>(y) / sh;
+        KVRFieldEffects::SetStartRect(bonusButtonEffect, fx + 0.25f * static_cast<float>(w) / sw,
+                                      fy + 0.25f * static_cast<float>(h) / sh, fx + 0.75f * static_cast<float>(w) / sw,
+                                      fy + 0.75f * static_cast<float>(h) / sh);
+    }
+    KVRFieldEffects::Update(bonusButtonEffect);
+    if (KVRFieldEffects::IsFinished(bonusButtonEffect))
+        DeleteBonusButtonEffect();
+}
 
-void KVRField::ClearEffects() {}
+void KVRField::DeleteBonusButtonEffect()
+{
+    KVRFieldEffects::Delete(bonusButtonEffect);
+    bonusButtonEffect = nullptr;
+}
+
+void KVRField::UpdateEffects()
+{
+    for (auto it = effects.begin(); it != effects.end();)
+    {
+        if (KVRFieldEffects::IsFinished(*it))
+        {
+            KVRFieldEffects::Delete(*it);
+            it = effects.erase(it);
+        }
+        else
+        {
+            KVRFieldEffects::Update(*it);
+            ++it;
+        }
+    }
+}
+
+void KVRField::ClearEffects()
+{
+    for (GVParticleSystem* effect : effects)
+        KVRFieldEffects::Delete(effect);
+    effects.clear();
+}

@@ -365,18 +365,18 @@ void KVRField::RenderHint()
     GVIRenderTexture* texture = Kept(across ? "KVR_HINTARROWHOR_TEX" : "KVR_HINTARROWVER_TEX");
     if (!texture)
         return;
-    const bool horizontal = across != 0;
-    const bool forward = horizontal ? hintMove.targetX > hintMove.startX : hintMove.targetY > hintMove.startY;
+    const bool alongX = across != 0;
+    const bool forward = alongX ? hintMove.targetX > hintMove.startX : hintMove.targetY > hintMove.startY;
     rs->SetTexture(texture);
     rs->SetColor(White(static_cast<int>(hintVisibility * 255.0f)));
 
     // Design units along the arrow's axis and across it, to pixels.
-    auto along = [&](int v) { return horizontal ? KVRGameWorld::ScreenScaleX(v) : KVRGameWorld::ScreenScaleY(v); };
-    auto acrossScale = [&](int v) { return horizontal ? KVRGameWorld::ScreenScaleY(v) : KVRGameWorld::ScreenScaleX(v); };
-    const int startCorner = horizontal ? hintMove.startX * cellWidth + originX : hintMove.startY * cellHeight + originY;
+    auto along = [&](int v) { return alongX ? KVRGameWorld::ScreenScaleX(v) : KVRGameWorld::ScreenScaleY(v); };
+    auto acrossScale = [&](int v) { return alongX ? KVRGameWorld::ScreenScaleY(v) : KVRGameWorld::ScreenScaleX(v); };
+    const int startCorner = alongX ? hintMove.startX * cellWidth + originX : hintMove.startY * cellHeight + originY;
     const int targetCorner =
-        horizontal ? hintMove.targetX * cellWidth + originX : hintMove.targetY * cellHeight + originY;
-    const int acrossCorner = horizontal ? hintMove.startY * cellHeight + originY : hintMove.startX * cellWidth + originX;
+        alongX ? hintMove.targetX * cellWidth + originX : hintMove.targetY * cellHeight + originY;
+    const int acrossCorner = alongX ? hintMove.startY * cellHeight + originY : hintMove.startX * cellWidth + originX;
     const int acrossLow = acrossCorner + acrossScale(-43);
     const int acrossHigh = acrossCorner + acrossScale(112);
 
@@ -392,14 +392,14 @@ void KVRField::RenderHint()
     // Texture ranges: the blink frame across the arrow, the piece along it.
     static const float kPieces[3][2] = {{0.0f, 0.5f}, {0.5f, 0.625f}, {0.625f, 0.859375f}};
     const int phase = hintBlinkPhase != 0 ? 1 : 0;
-    const float frameLow = horizontal ? (phase == 0 ? 0.5f : 0.0f) : (phase == 0 ? 0.0f : 0.5f);
+    const float frameLow = alongX ? (phase == 0 ? 0.5f : 0.0f) : (phase == 0 ? 0.0f : 0.5f);
     const float frameHigh = frameLow + 0.5f;
     auto piece = [&](int from, int to, int index) {
         const float pieceLow = kPieces[index][0];
         const float pieceHigh = kPieces[index][1];
         const int low = std::min(from, to);
         const int high = std::max(from, to);
-        if (horizontal)
+        if (alongX)
         {
             const float uv[4] = {forward ? pieceLow : pieceHigh, frameLow, forward ? pieceHigh : pieceLow, frameHigh};
             rs->DrawTexturedRectUV(nullptr, low, acrossLow, high, acrossHigh, uv, 0.0f);
