@@ -174,8 +174,7 @@ int GVGUIScrollBar::OnMouseMove(int x, int y)
 int GVGUIScrollBar::OnMouseEnter(int a, int b)
 {
     m_Hovered = 1;
-    GVIInput* input = GetInput();
-    if (m_Pressed && !(input && input->IsMouseButtonDown(1)))
+    if (m_Pressed && LeftButtonIsUp())
         m_Pressed = m_Dragging = 0;
     return CallUser(GV_CB_MOUSE_ENTER, a, b);
 }

@@ -75,8 +75,7 @@ int GVGUISlider::OnLButtonUp(int x, int y)
 int GVGUISlider::OnMouseEnter(int a, int b)
 {
     m_Hovered = 1;
-    GVIInput* input = GetInput();
-    if (m_Pressed && !(input && input->IsMouseButtonDown(1)))
+    if (m_Pressed && LeftButtonIsUp())
         m_Pressed = 0;
     return CallUser(GV_CB_MOUSE_ENTER, a, b);
 }

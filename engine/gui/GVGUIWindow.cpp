@@ -1,5 +1,6 @@
 #include "engine/gui/GVGUIWindow.h"
 
+#include "engine/core/GVIInput.h"
 #include "engine/core/GVServices.h"
 #include "engine/gui/GVGUIDraw.h"
 #include "engine/gui/GVGUIManager.h"
@@ -47,6 +48,12 @@ int GVGUIWindow::CallUser(GVGUIUserCallback which, int a, int b)
 {
     GVGUICallback callback = m_Callbacks[which];
     return callback ? callback(this, a, b) : 0;
+}
+
+bool GVGUIWindow::LeftButtonIsUp()
+{
+    GVIInput* input = GetInput();
+    return !(input && input->IsMouseButtonDown(1));
 }
 
 int GVGUIWindow::OnKeyDown(unsigned char character, int scanCode) { return CallUser(GV_CB_KEY_DOWN, character, scanCode); }

@@ -130,6 +130,9 @@ public:
 
 protected:
     int CallUser(GVGUIUserCallback which, int a, int b);
+    // Whether the left mouse button is up now: a control entered again after
+    // its press was let go elsewhere drops that press.
+    static bool LeftButtonIsUp();
 
     int m_X = 50;
     int m_Y = 50;
