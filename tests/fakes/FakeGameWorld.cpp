@@ -1,8 +1,5 @@
 #include "tests/fakes/FakeGameWorld.h"
 
-#include "engine/core/GVEngineSettings.h"
-#include "engine/core/GVServices.h"
-
 namespace
 {
 void Record(std::string line)
@@ -51,31 +48,6 @@ void KVRGameWorld::App_Activate()
 {
     inactive = 0;
     frameTimer.Reset();
-}
-
-// Without installed settings the window is taken to be the design size.
-int KVRGameWorld::ScreenScaleX(int v)
-{
-    const GVEngineSettings* settings = GetEngineSettings();
-    const int width = settings ? settings->Width : 1024;
-    return static_cast<int>(static_cast<float>(width * v) * (1.0f / 1024.0f));
-}
-
-int KVRGameWorld::ScreenScaleY(int v)
-{
-    const GVEngineSettings* settings = GetEngineSettings();
-    const int height = settings ? settings->Height : 768;
-    return static_cast<int>(static_cast<float>(height * v) * (1.0f / 768.0f));
-}
-
-int KVRGameWorld::ScaleX(int v)
-{
-    return static_cast<int>(static_cast<float>(v) * uiScaleX);
-}
-
-int KVRGameWorld::ScaleY(int v)
-{
-    return static_cast<int>(static_cast<float>(v) * uiScaleY);
 }
 
 int KVRGameWorld::Fade_Start(KVRFadeCallback callback)
