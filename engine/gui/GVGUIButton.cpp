@@ -87,13 +87,7 @@ void GVGUIButton::Render()
     const GVPoint at = DrawPos();
     const int x = at.x, y = at.y, w = m_Width, h = m_Height;
 
-    render->DisableTexturing();
-    render->SetColorPtr(gui->GetColor(m_Hovered ? "COLOR_WND_BACK_MOUSE_OVER" : "COLOR_WND_BACK"));
-    render->DrawRect(x, y, x + w, y + h, 1, 0.0f);
-    render->SetColorPtr(gui->GetColor("COLOR_WND_BORDER"));
-    render->EnableLineSmooth();
-    render->DrawRect(x, y, x + w, y + h, 0, 0.0f);
-    render->DisableLineSmooth();
+    GVGUIDraw::Box(x, y, w, h, m_Hovered ? "COLOR_WND_BACK_MOUSE_OVER" : "COLOR_WND_BACK");
     render->SetColorPtr(gui->GetColor(CaptionColorName()));
     render->EnableTexturing();
     if (!font)

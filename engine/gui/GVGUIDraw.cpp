@@ -6,6 +6,19 @@
 #include "engine/render/GVGUIFont.h"
 #include "engine/render/GVIRenderSystem.h"
 
+void GVGUIDraw::Box(int x, int y, int width, int height, const char* fillColorName)
+{
+    GVGUIManager* gui = GetGUIManager();
+    GVIRenderSystem* render = GetRenderSystem();
+    render->DisableTexturing();
+    render->SetColorPtr(gui->GetColor(fillColorName));
+    render->DrawRect(x, y, x + width, y + height, 1, 0.0f);
+    render->SetColorPtr(gui->GetColor("COLOR_WND_BORDER"));
+    render->EnableLineSmooth();
+    render->DrawRect(x, y, x + width, y + height, 0, 0.0f);
+    render->DisableLineSmooth();
+}
+
 GVGUIFont* GVGUIDraw::SelectFont(const GVString& ownFontName)
 {
     GVFontManager* fonts = GetFontManager();

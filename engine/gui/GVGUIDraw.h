@@ -18,6 +18,10 @@ void Text(GVGUIFont* font, int height, float x, float y, const GVString& text);
 // Width of the text at the given height; the font's height is put back.
 int TextWidth(GVGUIFont* font, int height, const GVString& text);
 
+// A filled rectangle in the named colour with a smoothed border in
+// "COLOR_WND_BORDER", drawn untextured; texturing stays off afterwards.
+void Box(int x, int y, int width, int height, const char* fillColorName);
+
 // Centred in the rectangle as the controls centre their captions.
 void CenteredText(GVGUIFont* font, int height, int x, int y, int width, int boxHeight, const GVString& text);
 }

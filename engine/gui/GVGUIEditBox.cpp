@@ -62,19 +62,12 @@ int GVGUIEditBox::OnLButtonUp(int x, int y)
 
 void GVGUIEditBox::Render()
 {
-    GVGUIManager* gui = GetGUIManager();
     GVIRenderSystem* render = GetRenderSystem();
     GVGUIFont* font = GVGUIDraw::SelectFont(m_FontName);
     const GVPoint at = DrawPos();
     const int x = at.x, y = at.y, w = m_Width, h = m_Height;
 
-    render->DisableTexturing();
-    render->SetColorPtr(gui->GetColor(m_Hovered ? "COLOR_WHITE" : "COLOR_WND_BACK"));
-    render->DrawRect(x, y, x + w, y + h, 1, 0.0f);
-    render->SetColorPtr(gui->GetColor("COLOR_WND_BORDER"));
-    render->EnableLineSmooth();
-    render->DrawRect(x, y, x + w, y + h, 0, 0.0f);
-    render->DisableLineSmooth();
+    GVGUIDraw::Box(x, y, w, h, m_Hovered ? "COLOR_WHITE" : "COLOR_WND_BACK");
     render->EnableTexturing();
     GVGUIDraw::CenteredText(font, m_FontHeight, x, y, w, h, m_Caption);
 }

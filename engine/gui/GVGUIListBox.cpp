@@ -202,13 +202,7 @@ void GVGUIListBox::Render()
         m_ScrollBar.GVGUIWindow::SetPos(W - 22, 2);
     }
 
-    render->DisableTexturing();
-    render->SetColorPtr(gui->GetColor("COLOR_WND_BACK"));
-    render->DrawRect(X, Y, X + W, Y + H, 1, 0.0f);
-    render->SetColorPtr(gui->GetColor("COLOR_WND_BORDER"));
-    render->EnableLineSmooth();
-    render->DrawRect(X, Y, X + W, Y + H, 0, 0.0f);
-    render->DisableLineSmooth();
+    GVGUIDraw::Box(X, Y, W, H, "COLOR_WND_BACK");
     render->EnableTexturing();
 
     if (font && h > 0)

@@ -207,13 +207,7 @@ void GVGUIWindow::Render()
 
     if (m_Style & GV_WSTYLE_PLAIN)
     {
-        render->DisableTexturing();
-        render->SetColorPtr(gui->GetColor("COLOR_WND_BACK"));
-        render->DrawRect(x, y, x + w, y + h, 1, 0.0f);
-        render->SetColorPtr(gui->GetColor("COLOR_WND_BORDER"));
-        render->EnableLineSmooth();
-        render->DrawRect(x, y, x + w, y + h, 0, 0.0f);
-        render->DisableLineSmooth();
+        GVGUIDraw::Box(x, y, w, h, "COLOR_WND_BACK");
         render->EnableTexturing();
     }
     else if (m_Style & GV_WSTYLE_FRAMED)
