@@ -192,7 +192,7 @@ public:
     int32_t shuffling = 0;
     int32_t flyActive = 0;
     float flyTime = 0.0f;
-    // Also the target point of the last crystal burst by a group.
+    // Between flights also the target point of the last crystal burst by a group.
     int32_t flyStartX = 0;
     int32_t flyStartY = 0;
     int32_t flyTargetX = 0;

@@ -59,8 +59,13 @@ void KVRField::PopGroup(int c, int r)
                 profile->questScore += combo + 1;
             else if (profile && mode == 2)
                 profile->relaxScore += combo + 1;
-            flyStartX = item->targetX;
-            flyStartY = item->targetY;
+            // The point a won bonus flies from; a running flight keeps its own,
+            // else the button would jump back to each later burst.
+            if (!flyActive)
+            {
+                flyStartX = item->targetX;
+                flyStartY = item->targetY;
+            }
             if (profile && mode == 2)
                 ++profile->relaxCrystals;
             item->Pop();
