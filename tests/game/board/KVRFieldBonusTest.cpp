@@ -135,8 +135,12 @@ TEST_F(KVRFieldBonus, TheBoardsEdgeLinesAreOnNoCell)
         int x, y;
         int applied;
     } cases[] = {
-        {right, CenterY(5), 0},     {right - 1, CenterY(5), 1},   {CenterX(5), top, 0},
-        {CenterX(5), top - 1, 1},   {board->originX - 1, CenterY(5), 0}, {CenterX(5), board->originY - 1, 0},
+        {right, CenterY(5), 0},
+        {right - 1, CenterY(5), 1},
+        {CenterX(5), top, 0},
+        {CenterX(5), top - 1, 1},
+        {board->originX - 1, CenterY(5), 0},
+        {CenterX(5), board->originY - 1, 0},
         {board->originX, board->originY, 1},
     };
     for (const auto& c : cases)
