@@ -5,6 +5,7 @@
 #include "engine/core/GVMath.h"
 #include "engine/core/GVServices.h"
 #include "engine/image/GVImage.h"
+#include "engine/render/GVRenderInfoLog.h"
 #include "platform/render_d3d8/GVD3D8Creator.h"
 #include "platform/render_d3d8/GVD3D8GUIFont16x16.h"
 #include "platform/render_d3d8/GVD3D8RenderTexture.h"
@@ -254,50 +255,10 @@ int GVD3D8RenderSystem::Init()
         return 0;
     }
     m_pDevice->SetRenderState(SD8RS_LASTPIXEL, 1);
-    WriteGPUInfo();
+    GVLogRenderInfo(*this, "Direct3D 8", m_DeviceText, m_VendorText, m_VersionText);
     return 1;
 }
 
-void GVD3D8RenderSystem::WriteGPUInfo()
-{
-    GVLog* log = GetLog();
-    auto row = [log](const char* name, const char* value) {
-        log->BeginRow();
-        log->Cell("%s", name);
-        log->Cell("%s", value);
-        log->EndRow();
-    };
-    auto number = [&](const char* name, int value) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%d", value);
-        row(name, text);
-    };
-    auto yesNo = [&](const char* name, int capability) { row(name, IsSupported(capability) ? "Yes" : "No"); };
-
-    log->BeginTable("GPU info");
-    log->BeginRow();
-    log->CellInfo("Name");
-    log->CellInfo("Value");
-    log->EndRow();
-    row("Render API", "Direct3D 8");
-    row("Device", m_DeviceText.c_str());
-    row("Vendor", m_VendorText.c_str());
-    row("Version", m_VersionText.c_str());
-    number("Max texture width", GetCapValue(GV_CAP_MAX_TEXTURE_WIDTH));
-    number("Max texture height", GetCapValue(GV_CAP_MAX_TEXTURE_HEIGHT));
-    number("Max texture units", GetCapValue(GV_CAP_TEXTURE_UNITS));
-    if (IsSupported(GV_CAP_ANISOTROPY))
-        number("Anisotropy", GetCapValue(GV_CAP_ANISOTROPY));
-    else
-        row("Anisotropy", "Unavailable");
-    yesNo("Auto mipmap generation", GV_CAP_AUTO_MIPMAPS);
-    yesNo("Cube maps", GV_CAP_CUBE_MAPS);
-    yesNo("Texture DOT3", GV_CAP_TEXTURE_DOT3);
-    yesNo("Texture compression", GV_CAP_TEXTURE_COMPRESSION);
-    yesNo("VBO", GV_CAP_VERTEX_BUFFERS);
-    number("Stencil buffer depth", GetCapValue(GV_CAP_STENCIL_BITS));
-    log->EndTable();
-}
 
 int GVD3D8RenderSystem::BeginScene()
 {

@@ -101,7 +101,6 @@ public:
 private:
     void DrawColored(SD8PrimitiveType type, unsigned primitives, const void* vertices, unsigned count);
     void DrawTextured(SD8PrimitiveType type, unsigned primitives, const void* vertices, unsigned count);
-    void WriteGPUInfo();
 
     SD8Direct3D* m_pDirect3D = nullptr;
     SD8Device* m_pDevice = nullptr;

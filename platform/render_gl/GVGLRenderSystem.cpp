@@ -5,6 +5,7 @@
 #include "engine/core/GVMath.h"
 #include "engine/core/GVServices.h"
 #include "engine/image/GVImage.h"
+#include "engine/render/GVRenderInfoLog.h"
 #include "engine/render/GVTextureParams.h"
 #include "platform/render_gl/GVGLGUIFont16x16.h"
 #include "platform/render_gl/GVGLRenderCreator.h"
@@ -170,49 +171,9 @@ void GVGLRenderSystem::QueryExtensions()
     m_Dot3 = listed("GL_ARB_texture_env_dot3");
     m_VertexBuffers = listed("GL_ARB_vertex_buffer_object");
     m_TextureCompression = listed("GL_ARB_texture_compression");
-    LogGPUInfo();
+    GVLogRenderInfo(*this, "OpenGL", m_Renderer, m_Vendor, m_Version);
 }
 
-void GVGLRenderSystem::LogGPUInfo()
-{
-    GVLog* log = GetLog();
-    const auto row = [log](const char* name, const char* value) {
-        log->BeginRow();
-        log->Cell("%s", name);
-        log->Cell("%s", value);
-        log->EndRow();
-    };
-    const auto rowInt = [log](const char* name, int value) {
-        log->BeginRow();
-        log->Cell("%s", name);
-        log->Cell("%d", value);
-        log->EndRow();
-    };
-    const auto yesNo = [](int flag) { return flag ? "Yes" : "No"; };
-    log->BeginTable("GPU info");
-    log->BeginRow();
-    log->CellInfo("Name");
-    log->CellInfo("Value");
-    log->EndRow();
-    row("Render API", "OpenGL");
-    row("Device", m_Renderer.c_str());
-    row("Vendor", m_Vendor.c_str());
-    row("Version", m_Version.c_str());
-    rowInt("Max texture width", GetCapValue(GV_CAP_MAX_TEXTURE_WIDTH));
-    rowInt("Max texture height", GetCapValue(GV_CAP_MAX_TEXTURE_HEIGHT));
-    rowInt("Max texture units", GetCapValue(GV_CAP_TEXTURE_UNITS));
-    if (IsSupported(GV_CAP_ANISOTROPY))
-        rowInt("Anisotropy", GetCapValue(GV_CAP_ANISOTROPY));
-    else
-        row("Anisotropy", "Unavailable");
-    row("Auto mipmap generation", yesNo(m_AutoMipmaps));
-    row("Cube maps", yesNo(m_CubeMaps));
-    row("Texture DOT3", yesNo(m_Dot3));
-    row("Texture compression", yesNo(m_TextureCompression));
-    row("VBO", yesNo(m_VertexBuffers));
-    rowInt("Stencil buffer depth", GetCapValue(GV_CAP_STENCIL_BITS));
-    log->EndTable();
-}
 
 int GVGLRenderSystem::BeginScene()
 {

@@ -97,7 +97,6 @@ public:
 
 private:
     void QueryExtensions();
-    void LogGPUInfo();
 
     GVString m_Renderer;
     GVString m_Vendor;
