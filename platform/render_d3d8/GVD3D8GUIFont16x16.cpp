@@ -23,9 +23,7 @@ bool GVD3D8GUIFont16x16::Create(const GVString& name, GVImage* glyphSheet)
         return false;
     }
     GVIRenderSystem* renderSystem = GetRenderSystem();
-    const GVTextureParams params{GV_TEXTURE_FILTER_LINEAR_MIPMAP_LINEAR, GV_TEXTURE_FILTER_LINEAR,
-                                 GV_TEXTURE_WRAP_CLAMP, GV_TEXTURE_WRAP_CLAMP, 1};
-    m_pTexture = renderSystem != nullptr ? renderSystem->CreateTexture(glyphSheet, &params) : nullptr;
+    m_pTexture = renderSystem != nullptr ? renderSystem->CreateTexture(glyphSheet, &GV_TEXTURE_PARAMS_CLAMP) : nullptr;
     if (m_pTexture == nullptr)
     {
         GetLog()->Error("GVD3D8GUIFont16x16::Create() Can't create texture.");

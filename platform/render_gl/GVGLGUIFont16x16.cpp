@@ -34,9 +34,7 @@ bool GVGLGUIFont16x16::Create(const GVString& name, GVImage* glyphSheet)
                         level ? level->Width : 0, level ? level->Height : 0);
         return false;
     }
-    const GVTextureParams params{GV_TEXTURE_FILTER_LINEAR_MIPMAP_LINEAR, GV_TEXTURE_FILTER_LINEAR,
-                                 GV_TEXTURE_WRAP_CLAMP, GV_TEXTURE_WRAP_CLAMP, 1};
-    m_pTexture = m_RenderSystem->CreateTexture(glyphSheet, &params);
+    m_pTexture = m_RenderSystem->CreateTexture(glyphSheet, &GV_TEXTURE_PARAMS_CLAMP);
     if (!m_pTexture)
     {
         GetLog()->Error("GVGLGUIFont16x16::Create() Can't create texture.");
