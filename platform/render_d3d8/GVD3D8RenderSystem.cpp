@@ -264,10 +264,10 @@ int GVD3D8RenderSystem::BeginScene()
 {
     if (m_pDevice == nullptr)
         return 0;
-    if (m_pDevice->TestCooperativeLevel() == SD8ERR_DEVICELOST)
+    const SD8Result level = m_pDevice->TestCooperativeLevel();
+    if (level == SD8ERR_DEVICELOST)
         return 0;
-    if (m_pDevice->TestCooperativeLevel() == SD8ERR_DEVICENOTRESET &&
-        m_pDevice->Reset(&m_PresentParameters) != SD8_OK)
+    if (level == SD8ERR_DEVICENOTRESET && m_pDevice->Reset(&m_PresentParameters) != SD8_OK)
         return 0;
     const SD8Result result = m_pDevice->BeginScene();
     m_pDevice->SetRenderState(SD8RS_ALPHABLENDENABLE, 1);
