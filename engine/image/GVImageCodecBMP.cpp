@@ -38,11 +38,6 @@ void PutU16(std::vector<uint8_t>& out, uint16_t value)
     out.push_back(static_cast<uint8_t>(value));
     out.push_back(static_cast<uint8_t>(value >> 8));
 }
-
-struct ImageDeleter
-{
-    void operator()(GVImage* image) const { delete image; }
-};
 }
 
 bool GVImageCodecBMP::CheckFile(const std::string& fileName)
@@ -122,7 +117,7 @@ GVImage* GVImageCodecBMP::Decode(SERIALIZE::GVFile& file, const std::string& fil
         return nullptr;
     }
 
-    std::unique_ptr<GVImage, ImageDeleter> image(new GVImage());
+    auto image = std::make_unique<GVImage>();
     if (!image->Allocate(GV_IMAGE_FORMAT_RGB, width, height))
     {
         GetLog()->Error("GVImageCodecBMP::LoadImage() Can't allocate %d bytes of memory for image %s.",

@@ -11,11 +11,6 @@ namespace
 {
 constexpr size_t kHeaderSize = 18;
 
-struct ImageDeleter
-{
-    void operator()(GVImage* image) const { delete image; }
-};
-
 // Reads the file's pixel values one at a time and writes them out in the
 // picture's byte layout (B, G, R order for colour, swapped at the end).
 class PixelReader
@@ -159,7 +154,7 @@ GVImage* GVImageCodecTGA::Decode(const uint8_t* data, size_t size)
     if (runLength && pixelCount > remaining / (1 + valueBytes) * 128 + 128)
         return nullptr;
 
-    std::unique_ptr<GVImage, ImageDeleter> image(new GVImage());
+    auto image = std::make_unique<GVImage>();
     if (!image->Allocate(format, width, height))
         return nullptr;
     uint8_t* out = image->GetLevel(0)->Pixels;
