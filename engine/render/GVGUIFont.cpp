@@ -16,19 +16,14 @@ char g_TextBuffer[GVGUIFont::TextBufferSize];
 struct InkTest
 {
     const GVImage& Sheet;
-    const GVMipLevel& Level;
     GVRGB Background;
 
     bool IsInk(int x, int y) const
     {
-        const size_t index = static_cast<size_t>(Level.Width) * static_cast<size_t>(y) + static_cast<size_t>(x);
         if (Sheet.GetFormat() == GV_IMAGE_FORMAT_RGBA)
-            return Level.Pixels[index * 4 + 3] != 0;
+            return Sheet.GetAlpha(x, y) != 0;
         if (Sheet.GetFormat() == GV_IMAGE_FORMAT_RGB)
-        {
-            const uint8_t* p = Level.Pixels + index * 3;
-            return p[0] != Background.R || p[1] != Background.G || p[2] != Background.B;
-        }
+            return Sheet.GetPixel(x, y) != Background;
         return false;
     }
 
@@ -75,7 +70,7 @@ void GVGUIFont::MeasureGlyphs(const GVImage& sheet)
     if (level.Pixels == nullptr || level.Width < cell * 16 || level.Height < cell * 16)
         return;
 
-    const InkTest ink{sheet, level, sheet.GetFormat() == GV_IMAGE_FORMAT_RGB ? sheet.GetPixel(0, 0) : GVRGB{}};
+    const InkTest ink{sheet, sheet.GetFormat() == GV_IMAGE_FORMAT_RGB ? sheet.GetPixel(0, 0) : GVRGB{}};
     for (int column = 0; column < 16; ++column)
     {
         for (int row = 0; row < 16; ++row)
