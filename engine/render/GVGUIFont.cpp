@@ -37,6 +37,11 @@ struct InkTest
 };
 }
 
+bool GVGUIFont::IsSquareSheet(const GVImage* sheet)
+{
+    return sheet != nullptr && sheet->GetLevelCount() > 0 && sheet->GetLevel(0)->Width == sheet->GetLevel(0)->Height;
+}
+
 void GVGUIFont::SetHeight(int height)
 {
     m_Height = height;

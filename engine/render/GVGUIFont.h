@@ -58,6 +58,10 @@ public:
     // text gives trunc(-spacing * scale); a null text 0.
     virtual int GetTextWidth(const char* text);
 
+    // Whether level 0 of the sheet is square, as every glyph sheet must be;
+    // false for a null sheet or one without levels.
+    static bool IsSquareSheet(const GVImage* sheet);
+
     float GetSpacing() const { return m_Spacing; }
     float GetScale() const { return m_Scale; }
     int GetCellSize() const { return m_CellSize; }

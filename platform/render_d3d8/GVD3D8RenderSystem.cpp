@@ -561,8 +561,7 @@ void GVD3D8RenderSystem::SetTexture(GVIRenderTexture* texture)
 
 GVGUIFont* GVD3D8RenderSystem::CreateFont(const GVString& name, GVImage* glyphSheet)
 {
-    if (glyphSheet == nullptr || glyphSheet->GetLevelCount() == 0 ||
-        glyphSheet->GetLevel(0)->Width != glyphSheet->GetLevel(0)->Height)
+    if (!GVGUIFont::IsSquareSheet(glyphSheet))
         return nullptr;
     GVD3D8GUIFont16x16* font = new (std::nothrow) GVD3D8GUIFont16x16();
     if (font == nullptr)

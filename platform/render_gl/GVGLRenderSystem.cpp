@@ -375,8 +375,7 @@ void GVGLRenderSystem::NoteReleased(GVIRenderTexture* texture)
 
 GVGUIFont* GVGLRenderSystem::CreateFont(const GVString& name, GVImage* glyphSheet)
 {
-    if (!glyphSheet || glyphSheet->GetLevelCount() == 0 ||
-        glyphSheet->GetLevel(0)->Width != glyphSheet->GetLevel(0)->Height)
+    if (!GVGUIFont::IsSquareSheet(glyphSheet))
         return nullptr;
     auto* font = new (std::nothrow) GVGLGUIFont16x16(this);
     if (!font)
