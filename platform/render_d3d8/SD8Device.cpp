@@ -61,8 +61,6 @@ int Log2(int n)
 }
 
 bool IsPowerOfTwo(unsigned n) { return n != 0 && (n & (n - 1)) == 0; }
-
-int32_t ToFixed(double value) { return static_cast<int32_t>(std::floor(value * 65536.0 + 0.5)); }
 } // namespace
 
 SD8Device::SD8Device(SDL_Window* focusWindow, const SD8PresentParameters& parameters)
@@ -728,7 +726,7 @@ void SD8Device::SetupTriangle(const Vertex& a, const Vertex& b, const Vertex& c)
     plane(cmd.Plane[SD8_ATTR_B], v[0]->B + 0.5, v[1]->B + 0.5, v[2]->B + 0.5);
     plane(cmd.Plane[SD8_ATTR_A], v[0]->A + 0.5, v[1]->A + 0.5, v[2]->A + 0.5);
     for (int k = 0; k < SD8_ATTR_COUNT; ++k)
-        cmd.Step[k] = ToFixed(cmd.Plane[k][1]);
+        cmd.Step[k] = SD8ToFixed(cmd.Plane[k][1]);
 
     const bool sameColor = v[0]->Color != 0 && v[0]->Color == v[1]->Color && v[1]->Color == v[2]->Color;
     int shade = 2;
@@ -809,10 +807,10 @@ void SD8Device::DrawLine(const Vertex& a, const Vertex& b)
     // Lines and points sample level 0 with the point filter (an approximation;
     // the program draws them untextured).
     c.State = m_PixelState;
-    c.LU0 = ToFixed(p0.U * c.State.TexWidth);
-    c.LV0 = ToFixed(p0.V * c.State.TexHeight);
-    c.LU1 = ToFixed(p1.U * c.State.TexWidth);
-    c.LV1 = ToFixed(p1.V * c.State.TexHeight);
+    c.LU0 = SD8ToFixed(p0.U * c.State.TexWidth);
+    c.LV0 = SD8ToFixed(p0.V * c.State.TexHeight);
+    c.LU1 = SD8ToFixed(p1.U * c.State.TexWidth);
+    c.LV1 = SD8ToFixed(p1.V * c.State.TexHeight);
     c.LastPixel = m_RenderStates[SD8RS_LASTPIXEL] ? 1 : 0;
 }
 
@@ -834,8 +832,8 @@ void SD8Device::DrawPoint(const Vertex& a)
     c.LY0 = py;
     c.LColor0 = a.Color;
     c.State = m_PixelState;
-    c.LU0 = ToFixed(a.U * c.State.TexWidth);
-    c.LV0 = ToFixed(a.V * c.State.TexHeight);
+    c.LU0 = SD8ToFixed(a.U * c.State.TexWidth);
+    c.LV0 = SD8ToFixed(a.V * c.State.TexHeight);
 }
 
 void SD8Device::SetWorkerCount(int count)

@@ -335,7 +335,7 @@ void RasterizeTriangle(const SD8FrameTarget& target, const SD8Command& c, int ro
     for (int k = 0; k < SD8_ATTR_COUNT; ++k)
     {
         const double value = c.Plane[k][0] + c.Plane[k][1] * x0 + c.Plane[k][2] * row;
-        values.Start[k] = static_cast<int32_t>(std::floor(value * 65536.0 + 0.5));
+        values.Start[k] = SD8ToFixed(value);
         values.Step[k] = c.Step[k];
     }
     c.Span(c.State, target.Pixels + static_cast<ptrdiff_t>(row) * target.PitchPixels + x0,

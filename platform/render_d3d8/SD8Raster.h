@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 // The rasteriser of the software device: the pixel state resolved once per
@@ -115,6 +116,10 @@ struct SD8Band
 };
 
 inline uint32_t SD8Div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+
+// A value in 16.16 fixed point, rounded to the nearest step; the device's steps
+// and line texel coordinates and the spans' start values all round through it.
+inline int32_t SD8ToFixed(double value) { return static_cast<int32_t>(std::floor(value * 65536.0 + 0.5)); }
 
 // Draws the commands' pixels that lie in the band, in command order.
 void SD8RasterizeBand(const SD8FrameTarget& target, const SD8Command* commands, int count, const SD8Band& band);
