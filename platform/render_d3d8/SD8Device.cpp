@@ -35,8 +35,6 @@ double PlaneDistance(int plane, double x, double y, double z, double w)
     }
 }
 
-int64_t FloorDiv256(int64_t a) { return a >= 0 ? a / 256 : -((-a + 255) / 256); }
-
 bool Compare(uint32_t func, uint32_t value, uint32_t reference)
 {
     switch (func)
@@ -641,10 +639,10 @@ void SD8Device::SetupTriangle(const Vertex& a, const Vertex& b, const Vertex& c)
     const int clipY1 = std::min(m_Height, static_cast<int>(m_Viewport.Y + m_Viewport.Height));
     const int64_t minX = std::min({fx[0], fx[1], fx[2]}), maxX = std::max({fx[0], fx[1], fx[2]});
     const int64_t minY = std::min({fy[0], fy[1], fy[2]}), maxY = std::max({fy[0], fy[1], fy[2]});
-    const int x0 = static_cast<int>(std::max<int64_t>(clipX0, FloorDiv256(minX)));
-    const int x1 = static_cast<int>(std::min<int64_t>(clipX1, FloorDiv256(maxX) + 2));
-    const int y0 = static_cast<int>(std::max<int64_t>(clipY0, FloorDiv256(minY)));
-    const int y1 = static_cast<int>(std::min<int64_t>(clipY1, FloorDiv256(maxY) + 2));
+    const int x0 = static_cast<int>(std::max<int64_t>(clipX0, SD8FloorDiv(minX, 256)));
+    const int x1 = static_cast<int>(std::min<int64_t>(clipX1, SD8FloorDiv(maxX, 256) + 2));
+    const int y0 = static_cast<int>(std::max<int64_t>(clipY0, SD8FloorDiv(minY, 256)));
+    const int y1 = static_cast<int>(std::min<int64_t>(clipY1, SD8FloorDiv(maxY, 256) + 2));
     if (x0 >= x1 || y0 >= y1)
         return;
 

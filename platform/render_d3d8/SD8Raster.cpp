@@ -12,15 +12,7 @@ namespace
 {
 constexpr uint32_t kOpaque = 0xFF000000u;
 
-inline int64_t FloorDiv(int64_t a, int64_t b) // b > 0
-{
-    int64_t q = a / b;
-    if ((a % b) != 0 && a < 0)
-        --q;
-    return q;
-}
-
-inline int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+inline int64_t CeilDiv(int64_t a, int64_t b) { return -SD8FloorDiv(-a, b); }
 
 inline uint32_t Channel(int32_t fixed)
 {
@@ -322,7 +314,7 @@ void RasterizeTriangle(const SD8FrameTarget& target, const SD8Command& c, int ro
         // Inside when dX (Y - Y0) - dY (X - X0) - bias >= 0, X = 256 i.
         const int64_t k = e.DX * (yf - e.Y0) + e.DY * e.X0 - e.Bias;
         if (e.DY > 0)
-            right = std::min(right, FloorDiv(k, e.DY * 256) + 1);
+            right = std::min(right, SD8FloorDiv(k, e.DY * 256) + 1);
         else if (e.DY < 0)
             left = std::max(left, CeilDiv(-k, -e.DY * 256));
         else if (k < 0)

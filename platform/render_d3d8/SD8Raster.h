@@ -117,6 +117,15 @@ struct SD8Band
 
 inline uint32_t SD8Div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
 
+// a / b rounded towards minus infinity, for b > 0 (positions in 1/256 pixel).
+inline int64_t SD8FloorDiv(int64_t a, int64_t b)
+{
+    int64_t q = a / b;
+    if ((a % b) != 0 && a < 0)
+        --q;
+    return q;
+}
+
 // A value in 16.16 fixed point, rounded to the nearest step; the device's steps
 // and line texel coordinates and the spans' start values all round through it.
 inline int32_t SD8ToFixed(double value) { return static_cast<int32_t>(std::floor(value * 65536.0 + 0.5)); }
