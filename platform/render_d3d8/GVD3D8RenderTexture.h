@@ -24,5 +24,5 @@ public:
 
 private:
     SD8Texture* m_pTexture = nullptr;
-    GVTextureParams m_Params{43, 41, 44, 44, 1};
+    GVTextureParams m_Params = GV_TEXTURE_PARAMS_REPEAT;
 };
