@@ -315,9 +315,7 @@ SD8Result SD8Device::Clear(unsigned count, const SD8Rect* rects, uint32_t flags,
         return SD8ERR_INVALIDCALL; // there is no depth-stencil buffer
     if ((flags & SD8CLEAR_TARGET) == 0)
         return SD8_OK;
-    const SD8Rect whole{static_cast<int32_t>(m_Viewport.X), static_cast<int32_t>(m_Viewport.Y),
-                        static_cast<int32_t>(m_Viewport.X + m_Viewport.Width),
-                        static_cast<int32_t>(m_Viewport.Y + m_Viewport.Height)};
+    const SD8Rect whole = Scissor();
     const unsigned n = (rects == nullptr || count == 0) ? 1 : count;
     for (unsigned i = 0; i < n; ++i)
     {
@@ -609,6 +607,13 @@ void SD8Device::ToScreen(const Vertex& v, double* x, double* y) const
     *y = m_Viewport.Y + (1.0 - v.Y * iw) * 0.5 * m_Viewport.Height;
 }
 
+SD8Rect SD8Device::Scissor() const
+{
+    return SD8Rect{static_cast<int32_t>(m_Viewport.X), static_cast<int32_t>(m_Viewport.Y),
+                   std::min(m_Width, static_cast<int>(m_Viewport.X + m_Viewport.Width)),
+                   std::min(m_Height, static_cast<int>(m_Viewport.Y + m_Viewport.Height))};
+}
+
 void SD8Device::SetupTriangle(const Vertex& a, const Vertex& b, const Vertex& c)
 {
     const Vertex* v[3] = {&a, &b, &c};
@@ -634,15 +639,13 @@ void SD8Device::SetupTriangle(const Vertex& a, const Vertex& b, const Vertex& c)
         std::swap(fy[1], fy[2]);
         area = -area;
     }
-    const int clipX0 = static_cast<int>(m_Viewport.X), clipY0 = static_cast<int>(m_Viewport.Y);
-    const int clipX1 = std::min(m_Width, static_cast<int>(m_Viewport.X + m_Viewport.Width));
-    const int clipY1 = std::min(m_Height, static_cast<int>(m_Viewport.Y + m_Viewport.Height));
+    const SD8Rect clip = Scissor();
     const int64_t minX = std::min({fx[0], fx[1], fx[2]}), maxX = std::max({fx[0], fx[1], fx[2]});
     const int64_t minY = std::min({fy[0], fy[1], fy[2]}), maxY = std::max({fy[0], fy[1], fy[2]});
-    const int x0 = static_cast<int>(std::max<int64_t>(clipX0, SD8FloorDiv(minX, 256)));
-    const int x1 = static_cast<int>(std::min<int64_t>(clipX1, SD8FloorDiv(maxX, 256) + 2));
-    const int y0 = static_cast<int>(std::max<int64_t>(clipY0, SD8FloorDiv(minY, 256)));
-    const int y1 = static_cast<int>(std::min<int64_t>(clipY1, SD8FloorDiv(maxY, 256) + 2));
+    const int x0 = static_cast<int>(std::max<int64_t>(clip.left, SD8FloorDiv(minX, 256)));
+    const int x1 = static_cast<int>(std::min<int64_t>(clip.right, SD8FloorDiv(maxX, 256) + 2));
+    const int y0 = static_cast<int>(std::max<int64_t>(clip.top, SD8FloorDiv(minY, 256)));
+    const int y1 = static_cast<int>(std::min<int64_t>(clip.bottom, SD8FloorDiv(maxY, 256) + 2));
     if (x0 >= x1 || y0 >= y1)
         return;
 
@@ -792,10 +795,11 @@ void SD8Device::DrawLine(const Vertex& a, const Vertex& b)
     ToScreen(p0, &x0, &y0);
     ToScreen(p1, &x1, &y1);
     SD8Command& c = NewCommand(SD8_CMD_LINE);
-    c.XMin = static_cast<int>(m_Viewport.X);
-    c.YMin = static_cast<int>(m_Viewport.Y);
-    c.XMax = std::min(m_Width, static_cast<int>(m_Viewport.X + m_Viewport.Width));
-    c.YMax = std::min(m_Height, static_cast<int>(m_Viewport.Y + m_Viewport.Height));
+    const SD8Rect clip = Scissor();
+    c.XMin = clip.left;
+    c.YMin = clip.top;
+    c.XMax = clip.right;
+    c.YMax = clip.bottom;
     c.LX0 = SnapX(x0);
     c.LY0 = SnapY(y0);
     c.LX1 = SnapX(x1);
@@ -821,9 +825,8 @@ void SD8Device::DrawPoint(const Vertex& a)
     double x, y;
     ToScreen(a, &x, &y);
     const int px = SnapX(x), py = SnapY(y);
-    const int vx1 = std::min(m_Width, static_cast<int>(m_Viewport.X + m_Viewport.Width));
-    const int vy1 = std::min(m_Height, static_cast<int>(m_Viewport.Y + m_Viewport.Height));
-    if (px < static_cast<int>(m_Viewport.X) || py < static_cast<int>(m_Viewport.Y) || px >= vx1 || py >= vy1)
+    const SD8Rect clip = Scissor();
+    if (px < clip.left || py < clip.top || px >= clip.right || py >= clip.bottom)
         return;
     SD8Command& c = NewCommand(SD8_CMD_POINT);
     c.LX0 = px;

@@ -100,6 +100,8 @@ private:
     void DrawLine(const Vertex& a, const Vertex& b);
     void DrawPoint(const Vertex& a);
     void ToScreen(const Vertex& v, double* x, double* y) const;
+    // The pixels a draw or clear may touch: the viewport, cut to the back buffer.
+    SD8Rect Scissor() const;
     SD8Command& NewCommand(SD8CommandKind kind);
 
     unsigned m_RefCount = 1;
