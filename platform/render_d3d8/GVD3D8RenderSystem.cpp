@@ -667,13 +667,7 @@ void GVD3D8RenderSystem::DrawGradientRect(int x1, int y1, int x2, int y2, GVColo
 
 void GVD3D8RenderSystem::DrawRect(int x1, int y1, int x2, int y2, int filled, float z)
 {
-    const SD8Color c = m_CurrentColor;
-    const ColoredVertex v[5] = {{F(x1), F(y1), z, c}, {F(x1), F(y2), z, c}, {F(x2), F(y2), z, c},
-                                {F(x2), F(y1), z, c}, {F(x1), F(y1), z, c}};
-    if (filled)
-        DrawColored(SD8PT_TRIANGLEFAN, 2, v, 4);
-    else
-        DrawColored(SD8PT_LINESTRIP, 4, v, 5);
+    DrawQuad(x1, y1, x1, y2, x2, y2, x2, y1, filled, z);
 }
 
 void GVD3D8RenderSystem::DrawRectAlt(int x1, int y1, int x2, int y2, int filled, float z)
@@ -684,14 +678,7 @@ void GVD3D8RenderSystem::DrawRectAlt(int x1, int y1, int x2, int y2, int filled,
 void GVD3D8RenderSystem::DrawTexturedRectUV(GVIRenderTexture* texture, int x1, int y1, int x2, int y2,
                                             const float* uv, float z)
 {
-    if (texture != nullptr)
-        SetTexture(texture);
-    const SD8Color c = m_CurrentColor;
-    const TexturedVertex v[4] = {{F(x1), F(y1), z, c, uv[0], uv[1]},
-                                 {F(x1), F(y2), z, c, uv[0], uv[3]},
-                                 {F(x2), F(y2), z, c, uv[2], uv[3]},
-                                 {F(x2), F(y1), z, c, uv[2], uv[1]}};
-    DrawTextured(SD8PT_TRIANGLEFAN, 2, v, 4);
+    DrawTexturedQuadUV(texture, x1, y1, x2, y1, x2, y2, x1, y2, uv, z);
 }
 
 void GVD3D8RenderSystem::DrawTexturedRect(GVIRenderTexture* texture, int x1, int y1, int x2, int y2, float z)
@@ -709,14 +696,7 @@ void GVD3D8RenderSystem::DrawTexture(GVIRenderTexture* texture, int x, int y, fl
 {
     if (texture == nullptr)
         return;
-    SetTexture(texture);
-    const int w = texture->GetWidth(), h = texture->GetHeight();
-    const SD8Color c = m_CurrentColor;
-    const TexturedVertex v[4] = {{F(x), F(y), z, c, 0.0f, 0.0f},
-                                 {F(x), F(y + h), z, c, 0.0f, 1.0f},
-                                 {F(x + w), F(y + h), z, c, 1.0f, 1.0f},
-                                 {F(x + w), F(y), z, c, 1.0f, 0.0f}};
-    DrawTextured(SD8PT_TRIANGLEFAN, 2, v, 4);
+    DrawTexturedRect(texture, x, y, x + texture->GetWidth(), y + texture->GetHeight(), z);
 }
 
 void GVD3D8RenderSystem::DrawTextureAlt(GVIRenderTexture* texture, int x, int y, float z)
