@@ -528,21 +528,7 @@ void GVGLRenderSystem::DrawTexture(GVIRenderTexture* texture, int x, int y, floa
 {
     if (!texture)
         return;
-    SetTexture(texture);
-    const float left = float(x);
-    const float bottom = float(y);
-    const float right = left + float(static_cast<unsigned>(texture->GetWidth()));
-    const float top = bottom + float(static_cast<unsigned>(texture->GetHeight()));
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex3f(left, bottom, z);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex3f(right, bottom, z);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex3f(right, top, z);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex3f(left, top, z);
-    glEnd();
+    DrawTexturedRect(texture, x, y, x + texture->GetWidth(), y + texture->GetHeight(), z);
 }
 
 void GVGLRenderSystem::DrawTextureAlt(GVIRenderTexture* texture, int x, int y, float z) { DrawTexture(texture, x, y, z); }
