@@ -162,13 +162,21 @@ void FillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double
     cairo_pattern_destroy(p);
 }
 
-void Gloss(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha)
+void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double angle)
 {
+    // A unit circle drawn under the scale; the restore keeps the path and drops the scale.
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
+    if (angle != 0)
+        cairo_rotate(cr, angle);
     cairo_scale(cr, rx, ry);
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(cr);
+}
+
+void Gloss(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha)
+{
+    Ellipse(cr, cx, cy, rx, ry);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, cy - ry, 0, cy + ry);
     cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, alpha);
     cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);

@@ -70,6 +70,9 @@ private:
 void SetColour(cairo_t* cr, Rgb c, double alpha = 1.0);
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void FillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double alpha = 1.0);
+// Adds an ellipse centred at (cx, cy) with radii rx and ry, its axes turned by
+// angle (radians), to the path.
+void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double angle = 0);
 // A glassy highlight: a white ellipse fading downward, over the upper part of a shape.
 void Gloss(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha);
 

@@ -354,11 +354,7 @@ Picture Coins()
             const double wide = std::fabs(std::cos(f * M_PI / 8));
             const double rx = 13 * std::max(0.12, wide), ry = 13;
             const Rgb m = metals[coin];
-            cairo_save(cr);
-            cairo_translate(cr, cx, cy);
-            cairo_scale(cr, rx, ry);
-            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-            cairo_restore(cr);
+            Ellipse(cr, cx, cy, rx, ry);
             cairo_pattern_t* p = cairo_pattern_create_linear(cx - rx, cy - ry, cx + rx, cy + ry);
             cairo_pattern_add_color_stop_rgb(p, 0, Lighter(m, 0.5).r, Lighter(m, 0.5).g, Lighter(m, 0.5).b);
             cairo_pattern_add_color_stop_rgb(p, 1, Darker(m, 0.4).r, Darker(m, 0.4).g, Darker(m, 0.4).b);

@@ -36,28 +36,16 @@ void Penguin(cairo_t* cr, double cx, double baseY, double size, const PenguinPos
     for (int side = -1; side <= 1; side += 2)
     {
         const double raise = side < 0 ? pose.footL : pose.footR;
-        cairo_save(cr);
-        cairo_translate(cr, side * 14 * s, -4 * s - raise * s);
-        cairo_scale(cr, 13 * s, 5 * s);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cr);
+        Ellipse(cr, side * 14 * s, -4 * s - raise * s, 13 * s, 5 * s);
         SetColour(cr, Byte(245, 150, 30));
         cairo_fill(cr);
     }
     // Body.
-    cairo_save(cr);
-    cairo_translate(cr, 0, -45 * s);
-    cairo_scale(cr, 32 * s, 42 * s);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    Ellipse(cr, 0, -45 * s, 32 * s, 42 * s);
     FillVertical(cr, -90 * s, 0, Byte(40, 50, 75), Byte(12, 15, 28));
     cairo_new_path(cr);
     // Belly.
-    cairo_save(cr);
-    cairo_translate(cr, 0, -40 * s);
-    cairo_scale(cr, 22 * s, 33 * s);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    Ellipse(cr, 0, -40 * s, 22 * s, 33 * s);
     FillVertical(cr, -75 * s, -5 * s, kSnow, Byte(200, 215, 235));
     cairo_new_path(cr);
     // Wings.
@@ -77,11 +65,7 @@ void Penguin(cairo_t* cr, double cx, double baseY, double size, const PenguinPos
     cairo_arc(cr, hx, hy, 22 * s, 0, 2 * M_PI);
     FillVertical(cr, hy - 22 * s, hy + 22 * s, Byte(45, 55, 80), Byte(15, 18, 30));
     cairo_new_path(cr);
-    cairo_save(cr);
-    cairo_translate(cr, hx + pose.look * 3 * s, hy + 4 * s);
-    cairo_scale(cr, 15 * s, 14 * s);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    Ellipse(cr, hx + pose.look * 3 * s, hy + 4 * s, 15 * s, 14 * s);
     SetColour(cr, kSnow);
     cairo_fill(cr);
     for (int side = -1; side <= 1; side += 2)
@@ -207,18 +191,10 @@ Picture Creature(int n)
     const double bodyRx = c.tall ? 44 : 70, bodyRy = c.tall ? 70 : 60;
     const double bodyY = 180, headY = c.tall ? 86 : 100, headR = c.tall ? 38 : 46;
     // Body and belly.
-    cairo_save(cr);
-    cairo_translate(cr, cx, bodyY);
-    cairo_scale(cr, bodyRx, bodyRy);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    Ellipse(cr, cx, bodyY, bodyRx, bodyRy);
     FillVertical(cr, bodyY - bodyRy, bodyY + bodyRy, Lighter(c.fur, 0.15), Darker(c.fur, 0.25));
     cairo_new_path(cr);
-    cairo_save(cr);
-    cairo_translate(cr, cx, bodyY + 10);
-    cairo_scale(cr, bodyRx * 0.6, bodyRy * 0.65);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    Ellipse(cr, cx, bodyY + 10, bodyRx * 0.6, bodyRy * 0.65);
     SetColour(cr, c.belly);
     cairo_fill(cr);
     // Ears or antlers.
@@ -242,12 +218,7 @@ Picture Creature(int n)
             cairo_fill(cr);
             break;
         case 2:
-            cairo_save(cr);
-            cairo_translate(cr, ex, ey - 28);
-            cairo_rotate(cr, side * 0.15);
-            cairo_scale(cr, 10, 34);
-            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-            cairo_restore(cr);
+            Ellipse(cr, ex, ey - 28, 10, 34, side * 0.15);
             SetColour(cr, c.fur);
             cairo_fill(cr);
             break;
@@ -272,11 +243,7 @@ Picture Creature(int n)
     cairo_arc(cr, cx, headY, headR, 0, 2 * M_PI);
     FillVertical(cr, headY - headR, headY + headR, Lighter(c.fur, 0.2), Darker(c.fur, 0.15));
     cairo_new_path(cr);
-    cairo_save(cr);
-    cairo_translate(cr, cx, headY + headR * 0.35);
-    cairo_scale(cr, headR * 0.55, headR * 0.4);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    Ellipse(cr, cx, headY + headR * 0.35, headR * 0.55, headR * 0.4);
     SetColour(cr, c.belly);
     cairo_fill(cr);
     for (int side = -1; side <= 1; side += 2)
@@ -487,12 +454,7 @@ void Trophy(cairo_t* cr, double w, double h, Base base, Rgb metal, int emblem, i
         for (int i = 0; i < 12; ++i)
         {
             const double a = M_PI * 0.65 + i * M_PI * 1.7 / 11;
-            cairo_save(cr);
-            cairo_translate(cr, std::cos(a) * 58, ey + std::sin(a) * 58);
-            cairo_rotate(cr, a);
-            cairo_scale(cr, 6, 14);
-            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-            cairo_restore(cr);
+            Ellipse(cr, std::cos(a) * 58, ey + std::sin(a) * 58, 6, 14, a);
             SetColour(cr, Byte(60, 160, 60));
             cairo_fill(cr);
         }
