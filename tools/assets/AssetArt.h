@@ -19,6 +19,12 @@ constexpr Rgb kGold = Byte(255, 200, 70);
 constexpr Rgb kAmber = Byte(225, 130, 30);
 constexpr Rgb kSnow = Byte(248, 252, 255);
 
+// Full-window pictures are authored for the 1024 x 768 design space (y up) and
+// stored 1024 x 1024, which the game stretches over the window: the picture row
+// of a design y, and the rows one design unit covers.
+constexpr double kRowsPerUnit = 1024.0 / 768.0;
+inline double Row(double designY) { return 1024 - designY * kRowsPerUnit; }
+
 // The crystal colours in type order, the same as the Logic previews use.
 Rgb CrystalColour(int type);
 

@@ -195,15 +195,14 @@ Picture HighScores()
     return d.Done();
 }
 
-// The achievements room: a hall with sixteen lit niches where the trophies stand.
+// The achievements room, a full-window picture in design units: a hall with
+// sixteen lit niches where the trophies stand.
 Picture Achievements()
 {
     Canvas canvas(1024, 1024);
     cairo_t* cr = canvas.Cr();
-    const double sy = 1024.0 / 768.0;
-    auto Y = [sy](double y) { return 1024 - y * sy; };
     Panel(cr, 8, 8, 1012, 1012, 40, 22);
-    DrawText(cr, "ACHIEVEMENTS", 512, Y(712), Align::Centre, Title(64));
+    DrawText(cr, "ACHIEVEMENTS", 512, Row(712), Align::Centre, Title(64));
     struct Place
     {
         double x, y, w, h;
@@ -216,7 +215,7 @@ Picture Achievements()
     };
     for (const Place& p : places)
     {
-        const double x = p.x - 4, y = Y(p.y + p.h) - 4, w = p.w + 8, h = p.h * sy + 8;
+        const double x = p.x - 4, y = Row(p.y + p.h) - 4, w = p.w + 8, h = p.h * kRowsPerUnit + 8;
         RoundedRect(cr, x, y, w, h, 14);
         cairo_pattern_t* g = cairo_pattern_create_radial(x + w / 2, y + h * 0.35, 4, x + w / 2, y + h / 2, w * 0.75);
         cairo_pattern_add_color_stop_rgba(g, 0, 0.45, 0.65, 0.95, 0.85);
@@ -233,7 +232,7 @@ Picture Achievements()
         cairo_new_path(cr);
     }
     // The strip for the tooltip line and the close button stays plain.
-    Well(cr, 180, Y(118), 664, Y(0) - Y(118) - 12, 12, 0.25);
+    Well(cr, 180, Row(118), 664, Row(0) - Row(118) - 12, 12, 0.25);
     return canvas.ToPicture();
 }
 

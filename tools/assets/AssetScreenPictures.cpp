@@ -1,7 +1,5 @@
 // Full-window pictures: logo, menu backdrop, title, clouds, the ten backgrounds,
-// the help pages and the world map. They are authored for the 1024 x 768 design
-// space and stored 1024 x 1024 (the game stretches them over the window), so
-// design y maps to picture rows as 1024 - y * 4 / 3.
+// the help pages and the world map, drawn in design units through Row.
 
 #include "tools/assets/AssetArt.h"
 #include "tools/assets/AssetOutput.h"
@@ -16,9 +14,6 @@ namespace
 {
 
 using namespace art;
-
-constexpr double kRowsPerUnit = 1024.0 / 768.0;
-double Row(double designY) { return 1024 - designY * kRowsPerUnit; }
 
 void NightSky(cairo_t* cr, double w, double h)
 {
