@@ -203,6 +203,14 @@ Picture HelpLogic()
     return canvas.ToPicture();
 }
 
+// The two match-three pages show their demonstration boards in the same places.
+void MatchPlates(cairo_t* cr)
+{
+    Plate(cr, 64, 460, 277, 673);
+    Plate(cr, 555, 533, 768, 675);
+    Plate(cr, 64, 147, 277, 360);
+}
+
 const char* const kMatchText =
     "MATCH THREE. Slide a row or a column so that three or more alike crystals touch. "
     "A shift that makes no group slides back.";
@@ -223,9 +231,7 @@ Picture HelpQuest()
          "Locks freeze their row and column until the locked crystal bursts. Five bursts in a chain "
          "win a bonus. HINT shows a move for 100 points and 30 seconds."},
     });
-    Plate(cr, 64, 460, 277, 673);
-    Plate(cr, 555, 533, 768, 675);
-    Plate(cr, 64, 147, 277, 360);
+    MatchPlates(cr);
     return canvas.ToPicture();
 }
 
@@ -243,9 +249,7 @@ Picture HelpRelax()
          "bronze one 1. Five bursts in a chain win a bonus, used as in Quest. HINT shows a move "
          "for 100 points."},
     });
-    Plate(cr, 64, 460, 277, 673);
-    Plate(cr, 555, 533, 768, 675);
-    Plate(cr, 64, 147, 277, 360);
+    MatchPlates(cr);
     return canvas.ToPicture();
 }
 
