@@ -274,10 +274,19 @@ Picture WorldMap()
     // A snowy land: overlapping soft blobs around the ten sites.
     const double sites[10][2] = {{190, 365}, {145, 120}, {336, 217}, {663, 256}, {820, 120},
                                  {763, 400}, {830, 560}, {617, 450}, {400, 470}, {202, 580}};
+    // Each site is the bottom-left corner of its 64-unit marker; the drawing
+    // goes round the marker's middle, in picture pixels.
+    struct Centre
+    {
+        double x, y;
+    };
+    Centre centres[10];
+    for (int i = 0; i < 10; ++i)
+        centres[i] = {sites[i][0] + 32, Row(sites[i][1] + 32)};
     for (int pass = 0; pass < 2; ++pass)
         for (int i = 0; i < 10; ++i)
         {
-            const double cx = sites[i][0] + 32, cy = Row(sites[i][1] + 32);
+            const double cx = centres[i].x, cy = centres[i].y;
             for (int k = 0; k < 5; ++k)
             {
                 const double ox = random.Range(-90, 90), oy = random.Range(-80, 80), r = random.Range(70, 120);
@@ -294,7 +303,7 @@ Picture WorldMap()
     {
         const int s = random.Int(10);
         const double a = random.Range(0, 2 * M_PI), d = random.Range(50, 95);
-        const double x = sites[s][0] + 32 + std::cos(a) * d, y = Row(sites[s][1] + 32) + std::sin(a) * d;
+        const double x = centres[s].x + std::cos(a) * d, y = centres[s].y + std::sin(a) * d;
         cairo_move_to(cr, x, y - 18);
         cairo_line_to(cr, x + 9, y + 4);
         cairo_line_to(cr, x - 9, y + 4);
@@ -308,8 +317,8 @@ Picture WorldMap()
     cairo_set_dash(cr, dash, 2, 0);
     for (int i = 0; i < 9; ++i)
     {
-        const double x0 = sites[i][0] + 32, y0 = Row(sites[i][1] + 32);
-        const double x1 = sites[i + 1][0] + 32, y1 = Row(sites[i + 1][1] + 32);
+        const double x0 = centres[i].x, y0 = centres[i].y;
+        const double x1 = centres[i + 1].x, y1 = centres[i + 1].y;
         cairo_move_to(cr, x0, y0);
         cairo_curve_to(cr, (x0 + x1) / 2 + (y1 - y0) * 0.2, (y0 + y1) / 2 - (x1 - x0) * 0.2, x1, y1, x1, y1);
     }
@@ -317,9 +326,9 @@ Picture WorldMap()
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
     // A landing pad of trampled snow under every marker.
-    for (const auto& s : sites)
+    for (const Centre& c : centres)
     {
-        cairo_arc(cr, s[0] + 32, Row(s[1] + 32), 40, 0, 2 * M_PI);
+        cairo_arc(cr, c.x, c.y, 40, 0, 2 * M_PI);
         cairo_set_source_rgba(cr, 0.35, 0.5, 0.75, 0.35);
         cairo_fill(cr);
     }
