@@ -174,6 +174,13 @@ void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double ang
     cairo_restore(cr);
 }
 
+void FillRect(cairo_t* cr, double x, double y, double w, double h, Rgb top, Rgb bottom)
+{
+    cairo_rectangle(cr, x, y, w, h);
+    FillVertical(cr, y, y + h, top, bottom);
+    cairo_new_path(cr);
+}
+
 void Gloss(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha)
 {
     Ellipse(cr, cx, cy, rx, ry);

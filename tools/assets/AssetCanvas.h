@@ -70,6 +70,8 @@ private:
 void SetColour(cairo_t* cr, Rgb c, double alpha = 1.0);
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void FillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double alpha = 1.0);
+// Fills the rectangle with a vertical gradient from top to bottom and leaves no path.
+void FillRect(cairo_t* cr, double x, double y, double w, double h, Rgb top, Rgb bottom);
 // Adds an ellipse centred at (cx, cy) with radii rx and ry, its axes turned by
 // angle (radians), to the path.
 void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double angle = 0);

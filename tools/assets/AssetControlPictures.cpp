@@ -423,9 +423,7 @@ Picture Timer()
     cairo_restore(cr);
     // Bar background (x 2..380, y 130..166), calm fill (y 168..204), flash fill (y 206..242).
     auto bar = [&](double y, Rgb top, Rgb bottom) {
-        cairo_rectangle(cr, 2, y, 378, 36);
-        FillVertical(cr, y, y + 36, top, bottom);
-        cairo_new_path(cr);
+        FillRect(cr, 2, y, 378, 36, top, bottom);
         Gloss(cr, 191, y + 9, 185, 7, 0.45);
     };
     bar(130, Byte(15, 25, 55), Byte(35, 55, 95));

@@ -15,18 +15,11 @@ namespace
 
 using namespace art;
 
-void NightSky(cairo_t* cr, double w, double h)
-{
-    cairo_rectangle(cr, 0, 0, w, h);
-    FillVertical(cr, 0, h, Byte(8, 18, 52), Byte(40, 90, 160));
-    cairo_new_path(cr);
-}
-
 Picture Logo()
 {
     Canvas canvas(1024, 1024);
     cairo_t* cr = canvas.Cr();
-    NightSky(cr, 1024, 1024);
+    FillRect(cr, 0, 0, 1024, 1024, Byte(8, 18, 52), Byte(40, 90, 160)); // the night sky
     ArtRandom random(3);
     for (int i = 0; i < 160; ++i)
         Sparkle(cr, random.Range(0, 1024), random.Range(0, 700), random.Range(1, 4), random.Range(0.3, 1));
@@ -41,9 +34,7 @@ Picture Logo()
     sub.fill = kFrost;
     DrawText(cr, "CRYSTALS ON ICE", 512, 590, Align::Centre, sub);
     // The bottom stays plain and dark: the loading text goes there.
-    cairo_rectangle(cr, 0, Row(70), 1024, 1024 - Row(70));
-    FillVertical(cr, Row(70), 1024, Byte(8, 18, 52), Byte(5, 10, 30));
-    cairo_new_path(cr);
+    FillRect(cr, 0, Row(70), 1024, 1024 - Row(70), Byte(8, 18, 52), Byte(5, 10, 30));
     return canvas.ToPicture();
 }
 
@@ -110,9 +101,7 @@ Picture Clouds()
 {
     Canvas canvas(1024, 512);
     cairo_t* cr = canvas.Cr();
-    cairo_rectangle(cr, 0, 0, 1024, 512);
-    FillVertical(cr, 0, 512, Byte(60, 130, 215), Byte(200, 230, 252));
-    cairo_new_path(cr);
+    FillRect(cr, 0, 0, 1024, 512, Byte(60, 130, 215), Byte(200, 230, 252));
     ArtRandom random(21);
     for (int i = 0; i < 70; ++i)
     {
@@ -166,9 +155,7 @@ struct Block
 
 void HelpPage(cairo_t* cr, const std::vector<Block>& blocks)
 {
-    cairo_rectangle(cr, 0, 0, 1024, 1024);
-    FillVertical(cr, 0, 1024, Byte(22, 50, 100), Byte(8, 18, 48));
-    cairo_new_path(cr);
+    FillRect(cr, 0, 0, 1024, 1024, Byte(22, 50, 100), Byte(8, 18, 48));
     Panel(cr, 10, 10, 1004, 1004, 36, 18);
     TextStyle style = Body(21);
     for (const Block& b : blocks)
@@ -258,9 +245,7 @@ Picture WorldMap()
     Canvas canvas(1024, 1024);
     cairo_t* cr = canvas.Cr();
     // The sea.
-    cairo_rectangle(cr, 0, 0, 1024, 1024);
-    FillVertical(cr, 0, 1024, Byte(30, 80, 150), Byte(20, 55, 115));
-    cairo_new_path(cr);
+    FillRect(cr, 0, 0, 1024, 1024, Byte(30, 80, 150), Byte(20, 55, 115));
     ArtRandom random(77);
     for (int i = 0; i < 90; ++i)
     {
