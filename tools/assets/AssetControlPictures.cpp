@@ -48,6 +48,15 @@ Picture Arrows()
     return canvas.ToPicture();
 }
 
+// A button caption in a state (0 normal, 1 hover, 2 pressed, 3 disabled):
+// warm under the pointer, grey when disabled, down with the pressed face.
+void StateCaption(cairo_t* cr, const char* text, double cx, double baseline, int state, double size)
+{
+    TextStyle style = Body(size);
+    style.fill = state == 3 ? Rgb{0.75, 0.75, 0.75} : (state == 1 ? Byte(255, 240, 150) : kSnow);
+    DrawText(cr, text, cx, baseline + (state == 2 ? 1.5 : 0), Align::Centre, style);
+}
+
 // Four state rows of blank buttons (captions are drawn by the game), each
 // spanning x 0..width of the picture.
 Picture StateRows(double width, double left = 0, const char* caption = nullptr)
@@ -59,11 +68,7 @@ Picture StateRows(double width, double left = 0, const char* caption = nullptr)
         const double y = state * 64;
         ButtonFace(cr, left + 3, y + 5, width - 6, 54, state, kButton);
         if (caption != nullptr)
-        {
-            TextStyle style = Body(30);
-            style.fill = state == 3 ? Rgb{0.75, 0.75, 0.75} : (state == 1 ? Byte(255, 240, 150) : kSnow);
-            DrawText(cr, caption, left + width / 2, y + 43 + (state == 2 ? 1.5 : 0), Align::Centre, style);
-        }
+            StateCaption(cr, caption, left + width / 2, y + 43, state, 30);
     }
     return canvas.ToPicture();
 }
@@ -79,9 +84,7 @@ Picture HintMenu()
         {
             const double x = half * 128, y = state * 64;
             ButtonFace(cr, x + 3, y + 5, 122, 54, state, colours[half]);
-            TextStyle style = Body(28);
-            style.fill = state == 3 ? Rgb{0.75, 0.75, 0.75} : (state == 1 ? Byte(255, 240, 150) : kSnow);
-            DrawText(cr, captions[half], x + 64, y + 42 + (state == 2 ? 1.5 : 0), Align::Centre, style);
+            StateCaption(cr, captions[half], x + 64, y + 42, state, 28);
         }
     return canvas.ToPicture();
 }
