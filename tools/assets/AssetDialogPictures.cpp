@@ -27,10 +27,7 @@ struct Dialog
     Dialog(int w, int h, double u1, double v1, double u2, double v2, double fw, double fh)
         : canvas(w, h), frameW(fw), frameH(fh)
     {
-        cellX = u1 / 512 * w;
-        cellW = (u2 - u1) / 512 * w;
-        cellY = (1 - v2 / 512) * h;
-        cellH = (v2 - v1) / 512 * h;
+        canvas.CellRect(u1 / 512, v1 / 512, u2 / 512, v2 / 512, cellX, cellY, cellW, cellH);
     }
     double Fx(double fx) const { return cellX + fx * cellW / frameW; }
     double Fy(double fy) const { return cellY + cellH - fy * cellH / frameH; }
