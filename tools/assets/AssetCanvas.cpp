@@ -129,16 +129,6 @@ void Canvas::CellRect(double u1, double v1, double u2, double v2, double& x, dou
     h = (v2 - v1) * m_Height;
 }
 
-void Canvas::EnterCell(double u1, double v1, double u2, double v2) const
-{
-    double x, y, w, h;
-    CellRect(u1, v1, u2, v2, x, y, w, h);
-    cairo_save(m_Cr);
-    cairo_rectangle(m_Cr, x, y, w, h);
-    cairo_clip(m_Cr);
-    cairo_translate(m_Cr, x, y);
-}
-
 void SetColour(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r)

@@ -55,10 +55,6 @@ public:
     void CellRect(double u1, double v1, double u2, double v2, double& x, double& y, double& w,
                   double& h) const;
 
-    // Makes (x, y, w, h) the drawing space of a cell: origin at its top-left, one
-    // unit per pixel; the caller pairs it with cairo_restore.
-    void EnterCell(double u1, double v1, double u2, double v2) const;
-
 private:
     int m_Width;
     int m_Height;
