@@ -586,8 +586,7 @@ void GVD3D8RenderSystem::SetColorPtr(const GVColor* color)
 
 void GVD3D8RenderSystem::SetColor(GVColor color) { m_CurrentColor = ToD3DColor(color); }
 
-void GVD3D8RenderSystem::DrawColored(SD8PrimitiveType type, unsigned primitives, const void* vertices,
-                                     unsigned)
+void GVD3D8RenderSystem::DrawColored(SD8PrimitiveType type, unsigned primitives, const void* vertices)
 {
     if (m_pDevice == nullptr)
         return;
@@ -595,8 +594,7 @@ void GVD3D8RenderSystem::DrawColored(SD8PrimitiveType type, unsigned primitives,
     m_pDevice->DrawPrimitiveUP(type, primitives, vertices, sizeof(ColoredVertex));
 }
 
-void GVD3D8RenderSystem::DrawTextured(SD8PrimitiveType type, unsigned primitives, const void* vertices,
-                                      unsigned)
+void GVD3D8RenderSystem::DrawTextured(SD8PrimitiveType type, unsigned primitives, const void* vertices)
 {
     if (m_pDevice == nullptr)
         return;
@@ -607,7 +605,7 @@ void GVD3D8RenderSystem::DrawTextured(SD8PrimitiveType type, unsigned primitives
 void GVD3D8RenderSystem::DrawPoint(int x, int y, float z)
 {
     const ColoredVertex v[1] = {{F(x), F(y), z, m_CurrentColor}};
-    DrawColored(SD8PT_POINTLIST, 1, v, 1);
+    DrawColored(SD8PT_POINTLIST, 1, v);
 }
 
 void GVD3D8RenderSystem::DrawPointAlt(int x, int y, float z) { DrawPoint(x, y, z); }
@@ -615,7 +613,7 @@ void GVD3D8RenderSystem::DrawPointAlt(int x, int y, float z) { DrawPoint(x, y, z
 void GVD3D8RenderSystem::DrawLine(int x1, int y1, int x2, int y2, float)
 {
     const ColoredVertex v[2] = {{F(x1), F(y1), 0.0f, m_CurrentColor}, {F(x2), F(y2), 0.0f, m_CurrentColor}};
-    DrawColored(SD8PT_LINELIST, 1, v, 2);
+    DrawColored(SD8PT_LINELIST, 1, v);
 }
 
 void GVD3D8RenderSystem::DrawLineAlt(int x1, int y1, int x2, int y2, float z) { DrawLine(x1, y1, x2, y2, z); }
@@ -627,9 +625,9 @@ void GVD3D8RenderSystem::DrawQuad(int x1, int y1, int x2, int y2, int x3, int y3
     const ColoredVertex v[5] = {{F(x1), F(y1), z, c}, {F(x2), F(y2), z, c}, {F(x3), F(y3), z, c},
                                 {F(x4), F(y4), z, c}, {F(x1), F(y1), z, c}};
     if (filled)
-        DrawColored(SD8PT_TRIANGLEFAN, 2, v, 4);
+        DrawColored(SD8PT_TRIANGLEFAN, 2, v);
     else
-        DrawColored(SD8PT_LINESTRIP, 4, v, 5);
+        DrawColored(SD8PT_LINESTRIP, 4, v);
 }
 
 void GVD3D8RenderSystem::DrawTexturedQuadUV(GVIRenderTexture* texture, int x1, int y1, int x2, int y2, int x3,
@@ -642,7 +640,7 @@ void GVD3D8RenderSystem::DrawTexturedQuadUV(GVIRenderTexture* texture, int x1, i
                                  {F(x4), F(y4), z, c, uv[0], uv[3]},
                                  {F(x3), F(y3), z, c, uv[2], uv[3]},
                                  {F(x2), F(y2), z, c, uv[2], uv[1]}};
-    DrawTextured(SD8PT_TRIANGLEFAN, 2, v, 4);
+    DrawTextured(SD8PT_TRIANGLEFAN, 2, v);
 }
 
 void GVD3D8RenderSystem::DrawTexturedQuad(GVIRenderTexture* texture, int x1, int y1, int x2, int y2, int x3,
@@ -662,7 +660,7 @@ void GVD3D8RenderSystem::DrawGradientRect(int x1, int y1, int x2, int y2, GVColo
     const SD8Color c21 = direction == 0 ? a : b; // (x2, y1)
     const ColoredVertex v[4] = {
         {F(x1), F(y1), z, c11}, {F(x1), F(y2), z, c12}, {F(x2), F(y2), z, c22}, {F(x2), F(y1), z, c21}};
-    DrawColored(SD8PT_TRIANGLEFAN, 2, v, 4);
+    DrawColored(SD8PT_TRIANGLEFAN, 2, v);
 }
 
 void GVD3D8RenderSystem::DrawRect(int x1, int y1, int x2, int y2, int filled, float z)
@@ -725,9 +723,9 @@ void GVD3D8RenderSystem::DrawCircle(int x, int y, int radius, int filled, float 
         rim(degrees);
     const unsigned count = static_cast<unsigned>(v.size());
     if (filled)
-        DrawColored(SD8PT_TRIANGLEFAN, count - 2, v.data(), count);
+        DrawColored(SD8PT_TRIANGLEFAN, count - 2, v.data());
     else
-        DrawColored(SD8PT_LINESTRIP, count - 1, v.data(), count);
+        DrawColored(SD8PT_LINESTRIP, count - 1, v.data());
 }
 
 void GVD3D8RenderSystem::DrawPolygon(const int* points, int count, int filled, float z)
@@ -743,12 +741,11 @@ void GVD3D8RenderSystem::DrawPolygon(const int* points, int count, int filled, f
         v.push_back({F(points[2 * i]), F(points[2 * i + 1]), z, c});
     if (filled)
     {
-        DrawColored(SD8PT_TRIANGLEFAN, static_cast<unsigned>(v.size()) - 2, v.data(),
-                    static_cast<unsigned>(v.size()));
+        DrawColored(SD8PT_TRIANGLEFAN, static_cast<unsigned>(v.size()) - 2, v.data());
         return;
     }
     v.push_back(v.front());
-    DrawColored(SD8PT_LINESTRIP, static_cast<unsigned>(count), v.data(), static_cast<unsigned>(v.size()));
+    DrawColored(SD8PT_LINESTRIP, static_cast<unsigned>(count), v.data());
 }
 
 void GVD3D8RenderSystem::DrawRoundRect(int x, int y, int width, int height, int filled, float z)

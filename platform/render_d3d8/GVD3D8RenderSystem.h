@@ -99,8 +99,8 @@ public:
     static const char* FormatName(SD8Format format);
 
 private:
-    void DrawColored(SD8PrimitiveType type, unsigned primitives, const void* vertices, unsigned count);
-    void DrawTextured(SD8PrimitiveType type, unsigned primitives, const void* vertices, unsigned count);
+    void DrawColored(SD8PrimitiveType type, unsigned primitives, const void* vertices);
+    void DrawTextured(SD8PrimitiveType type, unsigned primitives, const void* vertices);
 
     SD8Direct3D* m_pDirect3D = nullptr;
     SD8Device* m_pDevice = nullptr;
