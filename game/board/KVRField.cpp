@@ -132,7 +132,6 @@ int KVRField::ColumnRunEnd(int x) const
     return y;
 }
 
-// The run through any cell, [low, high) along the axis.
 void KVRField::RunBounds(int x, int y, int isRow, int* low, int* high) const
 {
     if (isRow)

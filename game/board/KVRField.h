@@ -49,6 +49,8 @@ public:
     int ColumnRunBottom(int x, int y) const;
     // First missing cell at or above the drag cell's y in column x, or 10.
     int ColumnRunEnd(int x) const;
+    // The run through any cell, [low, high) along its row (isRow) or its column.
+    void RunBounds(int x, int y, int isRow, int* low, int* high) const;
     void SnapRun(int x, int y, int horizontal, int includeCell);
     void SetRunMoving(int x, int y, int horizontal, int dx, int dy);
     // A drag offset in pixels as whole cells along the drag axis; writes the
@@ -254,7 +256,6 @@ public:
     float slideCarry = 0.0f;
 
 private:
-    void RunBounds(int x, int y, int horizontal, int* low, int* high) const;
     void CommitShift(int x, int y, int n, int horizontal);
     void ReleaseShift(int horizontalBranch);
     void EmptyGrid();

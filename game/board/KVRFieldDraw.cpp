@@ -192,9 +192,7 @@ void KVRField::RenderCells()
         if (GVIRenderTexture* bar = Kept("KVR_REDLINEHOR_TEX"))
         {
             const int left = RowRunLeft(dragCellX, dragCellY);
-            int end = dragCellX;
-            while (end < 10 && GetItem(end, dragCellY))
-                ++end;
+            const int end = RowRunEnd(dragCellY);
             rs->DrawTexturedRect(bar, left * cellWidth + originX, dragCellY * cellHeight + originY,
                                  end * cellWidth + originX, (dragCellY + 1) * cellHeight + originY, 0.0f);
         }
@@ -202,9 +200,7 @@ void KVRField::RenderCells()
         if (GVIRenderTexture* bar = Kept("KVR_REDLINEVER_TEX"))
         {
             const int bottom = ColumnRunBottom(dragCellX, dragCellY);
-            int end = dragCellY;
-            while (end < 10 && GetItem(dragCellX, end))
-                ++end;
+            const int end = ColumnRunEnd(dragCellX);
             rs->DrawTexturedRect(bar, dragCellX * cellWidth + originX, bottom * cellHeight + originY,
                                  (dragCellX + 1) * cellWidth + originX, end * cellHeight + originY, 0.0f);
         }

@@ -8,30 +8,6 @@
 
 #include <algorithm>
 
-namespace
-{
-// The run [low, high) through cell (x, y) along a row or a column.
-void RunOf(const KVRField& board, int x, int y, bool row, int* low, int* high)
-{
-    if (row)
-    {
-        *low = board.RowRunLeft(x, y);
-        int end = x;
-        while (end < 10 && board.GetItem(end, y))
-            ++end;
-        *high = end;
-    }
-    else
-    {
-        *low = board.ColumnRunBottom(x, y);
-        int end = y;
-        while (end < 10 && board.GetItem(x, end))
-            ++end;
-        *high = end;
-    }
-}
-}
-
 void KVRFieldItem::Render()
 {
     KVRField* board = KVRFieldContext::Board();
@@ -83,7 +59,7 @@ void KVRFieldItem::Render()
         const bool row = side < 2;
         int low = 0;
         int high = 0;
-        RunOf(*board, cellX0, cellY0, row, &low, &high);
+        board->RunBounds(cellX0, cellY0, row ? 1 : 0, &low, &high);
         const int size = row ? cw : ch;
         const int origin = row ? board->originX : board->originY;
         const int runLow = low * size + origin;
