@@ -35,15 +35,9 @@ void KVRField::BonusTail(const char* sample, const char* effectName, int area)
 int KVRField::ApplyBonus(int kind, int x, int y)
 {
     KVRField* board = KVRFieldContext::Board();
-    if (!board || board->cellWidth <= 0 || board->cellHeight <= 0)
-        return 0;
-    const int dx = x - board->originX;
-    const int dy = y - board->originY;
-    if (dx < 0 || dy < 0)
-        return 0;
-    const int cx = dx / board->cellWidth;
-    const int cy = dy / board->cellHeight;
-    if (cx >= 10 || cy >= 10 || !board->GetItem(cx, cy))
+    int cx = 0;
+    int cy = 0;
+    if (!board || !board->CellFromPoint(x, y, &cx, &cy))
         return 0;
     switch (kind)
     {

@@ -9,8 +9,8 @@ using KVRFieldContext::Board;
 
 namespace
 {
-// The grid element under a screen point, or -1. Unlike a press, a hole is a
-// position too: the add-cell tool needs it.
+// The grid element under a screen point, or -1. Unlike CellFromPoint, a hole
+// is a position too: the add-cell tool needs it.
 int PositionAt(const KVRField& board, int x, int y, int* cx, int* cy)
 {
     const int dx = x - board.originX;
@@ -29,8 +29,7 @@ KVRFieldItem* ItemAt(int x, int y)
     KVRField* board = Board();
     int cx = 0;
     int cy = 0;
-    const int k = board ? PositionAt(*board, x, y, &cx, &cy) : -1;
-    return k < 0 ? nullptr : board->grid[k];
+    return board && board->CellFromPoint(x, y, &cx, &cy) ? board->GetItem(cx, cy) : nullptr;
 }
 
 void ResetToTarget(KVRFieldItem* item)
@@ -137,10 +136,9 @@ void KVRField::EditRemoveCellAt(int x, int y)
     KVRField* board = Board();
     int cx = 0;
     int cy = 0;
-    const int k = board ? PositionAt(*board, x, y, &cx, &cy) : -1;
-    if (k < 0 || !board->grid[k])
+    if (!board || !board->CellFromPoint(x, y, &cx, &cy))
         return;
-    KVRFieldItem*& item = board->grid[k];
+    KVRFieldItem*& item = board->grid[GridIndex(cx, cy)];
     item->type = -1;
     item->ice = 0;
     delete item;
@@ -165,10 +163,9 @@ void KVRField::EditSetItemAt(int x, int y, int type)
     KVRField* board = Board();
     int cx = 0;
     int cy = 0;
-    const int k = board ? PositionAt(*board, x, y, &cx, &cy) : -1;
-    if (k < 0 || !board->grid[k])
+    if (!board || !board->CellFromPoint(x, y, &cx, &cy))
         return;
-    KVRFieldItem* item = board->grid[k];
+    KVRFieldItem* item = board->GetItem(cx, cy);
     // The editor's list offers kinds 0..7; anything else would have no picture.
     item->type = type >= -1 && type <= 7 ? type : -1;
     ResetToTarget(item);
