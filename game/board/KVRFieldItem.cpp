@@ -195,9 +195,7 @@ void KVRFieldItem::Update()
         (std::abs(rx) < board.cellWidth / snapDivX && std::abs(ry) < board.cellHeight / snapDivY))
     {
         state = 0;
-        board.moving = 1;
-        posX = static_cast<float>(cellX * board.cellWidth + board.originX + board.cellWidth / 2);
-        posY = static_cast<float>(cellY * board.cellHeight + board.originY + board.cellHeight / 2);
+        SnapToCell(1, 1);
         return;
     }
     const int stepX = rx == 0 ? 0 : KVRFieldContext::TakeWhole(static_cast<float>(KVRGameWorld::ScreenScaleX(1500)) * dt, &slideCarryX);
