@@ -141,10 +141,8 @@ void KVRField::Update()
             flyCurrentY = flyStartY + static_cast<int>(static_cast<float>(flyTargetY - flyStartY) * flyTime);
             int menuX = 0;
             int menuY = 0;
-            int w = 0;
-            int h = 0;
-            FieldHost().GetWindowRect("DLG_GAMEMENU", &menuX, &menuY, &w, &h);
-            FieldHost().MoveWindow("DLG_GAMEMENU_BTN_BONUS_FLY", flyCurrentX - menuX, flyCurrentY - menuY);
+            PointToGameMenu(flyCurrentX, flyCurrentY, &menuX, &menuY);
+            FieldHost().MoveWindow("DLG_GAMEMENU_BTN_BONUS_FLY", menuX, menuY);
         }
     }
 }
