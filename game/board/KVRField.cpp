@@ -210,20 +210,10 @@ int KVRField::OffsetToCells(int dx, int dy, int* n) const
     return count + length;
 }
 
+// The fill button's command is the editor's create-all command under another name.
 void KVRField::EditFillAllCells()
 {
-    KVRField* board = KVRFieldContext::Board();
-    if (!board)
-        return;
-    for (int x = 0; x <= 9; ++x)
-        for (int y = 9; y >= 0; --y)
-        {
-            KVRFieldItem*& cell = board->grid[GridIndex(x, y)];
-            delete cell;
-            cell = new KVRFieldItem(x, y);
-            cell->ice = 0;
-        }
-    board->RebuildBorders();
+    EditCreateAllCells();
 }
 
 KVRProfile* KVRField::CurrentProfile()
