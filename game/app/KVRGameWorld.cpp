@@ -91,19 +91,13 @@ void KVRGameWorld::Release()
 {
     frameTimer.Stop();
     Background_Free();
-    if (field)
-    {
-        field->Clear();
-        field->ReleaseTextures();
-        delete field;
-        field = nullptr;
-    }
+    // The board's destructor clears its cells and effects and releases its textures.
+    delete field;
+    field = nullptr;
     ReleaseCache(texturesDialog);
     ReleaseCache(texturesKept);
     ReleaseTexture(menuBackTexture);
     ReleaseTexture(menuCloudsTexture);
-    ReleaseTexture(backgroundTexture);
-    ReleaseTexture(nextBackgroundTexture);
     ReleaseTexture(menuTitleTexture);
     ReleaseTexture(logoTexture);
     if (GVGUIManager* gui = GetGUIManager())
