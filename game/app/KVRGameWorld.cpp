@@ -2,7 +2,6 @@
 // game's start-up step.
 #include "game/app/KVRGameWorld.h"
 
-#include "engine/core/GVEngineSettings.h"
 #include "engine/core/GVServices.h"
 #include "engine/gui/GVGUIManager.h"
 #include "engine/media/GVSoundManager.h"
@@ -114,9 +113,8 @@ void KVRGameWorld::Release()
 void KVRGameWorld::Startup()
 {
     // Only the width decides whether the interface shrinks.
-    const GVEngineSettings* settings = GetEngineSettings();
-    const int width = settings ? settings->Width : 1024;
-    const int height = settings ? settings->Height : 768;
+    const int width = ScreenWidth();
+    const int height = ScreenHeight();
     if (width < 1024)
     {
         uiScaleX = static_cast<float>(width) * (1.0f / 1024.0f);

@@ -75,6 +75,10 @@ public:
     // Loads the game's textures, fonts, sounds and lists behind the loading screen.
     void Resources_Load();
 
+    // The window size from the engine settings, the design size (1024 x 768)
+    // without settings; needs no world.
+    static int ScreenWidth();
+    static int ScreenHeight();
     // Design space (1024 x 768) to screen pixels by the window size; needs no world.
     static int ScreenScaleX(int v);
     static int ScreenScaleY(int v);

@@ -4,19 +4,26 @@
 #include "engine/core/GVEngineSettings.h"
 #include "engine/core/GVServices.h"
 
-// Without installed settings the window is taken to be the design size.
-int KVRGameWorld::ScreenScaleX(int v)
+int KVRGameWorld::ScreenWidth()
 {
     const GVEngineSettings* settings = GetEngineSettings();
-    const int width = settings ? settings->Width : 1024;
-    return static_cast<int>(static_cast<float>(width * v) * (1.0f / 1024.0f));
+    return settings ? settings->Width : 1024;
+}
+
+int KVRGameWorld::ScreenHeight()
+{
+    const GVEngineSettings* settings = GetEngineSettings();
+    return settings ? settings->Height : 768;
+}
+
+int KVRGameWorld::ScreenScaleX(int v)
+{
+    return static_cast<int>(static_cast<float>(ScreenWidth() * v) * (1.0f / 1024.0f));
 }
 
 int KVRGameWorld::ScreenScaleY(int v)
 {
-    const GVEngineSettings* settings = GetEngineSettings();
-    const int height = settings ? settings->Height : 768;
-    return static_cast<int>(static_cast<float>(height * v) * (1.0f / 768.0f));
+    return static_cast<int>(static_cast<float>(ScreenHeight() * v) * (1.0f / 768.0f));
 }
 
 int KVRGameWorld::ScaleX(int v)

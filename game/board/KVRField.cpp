@@ -1,7 +1,5 @@
 #include "game/board/KVRField.h"
 
-#include "engine/core/GVEngineSettings.h"
-#include "engine/core/GVServices.h"
 #include "game/app/KVRGameWorld.h"
 #include "game/board/KVRFieldContext.h"
 #include "game/board/KVRFieldItem.h"
@@ -23,18 +21,6 @@ int Mode()
 float FrameDelta()
 {
     return g_World ? g_World->frameTimer.GetDelta() : 0.0f;
-}
-
-int ScreenWidth()
-{
-    const GVEngineSettings* settings = GetEngineSettings();
-    return settings ? settings->Width : 1024;
-}
-
-int ScreenHeight()
-{
-    const GVEngineSettings* settings = GetEngineSettings();
-    return settings ? settings->Height : 768;
 }
 
 int TakeWhole(float v, float* carry)

@@ -23,8 +23,8 @@ void KVRField::BonusTail(const char* sample, const char* effectName, int area)
     int mouseX = 0;
     int mouseY = 0;
     FieldHost().GetCursor(&mouseX, &mouseY);
-    const float fx = static_cast<float>(mouseX) / static_cast<float>(std::max(KVRFieldContext::ScreenWidth(), 1));
-    const float fy = static_cast<float>(mouseY) / static_cast<float>(std::max(KVRFieldContext::ScreenHeight(), 1));
+    const float fx = static_cast<float>(mouseX) / static_cast<float>(std::max(KVRGameWorld::ScreenWidth(), 1));
+    const float fy = static_cast<float>(mouseY) / static_cast<float>(std::max(KVRGameWorld::ScreenHeight(), 1));
     if (area == 0)
         KVRFieldEffects::SetStartRect(effect, fx, fy, fx, fy);
     else if (area == 1)
@@ -181,8 +181,8 @@ void KVRField::UpdateBonusButtonEffect()
     int h = 0;
     if (FieldHost().GetWindowRect("DLG_GAMEMENU_BTN_BONUS_FLY", &x, &y, &w, &h))
     {
-        const float sw = static_cast<float>(std::max(KVRFieldContext::ScreenWidth(), 1));
-        const float sh = static_cast<float>(std::max(KVRFieldContext::ScreenHeight(), 1));
+        const float sw = static_cast<float>(std::max(KVRGameWorld::ScreenWidth(), 1));
+        const float sh = static_cast<float>(std::max(KVRGameWorld::ScreenHeight(), 1));
         const float fx = static_cast<float>(x) / sw;
         const float fy = static_cast<float>(y) / sh;
         KVRFieldEffects::SetStartRect(bonusButtonEffect, fx + 0.25f * static_cast<float>(w) / sw,

@@ -8,7 +8,7 @@
 class KVRField;
 
 // Small helpers the board's source files share: the world's board, mode and
-// frame time, the window size and the sample player. Only the board's own
+// frame time and the sample player. Only the board's own
 // sources include this.
 namespace KVRFieldContext
 {
@@ -18,9 +18,6 @@ KVRField* Board();
 int Mode();
 // The world timer's frame time in seconds.
 float FrameDelta();
-// The window size from the engine settings (1024 x 768 without settings).
-int ScreenWidth();
-int ScreenHeight();
 
 inline void PlaySample(const std::string& key)
 {

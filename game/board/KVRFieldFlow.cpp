@@ -1,4 +1,3 @@
-#include "engine/core/GVEngineSettings.h"
 #include "game/app/KVRGameWorld.h"
 #include "game/board/KVRField.h"
 #include "game/board/KVRFieldContext.h"
@@ -37,7 +36,7 @@ int KVRField::StartGame(int continueGame, KVRGameRules* gameRules)
     slideCarry = 0.0f;
 
     const int mode = Mode();
-    const int screenHeight = KVRFieldContext::ScreenHeight();
+    const int screenHeight = KVRGameWorld::ScreenHeight();
     if (!continueGame)
     {
         if (mode == 1)

@@ -68,7 +68,7 @@ void KVRField::Update()
 
     levelTime += dt;
 
-    const int screenHeight = KVRFieldContext::ScreenHeight();
+    const int screenHeight = KVRGameWorld::ScreenHeight();
     const float slideSpeed = static_cast<float>(screenHeight * 600 / 768);
     if (entering && !KVRFieldContext::WindowExists("DLG_GAMEMAP") && !KVRFieldContext::WindowExists("DLG_HELP"))
     {
