@@ -144,6 +144,10 @@ public:
     void RenderScoreUps();
     void RenderHint();
     void RenderEndOverlay();
+    // How far above its resting place the board is while it slides in or out,
+    // 0 otherwise: frame pieces and resting crystals are placed at the resting
+    // board and drawn shifted by it.
+    int SlideOffset() const;
     // Rebuilds the frame pieces from the cells; called whenever cells change.
     void RebuildBorders();
     // The frame piece 1..14 at grid corner (i, j), 0..10 each, or 0 for none.

@@ -278,8 +278,7 @@ void KVRField::RenderBorders()
     if (!texture)
         return;
     rs->SetTexture(texture);
-    // The pieces are placed at the resting board; they follow its slides.
-    const int shift = entering || leaving ? originY - KVRGameWorld::ScreenScaleY(designOffsetY) : 0;
+    const int shift = SlideOffset();
     const int hx = KVRGameWorld::ScreenScaleX(38);
     const int hy = KVRGameWorld::ScreenScaleY(38);
     for (const KVRBorderPiece& piece : borderPieces)
@@ -291,6 +290,11 @@ void KVRField::RenderBorders()
         rs->DrawTexturedRectUV(nullptr, piece.x - hx, piece.y - hy + shift, piece.x + hx, piece.y + hy + shift, uv,
                                0.0f);
     }
+}
+
+int KVRField::SlideOffset() const
+{
+    return entering || leaving ? originY - KVRGameWorld::ScreenScaleY(designOffsetY) : 0;
 }
 
 void KVRField::RebuildBorders()

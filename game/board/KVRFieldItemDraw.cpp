@@ -29,8 +29,7 @@ void KVRFieldItem::Render()
     const int cy = static_cast<int>(posY);
     if (state != 2 && state != -1)
     {
-        const int lift =
-            board->entering || board->leaving ? board->originY - KVRGameWorld::ScreenScaleY(board->designOffsetY) : 0;
+        const int lift = board->SlideOffset();
         const int hw = state == 3 ? (KVRGameWorld::ScreenScaleX(35) + cw) / 2 : cw / 2;
         const int hh = state == 3 ? (KVRGameWorld::ScreenScaleY(35) + ch) / 2 : ch / 2;
         const float uv[4] = {texLeft, texBottom, texRight, texTop};
