@@ -118,6 +118,12 @@ int KVRField::ColumnRunEnd(int x) const
     return y;
 }
 
+int KVRField::DragRunLength(int isRow) const
+{
+    return isRow ? RowRunEnd(dragCellY) - RowRunLeft(dragCellX, dragCellY)
+                 : ColumnRunEnd(dragCellX) - ColumnRunBottom(dragCellX, dragCellY);
+}
+
 void KVRField::RunBounds(int x, int y, int isRow, int* low, int* high) const
 {
     if (isRow)
@@ -191,9 +197,7 @@ int KVRField::OffsetToCells(int dx, int dy, int* n) const
     *n = count;
     if (count >= 0)
         return count;
-    const int length = horizontal ? RowRunEnd(dragCellY) - RowRunLeft(dragCellX, dragCellY)
-                                  : ColumnRunEnd(dragCellX) - ColumnRunBottom(dragCellX, dragCellY);
-    return count + length;
+    return count + DragRunLength(horizontal);
 }
 
 // The fill button's command is the editor's create-all command under another name.

@@ -49,6 +49,8 @@ public:
     int ColumnRunBottom(int x, int y) const;
     // First missing cell at or above the drag cell's y in column x, or 10.
     int ColumnRunEnd(int x) const;
+    // The number of cells of the drag cell's row run (isRow) or column run.
+    int DragRunLength(int isRow) const;
     // The run through any cell, [low, high) along its row (isRow) or its column.
     void RunBounds(int x, int y, int isRow, int* low, int* high) const;
     void SnapRun(int x, int y, int horizontal, int includeCell);

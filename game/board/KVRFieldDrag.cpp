@@ -168,9 +168,7 @@ void KVRField::ReleaseShift(int isRow)
     if ((isRow && rowLocked) || (!isRow && columnLocked))
         offset = 0;
     const int cell = isRow ? cellWidth : cellHeight;
-    const int runCells = isRow ? RowRunEnd(dragCellY) - RowRunLeft(dragCellX, dragCellY)
-                               : ColumnRunEnd(dragCellX) - ColumnRunBottom(dragCellX, dragCellY);
-    const int length = runCells * cell;
+    const int length = DragRunLength(isRow) * cell;
 
     int r = -offset;
     if (length > 0)

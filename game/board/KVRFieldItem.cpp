@@ -82,18 +82,14 @@ void KVRFieldItem::Move(int dx, int dy)
     {
         if (board.CellFromPoint(static_cast<int>(posX), static_cast<int>(posY), &cx, &cy))
             return;
-        const int left = board.RowRunLeft(board.dragCellX, board.dragCellY);
-        const int end = board.RowRunEnd(board.dragCellY);
-        const float length = static_cast<float>((end - left) * board.cellWidth);
+        const float length = static_cast<float>(board.DragRunLength(1) * board.cellWidth);
         posX += dx > 0 ? -length : length;
     }
     else if (dy != 0)
     {
         if (board.CellFromPoint(static_cast<int>(posX), static_cast<int>(posY), &cx, &cy))
             return;
-        const int bottom = board.ColumnRunBottom(board.dragCellX, board.dragCellY);
-        const int end = board.ColumnRunEnd(board.dragCellX);
-        const float length = static_cast<float>((end - bottom) * board.cellHeight);
+        const float length = static_cast<float>(board.DragRunLength(0) * board.cellHeight);
         posY += dy > 0 ? -length : length;
     }
 }
