@@ -121,15 +121,22 @@ void BoardTest::Frame(uint32_t ms)
     board->Update();
 }
 
+bool BoardTest::Resting() const
+{
+    if (board->moving || board->entering || board->leaving || board->levelTime <= 0.6f)
+        return false;
+    for (const KVRFieldItem* item : board->grid)
+        if (item && item->state != 0)
+            return false;
+    return true;
+}
+
 bool BoardTest::RunUntilRest(uint32_t frameMs, uint32_t limitMs)
 {
     for (uint32_t t = 0; t < limitMs; t += frameMs)
     {
         Frame(frameMs);
-        bool busy = board->moving || board->entering || board->leaving || board->levelTime <= 0.6f;
-        for (const KVRFieldItem* item : board->grid)
-            busy = busy || (item && item->state != 0);
-        if (!busy)
+        if (Resting())
             return true;
     }
     return false;

@@ -54,7 +54,10 @@ protected:
     int CenterY(int y) const { return y * board->cellHeight + board->originY + board->cellHeight / 2; }
     // One frame of the given length: the world timer ticks, the board updates.
     void Frame(uint32_t ms);
-    // Frames until no item moves and nothing is pending, at most limitMs.
+    // No item moves or is held, the board does not slide, and it has been
+    // settled long enough for the match logic to have run.
+    bool Resting() const;
+    // Frames until the board is resting, at most limitMs.
     bool RunUntilRest(uint32_t frameMs, uint32_t limitMs);
     // A press at one screen point, moves in steps to another, and a release.
     void Drag(int fromX, int fromY, int toX, int toY, int steps = 8);

@@ -9,16 +9,6 @@ namespace
 // rate: the level must be won either way.
 class KVRFieldPlay : public BoardTest, public ::testing::WithParamInterface<uint32_t>
 {
-protected:
-    bool Resting() const
-    {
-        if (board->moving || board->entering || board->leaving || board->levelTime <= 0.6f)
-            return false;
-        for (const KVRFieldItem* item : board->grid)
-            if (item && item->state != 0)
-                return false;
-        return true;
-    }
 };
 
 TEST_P(KVRFieldPlay, ABotWinsAQuestLevel)
