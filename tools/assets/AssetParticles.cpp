@@ -4,7 +4,6 @@
 #include "tools/assets/AssetOutput.h"
 #include "tools/assets/AssetProducers.h"
 
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -46,7 +45,8 @@ struct Effect
     std::vector<Emitter> emitters;
 };
 
-// The same lines, in the same order, as the engine's own writer uses.
+// The same lines, in the same order, as the engine's own writer uses; %f
+// writes the "C" decimal point that main sets before any producer runs.
 Bytes WriteEffect(const Effect& effect)
 {
     std::string s;
@@ -353,8 +353,6 @@ Picture SoftTexture(int kind)
 
 void MakeParticles(AssetOutput& out)
 {
-    // Effect files are plain "C" text; the numbers must never pick up a locale's comma.
-    std::setlocale(LC_NUMERIC, "C");
     for (const Effect& effect : Effects())
         out.AddLoose(std::string("ps/") + effect.name, WriteEffect(effect));
     const char* const textures[] = {"snow.tga", "spark.tga", "star.tga", "glow.tga",

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -82,6 +83,10 @@ int main(int argc, char** argv)
     }
     if (!assets::LoadFaces())
         return 1;
+    // Effect files are plain "C" text: their numbers must never pick up a
+    // locale's comma. setlocale is not safe while other threads run, so it is
+    // set here, before the producers start.
+    std::setlocale(LC_NUMERIC, "C");
 
     const auto start = std::chrono::steady_clock::now();
     assets::AssetOutput out;
