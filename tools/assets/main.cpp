@@ -59,6 +59,10 @@ void WriteContactSheets(const assets::AssetOutput& out, const std::filesystem::p
 
 int main(int argc, char** argv)
 {
+    const auto usage = [argv]() {
+        std::fprintf(stderr, "usage: %s --out DIR [--contact-sheets DIR] [--timings]\n", argv[0]);
+        return 2;
+    };
     std::filesystem::path outDir;
     std::filesystem::path sheetDir;
     bool timings = false;
@@ -71,16 +75,10 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--timings") == 0)
             timings = true;
         else
-        {
-            std::fprintf(stderr, "usage: %s --out DIR [--contact-sheets DIR] [--timings]\n", argv[0]);
-            return 2;
-        }
+            return usage();
     }
     if (outDir.empty())
-    {
-        std::fprintf(stderr, "usage: %s --out DIR [--contact-sheets DIR] [--timings]\n", argv[0]);
-        return 2;
-    }
+        return usage();
     if (!assets::LoadFaces())
         return 1;
     // Effect files are plain "C" text: their numbers must never pick up a
