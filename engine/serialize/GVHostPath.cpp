@@ -15,16 +15,11 @@ bool Exists(const GVString& path)
     return lstat(path.c_str(), &status) == 0;
 }
 
-char LowerAscii(char c)
+char FoldNameChar(char c)
 {
+    if (c == '\\')
+        return '/';
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualNoCase(const GVString& a, const GVString& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return LowerAscii(x) == LowerAscii(y);
-           });
 }
 
 // The first entry of folder, in name order, that equals part without regard to
@@ -37,13 +32,20 @@ GVString FindNoCase(const GVString& folder, const GVString& part)
          it.increment(error))
     {
         GVString entry = it->path().filename().string();
-        if (EqualNoCase(entry, part))
+        if (SameFileName(entry, part))
             matches.push_back(std::move(entry));
     }
     if (matches.empty())
         return GVString();
     return *std::min_element(matches.begin(), matches.end());
 }
+}
+
+bool SameFileName(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return FoldNameChar(x) == FoldNameChar(y);
+           });
 }
 
 GVString ToHostPath(const GVString& name)

@@ -1,5 +1,6 @@
 #include "engine/serialize/imp/ImpArchiveReader.h"
 
+#include "engine/serialize/GVHostPath.h"
 #include "engine/serialize/imp/ImpBitReader.h"
 #include "engine/serialize/imp/ImpCrc32.h"
 #include "engine/serialize/imp/ImpFileSource.h"
@@ -40,24 +41,6 @@ uint16_t Read16(const uint8_t* p)
 uint32_t Read32(const uint8_t* p)
 {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-char FoldName(char c)
-{
-    if (c == '/')
-        return '\\';
-    if (c >= 'A' && c <= 'Z')
-        return static_cast<char>(c - 'A' + 'a');
-    return c;
-}
-
-bool SameName(std::string_view stored, const char* wanted)
-{
-    size_t i = 0;
-    for (; i < stored.size(); ++i)
-        if (wanted[i] == 0 || FoldName(stored[i]) != FoldName(wanted[i]))
-            return false;
-    return wanted[i] == 0;
 }
 
 // The check of a record whose own 16-bit check at checkAt is taken as 0.
@@ -170,7 +153,7 @@ int ImpArchiveReader::Process(int mode, void** output, const char* memberName, i
         int r = ImpReader_ReadDirEntry(entry);
         if (r < 0)
             return r;
-        if (memberName && !SameName(entry.Name, memberName))
+        if (memberName && !SERIALIZE::SameFileName(entry.Name, memberName))
             continue;
         if (entry.Attributes & 1)
             continue;

@@ -1,5 +1,7 @@
 #include "engine/serialize/zip/GVZipReader.h"
 
+#include "engine/serialize/GVHostPath.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -19,20 +21,6 @@ constexpr uint64_t kRatioSlack = 1024;
 unzFile Handle(void* zip)
 {
     return static_cast<unzFile>(zip);
-}
-
-char NormalizeNameChar(char c)
-{
-    if (c == '\\')
-        return '/';
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameMemberName(const GVString& a, const GVString& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return NormalizeNameChar(x) == NormalizeNameChar(y);
-           });
 }
 
 bool CurrentName(unzFile zip, unz_file_info64& info, GVString& name)
@@ -178,7 +166,7 @@ bool GVZipReader::Locate(const GVString& memberName)
         GVString name;
         if (!CurrentName(zip, info, name))
             return false;
-        if (SameMemberName(name, memberName))
+        if (SameFileName(name, memberName))
             return true;
     }
     return false;
