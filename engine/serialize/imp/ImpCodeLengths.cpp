@@ -1,27 +1,11 @@
 #include "engine/serialize/imp/ImpCodeLengths.h"
 
+#include "engine/serialize/imp/ImpBijectiveRun.h"
 #include "engine/serialize/imp/ImpBitReader.h"
 #include "engine/serialize/imp/ImpDecodeTable.h"
 
 #include <algorithm>
 #include <cstring>
-
-namespace
-{
-// A run written in bijective base 2: each run symbol adds weight × 1 or × 2
-// and doubles the weight. The weight is capped: no run can be longer than a set.
-struct BijectiveRun
-{
-    uint64_t Weight = 1;
-    uint64_t Add(unsigned digit)
-    {
-        uint64_t n = Weight * (digit + 1);
-        if (Weight < (uint64_t(1) << 40))
-            Weight <<= 1;
-        return n;
-    }
-};
-} // namespace
 
 void ImpReader_DefaultLengths(uint8_t* lengths, uint64_t dataSize)
 {
@@ -61,7 +45,7 @@ int ImpReader_ReadCodeLengths(ImpBitReader& bits, uint8_t* lengths, unsigned set
     uint8_t pre[kImpPreCodeSymbols] = {};
     {
         unsigned i = 0;
-        BijectiveRun zeros;
+        ImpBijectiveRun zeros;
         while (i < kImpPreCodeSymbols)
         {
             unsigned v = bits.Bits(5);
@@ -74,7 +58,7 @@ int ImpReader_ReadCodeLengths(ImpBitReader& bits, uint8_t* lengths, unsigned set
             if (v > 17)
                 return -3;
             pre[i++] = static_cast<uint8_t>(v - 1);
-            zeros = BijectiveRun();
+            zeros = ImpBijectiveRun();
         }
     }
     ImpDecodeTable preTable;
@@ -84,8 +68,8 @@ int ImpReader_ReadCodeLengths(ImpBitReader& bits, uint8_t* lengths, unsigned set
     const uint64_t total = uint64_t(setSize) * setCount;
     uint64_t pos = 0;
     unsigned running = 0;
-    BijectiveRun zeros;
-    BijectiveRun repeats;
+    ImpBijectiveRun zeros;
+    ImpBijectiveRun repeats;
     auto previous = [&](uint64_t at) -> unsigned { return at >= setSize ? lengths[at - setSize] : 0; };
     while (pos < total)
     {
@@ -101,15 +85,15 @@ int ImpReader_ReadCodeLengths(ImpBitReader& bits, uint8_t* lengths, unsigned set
             unsigned reference = prev != 0 ? prev : running;
             running = (reference + static_cast<unsigned>(sym)) % 17;
             lengths[pos++] = static_cast<uint8_t>(running);
-            zeros = BijectiveRun();
-            repeats = BijectiveRun();
+            zeros = ImpBijectiveRun();
+            repeats = ImpBijectiveRun();
         }
         else if (sym <= 18)
         {
             uint64_t n = std::min<uint64_t>(zeros.Add(static_cast<unsigned>(sym - 17)), total - pos);
             std::memset(lengths + pos, 0, static_cast<size_t>(n));
             pos += n;
-            repeats = BijectiveRun();
+            repeats = ImpBijectiveRun();
         }
         else
         {
@@ -121,7 +105,7 @@ int ImpReader_ReadCodeLengths(ImpBitReader& bits, uint8_t* lengths, unsigned set
                     running = prev;
                 lengths[pos++] = static_cast<uint8_t>(running);
             }
-            zeros = BijectiveRun();
+            zeros = ImpBijectiveRun();
         }
     }
     for (uint64_t i = 0; i < total; ++i)

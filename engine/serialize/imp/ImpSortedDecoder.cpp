@@ -1,5 +1,6 @@
 #include "engine/serialize/imp/ImpSortedDecoder.h"
 
+#include "engine/serialize/imp/ImpBijectiveRun.h"
 #include "engine/serialize/imp/ImpBitReader.h"
 #include "engine/serialize/imp/ImpCodeLengths.h"
 #include "engine/serialize/imp/ImpDecodeTable.h"
@@ -50,7 +51,7 @@ int ImpSortedDecoder::ImpReader_DecodeBlockB(ImpBitReader& bits, uint8_t* destin
     size_t pos = 0;
     size_t primary = 0;
     bool primarySeen = false;
-    uint64_t runWeight = 1;
+    ImpBijectiveRun run;
     unsigned groupLeft = 0;
     const ImpDecodeTable* table = nullptr;
     const unsigned selectable = tableCount < kSelectorEntries ? tableCount : kSelectorEntries;
@@ -83,9 +84,7 @@ int ImpSortedDecoder::ImpReader_DecodeBlockB(ImpBitReader& bits, uint8_t* destin
             return -3;
         if (sym <= 1)
         {
-            uint64_t n = runWeight * static_cast<unsigned>(sym + 1);
-            if (runWeight < (uint64_t(1) << 40))
-                runWeight <<= 1;
+            uint64_t n = run.Add(static_cast<unsigned>(sym));
             if (n > columnSize - pos)
                 n = columnSize - pos;
             const uint8_t b = front[0];
@@ -94,7 +93,7 @@ int ImpSortedDecoder::ImpReader_DecodeBlockB(ImpBitReader& bits, uint8_t* destin
             pos += static_cast<size_t>(n);
             continue;
         }
-        runWeight = 1;
+        run = ImpBijectiveRun();
         if (static_cast<unsigned>(sym) == kEndOfRow)
         {
             if (primarySeen)
