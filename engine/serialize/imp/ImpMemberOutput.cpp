@@ -58,6 +58,12 @@ bool ImpMemberOutput::Reserve(uint64_t total)
     return true;
 }
 
+bool ImpMemberOutput::Emit(const uint8_t* bytes, size_t count)
+{
+    m_Crc = ImpCrc32::Update(m_Crc, bytes, count);
+    return ImpReader_WriteOutput(bytes, count) == count;
+}
+
 size_t ImpMemberOutput::ImpReader_WriteOutput(const uint8_t* bytes, size_t count)
 {
     uint64_t room = m_Size - m_Written;
@@ -74,10 +80,7 @@ int ImpMemberOutput::Deliver(const uint8_t* bytes, size_t count, uint64_t positi
     if (!Reserve(m_Written + count + 8))
         return -10;
     if (m_Filter == Filter::None)
-    {
-        m_Crc = ImpCrc32::Update(m_Crc, bytes, count);
-        return ImpReader_WriteOutput(bytes, count) == count ? 0 : -6;
-    }
+        return Emit(bytes, count) ? 0 : -6;
     return ImpReader_StageOutput(bytes, count, position, final);
 }
 
@@ -126,8 +129,7 @@ int ImpMemberOutput::ImpReader_StageOutput(const uint8_t* bytes, size_t count, u
     const size_t passFrom = i;
     while (i < n && (final || data[i] != kCall))
         ++i;
-    m_Crc = ImpCrc32::Update(m_Crc, data + passFrom, i - passFrom);
-    if (ImpReader_WriteOutput(data + passFrom, i - passFrom) != i - passFrom)
+    if (!Emit(data + passFrom, i - passFrom))
         return -6;
     m_TailCount = n - i;
     std::memcpy(m_Tail, data + i, m_TailCount);
@@ -140,8 +142,7 @@ int ImpMemberOutput::ImpReader_E8Filter16(const uint8_t* bytes, size_t count, si
     size_t used = 0;
     size_t i = 0;
     auto flush = [&]() {
-        m_Crc = ImpCrc32::Update(m_Crc, chunk, used);
-        bool whole = ImpReader_WriteOutput(chunk, used) == used;
+        const bool whole = Emit(chunk, used);
         used = 0;
         return whole;
     };
@@ -173,8 +174,7 @@ int ImpMemberOutput::ImpReader_E8Filter32(const uint8_t* bytes, size_t count, si
     size_t i = 0;
     const int64_t size = static_cast<int64_t>(m_Size);
     auto flush = [&]() {
-        m_Crc = ImpCrc32::Update(m_Crc, chunk, used);
-        bool whole = ImpReader_WriteOutput(chunk, used) == used;
+        const bool whole = Emit(chunk, used);
         used = 0;
         return whole;
     };

@@ -46,6 +46,9 @@ public:
 
 private:
     bool Reserve(uint64_t total);
+    // The member's bytes as they stand: into the running CRC, then the block.
+    // False when the block took fewer.
+    bool Emit(const uint8_t* bytes, size_t count);
 
     uint8_t* m_Block = nullptr;
     uint64_t m_Size = 0;
