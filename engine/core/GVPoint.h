@@ -24,8 +24,9 @@ struct GVVector2
     GVVector2 Add(const GVVector2& other) const { return GVVector2{x + other.x, y + other.y}; }
 };
 
-// Hit tests in the bottom-left-origin space: the left, right and upper edges
-// belong to the rectangle, the lower edge (y == top) does not. The GUI, the board
-// and the screens use the first; the skinned controls and the scroll bar the second.
+// The hit test in the bottom-left-origin space: the left, right and upper edges
+// belong to the rectangle, the lower edge (y == top) does not. One test under two
+// names: the GUI, the board and the screens use the first; the skinned controls
+// and the scroll bar the second.
 int PointInRect(int x, int y, int left, int top, int width, int height);
 int IsPointInRect(int x, int y, int left, int top, int width, int height);
