@@ -318,11 +318,10 @@ TEST(GVFile, AKillDuringAWriteNeverLeavesADamagedFile)
 
 TEST(GVFile, DumpWritesTheRecord)
 {
-    TempWorkingDirectory dir;
-    CapturedLog log;
+    LogCapture log;
     auto file = MemoryFile(kTenBytes);
     file->Seek(GV_SEEK_SET, 3);
     file->Dump();
-    EXPECT_EQ(1, log.Count("SERIALIZE::GVFile: DiskFile - No, WriteMode - No, FilePos - 3, FileSize - 10, "
-                           "FilePtr - 0x0, MemPtr - 0x"));
+    EXPECT_EQ(1, CountInLog(log, "SERIALIZE::GVFile: DiskFile - No, WriteMode - No, FilePos - 3, FileSize - 10, "
+                                   "FilePtr - 0x0, MemPtr - 0x"));
 }

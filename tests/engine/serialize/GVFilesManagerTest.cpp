@@ -100,15 +100,15 @@ TEST(GVFilesManager, DataFolderHidesWorkingDirectoryWhichHidesArchives)
 
 TEST(GVFilesManager, ANameFoundNowhereLogsOneErrorAndAFailedWriteLogsNothing)
 {
-    TempWorkingDirectory dir;
-    CapturedLog log;
+    LogCapture log;
+    const TempWorkingDirectory& dir = log.Directory();
     dir.WriteFile("blocker", "a file where a folder is needed");
     GVFilesManager files;
     files.SetSearchPath("blocker", false);
     EXPECT_EQ(nullptr, files.OpenFile("missing.png", GV_FILE_READ));
-    EXPECT_EQ(1, log.Count("Can't open file missing.png."));
+    EXPECT_EQ(1, CountInLog(log, "Can't open file missing.png."));
     EXPECT_EQ(nullptr, files.OpenFile("blocker\\out.dat", GV_FILE_WRITE));
-    EXPECT_EQ(1, log.Count("<br>"));
+    EXPECT_EQ(1, CountInLog(log, "<br>"));
 }
 
 TEST(GVFilesManager, WritesIntoTheDataFolderWhenItExistsElseTheWorkingDirectory)
@@ -150,19 +150,19 @@ TEST(GVFilesManager, FindsANameWrittenInAnotherCaseWithBackslashes)
 
 TEST(GVFilesManager, AFolderIsNotAFile)
 {
-    TempWorkingDirectory dir;
-    CapturedLog log;
+    LogCapture log;
+    const TempWorkingDirectory& dir = log.Directory();
     std::filesystem::create_directories(dir.Path() / "Data/levels");
     GVFilesManager files;
     files.SetSearchPath("Data", true);
     EXPECT_EQ(nullptr, files.OpenFile("levels", GV_FILE_READ));
-    EXPECT_EQ(1, log.Count("Can't open file levels."));
+    EXPECT_EQ(1, CountInLog(log, "Can't open file levels."));
 }
 
 TEST(GVFilesManager, ScanFindsArchivesInSubFoldersInNameOrderWithoutFollowingLinks)
 {
-    TempWorkingDirectory dir;
-    CapturedLog log;
+    LogCapture log;
+    const TempWorkingDirectory& dir = log.Directory();
     dir.WriteFile("Data/b.fake", "");
     dir.WriteFile("Data/a.fake", "");
     dir.WriteFile("Data/readme.txt", "");
@@ -187,7 +187,7 @@ TEST(GVFilesManager, ScanFindsArchivesInSubFoldersInNameOrderWithoutFollowingLin
     const std::vector<std::string> offered = {"Data\\a.fake", "Data\\b.fake", "Data\\readme.txt",
                                               "Data\\sub\\deeper\\c.fake", "Data\\sub\\link.fake"};
     EXPECT_EQ(offered, codec.Offered);
-    EXPECT_EQ(1, log.Count("Archive Data\\sub\\deeper\\c.fake storage founded. Archive type: FAKE"));
+    EXPECT_EQ(1, CountInLog(log, "Archive Data\\sub\\deeper\\c.fake storage founded. Archive type: FAKE"));
 
     // Without recursion only the folder's own files are offered; scans add up.
     files.ScanFolder("Data\\sub\\deeper", false);
@@ -196,8 +196,8 @@ TEST(GVFilesManager, ScanFindsArchivesInSubFoldersInNameOrderWithoutFollowingLin
 
 TEST(GVFilesManager, RegistersACodecNameOnceAndOffersFilesInRegistrationOrder)
 {
-    TempWorkingDirectory dir;
-    CapturedLog log;
+    LogCapture log;
+    const TempWorkingDirectory& dir = log.Directory();
     dir.WriteFile("Data/pack.fake", "");
     FakeArchiveCodec first("ZIP", ".fake");
     FakeArchiveCodec sameName("ZIP", ".fake");
@@ -209,7 +209,7 @@ TEST(GVFilesManager, RegistersACodecNameOnceAndOffersFilesInRegistrationOrder)
     EXPECT_TRUE(files.RegisterArchiveCodec(&first));
     EXPECT_FALSE(files.RegisterArchiveCodec(&sameName));
     EXPECT_TRUE(files.RegisterArchiveCodec(&second));
-    EXPECT_EQ(1, log.Count("Archive codec ZIP was already registered."));
+    EXPECT_EQ(1, CountInLog(log, "Archive codec ZIP was already registered."));
     files.SetSearchPath("Data", true);
     EXPECT_TRUE(sameName.Offered.empty());
     ASSERT_EQ(2u, files.GetArchiveStorages().size());
@@ -227,16 +227,16 @@ TEST(GVFilesManager, RegistersACodecNameOnceAndOffersFilesInRegistrationOrder)
 
 TEST(GVFilesManager, ReleaseForgetsEverythingAndDumpNamesTheCodecs)
 {
-    TempWorkingDirectory dir;
-    CapturedLog log;
+    LogCapture log;
+    const TempWorkingDirectory& dir = log.Directory();
     dir.WriteFile("Data/pack.fake", "");
     FakeArchiveCodec codec("FAKE", ".fake");
     GVFilesManager files;
     files.RegisterArchiveCodec(&codec);
     files.SetSearchPath("Data", true);
     files.Dump();
-    EXPECT_EQ(1, log.Count("SERIALIZE::GVFilesManager: Search path - Data\\"));
-    EXPECT_EQ(1, log.Count("SERIALIZE::GVArchiveCodec: Codec name - FAKE"));
+    EXPECT_EQ(1, CountInLog(log, "SERIALIZE::GVFilesManager: Search path - Data\\"));
+    EXPECT_EQ(1, CountInLog(log, "SERIALIZE::GVArchiveCodec: Codec name - FAKE"));
     files.Release();
     EXPECT_EQ("", files.GetSearchPath());
     EXPECT_TRUE(files.GetArchiveStorages().empty());

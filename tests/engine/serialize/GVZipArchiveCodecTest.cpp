@@ -54,8 +54,8 @@ int OpenDescriptors()
 
 TEST(GVZipArchiveCodec, AcceptsOnlyZipArchives)
 {
-    TempWorkingDirectory dir;
-    CapturedLog log;
+    LogCapture log;
+    const TempWorkingDirectory& dir = log.Directory();
     std::filesystem::create_directory(dir.Path() / "Data");
     ASSERT_TRUE(WriteZipFixture("Data/pack.zip", GameMembers()));
     dir.WriteFile("Data/text.txt", "not an archive at all");
@@ -70,7 +70,7 @@ TEST(GVZipArchiveCodec, AcceptsOnlyZipArchives)
     EXPECT_FALSE(codec.IsArchive("Data\\pack.imp"));
     EXPECT_FALSE(codec.IsArchive("Data\\missing.zip"));
     EXPECT_FALSE(codec.IsArchive("Data"));
-    EXPECT_EQ(0, log.Count("<br>"));
+    EXPECT_EQ(0, CountInLog(log, "<br>"));
 }
 
 TEST(GVZipArchiveCodec, FindsMembersWhateverTheirCaseAndSeparators)
@@ -143,8 +143,8 @@ TEST(GVZipArchiveCodec, TurnsBackslashesIntoSlashes)
 
 TEST(GVZipArchiveCodec, FilesManagerOpensMembersOfArchivesInSubFolders)
 {
-    TempWorkingDirectory dir;
-    CapturedLog log;
+    LogCapture log;
+    const TempWorkingDirectory& dir = log.Directory();
     std::filesystem::create_directories(dir.Path() / "Data/packs");
     ASSERT_TRUE(WriteZipFixture("Data/packs/game.zip", GameMembers()));
     GVZipArchiveCodec codec;
@@ -153,7 +153,7 @@ TEST(GVZipArchiveCodec, FilesManagerOpensMembersOfArchivesInSubFolders)
     files.SetSearchPath("Data", true);
     ASSERT_EQ(1u, files.GetArchiveStorages().size());
     EXPECT_EQ("Data\\packs\\game.zip", files.GetArchiveStorages()[0].Path);
-    EXPECT_EQ(1, log.Count("Archive Data\\packs\\game.zip storage founded. Archive type: ZIP"));
+    EXPECT_EQ(1, CountInLog(log, "Archive Data\\packs\\game.zip storage founded. Archive type: ZIP"));
 
     std::unique_ptr<GVFile> file(files.OpenFile("Levels\\level_01.LVL", GV_FILE_READ));
     ASSERT_NE(nullptr, file);
@@ -166,13 +166,13 @@ TEST(GVZipArchiveCodec, FilesManagerOpensMembersOfArchivesInSubFolders)
     std::unique_ptr<GVFile> empty(files.OpenFile("empty.txt", GV_FILE_READ));
     ASSERT_NE(nullptr, empty);
     EXPECT_EQ(0, empty->FileSize);
-    EXPECT_EQ(0, log.Count("Can't open file"));
+    EXPECT_EQ(0, CountInLog(log, "Can't open file"));
 }
 
 TEST(GVZipArchiveCodec, FilesManagerSkipsACorruptMemberForTheNextArchive)
 {
-    TempWorkingDirectory dir;
-    CapturedLog log;
+    LogCapture log;
+    const TempWorkingDirectory& dir = log.Directory();
     std::filesystem::create_directories(dir.Path() / "Data");
     ASSERT_TRUE(WriteZipFixture("Data/b.zip", GameMembers()));
     const std::string good = dir.ReadFile("Data/b.zip");
@@ -191,5 +191,5 @@ TEST(GVZipArchiveCodec, FilesManagerSkipsACorruptMemberForTheNextArchive)
 
     std::filesystem::remove(dir.Path() / "Data/b.zip");
     EXPECT_EQ(nullptr, files.OpenFile("levels\\level_01.lvl", GV_FILE_READ));
-    EXPECT_EQ(1, log.Count("Can't open file levels\\level_01.lvl."));
+    EXPECT_EQ(1, CountInLog(log, "Can't open file levels\\level_01.lvl."));
 }

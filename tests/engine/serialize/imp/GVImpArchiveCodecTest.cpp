@@ -98,8 +98,8 @@ TEST(GVImpArchiveCodec, RefusesNamesLongerThan255Characters)
 
 TEST(GVImpArchiveCodec, FilesManagerOpensImpMembers)
 {
-    TempWorkingDirectory dir;
-    CapturedLog log;
+    LogCapture log;
+    const TempWorkingDirectory& dir = log.Directory();
     std::filesystem::create_directories(dir.Path() / "Data" / "packs");
     // The first archive by name holds a corrupted copy: it must not win.
     WriteArchive(dir, "Data/packs/a.imp", GameArchive("corrupted", true));
@@ -108,8 +108,8 @@ TEST(GVImpArchiveCodec, FilesManagerOpensImpMembers)
     GVFilesManager files;
     ASSERT_TRUE(files.RegisterArchiveCodec(&codec));
     files.SetSearchPath("Data", true);
-    EXPECT_EQ(1, log.Count("Archive Data\\packs\\a.imp storage founded. Archive type: IMP"));
-    EXPECT_EQ(1, log.Count("Archive Data\\packs\\b.imp storage founded. Archive type: IMP"));
+    EXPECT_EQ(1, CountInLog(log, "Archive Data\\packs\\a.imp storage founded. Archive type: IMP"));
+    EXPECT_EQ(1, CountInLog(log, "Archive Data\\packs\\b.imp storage founded. Archive type: IMP"));
 
     testing::internal::CaptureStderr();
     std::unique_ptr<GVFile, FileCloser> level(files.OpenFile("Levels\\Level_01.lvl", GV_FILE_READ));
@@ -130,5 +130,5 @@ TEST(GVImpArchiveCodec, FilesManagerOpensImpMembers)
     EXPECT_EQ(1, loose->DiskFile);
 
     EXPECT_EQ(nullptr, files.OpenFile("Levels\\level_09.lvl", GV_FILE_READ));
-    EXPECT_EQ(1, log.Count("Can't open file Levels\\level_09.lvl."));
+    EXPECT_EQ(1, CountInLog(log, "Can't open file Levels\\level_09.lvl."));
 }
