@@ -22,18 +22,6 @@ void Put16(std::vector<uint8_t>& out, uint32_t v)
     out.push_back(static_cast<uint8_t>(v >> 8));
 }
 
-void Set16(std::vector<uint8_t>& out, size_t at, uint32_t v)
-{
-    out[at] = static_cast<uint8_t>(v);
-    out[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-
-void Set32(std::vector<uint8_t>& out, size_t at, uint32_t v)
-{
-    Set16(out, at, v & 0xFFFF);
-    Set16(out, at + 2, v >> 16);
-}
-
 // Mirrors the reader's window: the history it keeps, in the form its matches see.
 struct WindowModel
 {
@@ -59,6 +47,18 @@ struct WindowModel
     }
 };
 } // namespace
+
+void ImpArchiveWriter::Set16(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
+{
+    bytes[at] = static_cast<uint8_t>(value);
+    bytes[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+void ImpArchiveWriter::Set32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
+{
+    Set16(bytes, at, value & 0xFFFF);
+    Set16(bytes, at + 2, value >> 16);
+}
 
 uint32_t ImpArchiveWriter::Crc32(const uint8_t* bytes, size_t length)
 {

@@ -81,4 +81,7 @@ public:
     static uint32_t Crc32(const uint8_t* bytes, size_t length);
     // Recomputes the header check of an archive at start (after a test changed the header).
     static void FixHeaderCheck(std::vector<uint8_t>& archive, size_t start = 0);
+    // Little-endian fields, as the archive stores them.
+    static void Set16(std::vector<uint8_t>& bytes, size_t at, uint32_t value);
+    static void Set32(std::vector<uint8_t>& bytes, size_t at, uint32_t value);
 };

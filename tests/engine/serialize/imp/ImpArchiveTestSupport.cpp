@@ -39,23 +39,11 @@ size_t FirstEntry(const ImpArchiveWriter& writer)
     return writer.Prefix.size() + writer.DirectoryOffset + 6 + 6;
 }
 
-void Set16(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
-{
-    bytes[at] = static_cast<uint8_t>(value);
-    bytes[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-void Set32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
-{
-    Set16(bytes, at, value & 0xFFFF);
-    Set16(bytes, at + 2, value >> 16);
-}
-
 void FixEntryCheck(std::vector<uint8_t>& archive, size_t entry)
 {
     const size_t length = 38 + archive[entry + 10] + (archive[entry + 24] | (archive[entry + 25] << 8)) +
                           (archive[entry + 26] | (archive[entry + 27] << 8));
-    Set16(archive, entry + 36, 0);
-    Set16(archive, entry + 36, ImpArchiveWriter::Check16(archive.data() + entry, length));
+    ImpArchiveWriter::Set16(archive, entry + 36, 0);
+    ImpArchiveWriter::Set16(archive, entry + 36, ImpArchiveWriter::Check16(archive.data() + entry, length));
 }
 } // namespace ImpArchiveTest

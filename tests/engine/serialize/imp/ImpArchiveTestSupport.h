@@ -16,6 +16,4 @@ int Probe(const std::vector<uint8_t>& archive);
 size_t FirstEntry(const ImpArchiveWriter& writer);
 // Recomputes the check of the entry at offset (its name, comment and extra lengths as stored).
 void FixEntryCheck(std::vector<uint8_t>& archive, size_t entry);
-void Set16(std::vector<uint8_t>& bytes, size_t at, uint32_t value);
-void Set32(std::vector<uint8_t>& bytes, size_t at, uint32_t value);
 } // namespace ImpArchiveTest

@@ -132,7 +132,7 @@ TEST(ImpContainer, MemberCutShortByTheEndOfItsStreamIsAnError)
     // The second entry claims more bytes than its stream holds.
     size_t entry = ImpArchiveTest::FirstEntry(w);
     entry += 38 + w.Members[0].Name.size();
-    ImpArchiveTest::Set32(archive, entry + 16, 100000);
+    ImpArchiveWriter::Set32(archive, entry + 16, 100000);
     ImpArchiveTest::FixEntryCheck(archive, entry);
     std::vector<uint8_t> out;
     EXPECT_EQ(kImpReadFailed, Extract(archive, "levels\\level_01.lvl", out));
@@ -184,7 +184,7 @@ TEST(ImpContainer, ArchiveCommentIsChecked)
     EXPECT_EQ(kImpBadData, Extract(archive, "gui\\button.jpg", out));
 
     archive = w.Build();
-    ImpArchiveTest::Set32(archive, 16, static_cast<uint32_t>(archive.size() + 1));
+    ImpArchiveWriter::Set32(archive, 16, static_cast<uint32_t>(archive.size() + 1));
     ImpArchiveWriter::FixHeaderCheck(archive);
     EXPECT_EQ(kImpReadFailed, Extract(archive, "gui\\button.jpg", out));
 }
@@ -205,23 +205,23 @@ TEST(ImpContainer, DirectoryDamage)
     EXPECT_EQ(kImpBadDirectory, Extract(archive, "empty.txt", out));
 
     archive = good;
-    ImpArchiveTest::Set16(archive, entry, 0x10B);
+    ImpArchiveWriter::Set16(archive, entry, 0x10B);
     ImpArchiveTest::FixEntryCheck(archive, entry);
     EXPECT_EQ(kImpNotFound, Extract(archive, "empty.txt", out));
 
     archive = good;
-    ImpArchiveTest::Set16(archive, entry, 0xF10A); // the upper four bits do not count
+    ImpArchiveWriter::Set16(archive, entry, 0xF10A); // the upper four bits do not count
     ImpArchiveTest::FixEntryCheck(archive, entry);
     EXPECT_EQ(0, Extract(archive, "empty.txt", out));
 
     archive = good;
-    ImpArchiveTest::Set32(archive, 4, static_cast<uint32_t>(archive.size() + 10));
+    ImpArchiveWriter::Set32(archive, 4, static_cast<uint32_t>(archive.size() + 10));
     ImpArchiveWriter::FixHeaderCheck(archive);
     EXPECT_EQ(kImpReadFailed, Extract(archive, "empty.txt", out));
 
     // More entries announced than the directory holds.
     archive = good;
-    ImpArchiveTest::Set32(archive, 8, 4);
+    ImpArchiveWriter::Set32(archive, 8, 4);
     ImpArchiveWriter::FixHeaderCheck(archive);
     EXPECT_EQ(kImpReadFailed, Extract(archive, "missing.txt", out));
 }
