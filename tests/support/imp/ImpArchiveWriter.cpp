@@ -92,43 +92,29 @@ std::vector<uint8_t> ImpArchiveWriter::EncodeBlock(const Block& block, bool last
     bits.Put(static_cast<uint32_t>(size), 20);
     bits.Put(0, 20); // the packed size, set below
     const uint8_t* data = window + history;
-    std::vector<uint8_t> out;
+    if (block.Method == 2)
+    {
+        ImpSortedEncoder::Encode(bits, data, size, block.SortedTables, block.Add);
+    }
+    else if (block.Method != 0)
+    {
+        bits.Put(block.Selector, 5);
+        ImpLzEncoder::Options options;
+        options.Tables = block.Tables;
+        options.SetCount = block.SetCount;
+        std::vector<ImpLzEncoder::DeltaSwitch> deltas;
+        for (const Block::Delta& d : block.Deltas)
+            deltas.push_back({d.Offset, d.Distance});
+        ImpLzEncoder::Encode(bits, window, history, size, options, deltas);
+    }
+    // The packed size counts the header: a stored block is its 6 header bytes
+    // and the data, a coded one at least 7 bytes.
+    const size_t packed = block.Method == 0 ? 6 + size : std::max<size_t>(bits.Bytes().size(), 7);
+    bits.Patch(25, static_cast<uint32_t>(packed), 20);
+    std::vector<uint8_t> out = bits.Bytes();
+    out.resize(block.Method == 0 ? 6 : packed);
     if (block.Method == 0)
-    {
-        out = bits.Bytes();
-        out.resize(6);
         out.insert(out.end(), data, data + size);
-    }
-    else
-    {
-        if (block.Method == 2)
-        {
-            ImpSortedEncoder::Encode(bits, data, size, block.SortedTables, block.Add);
-        }
-        else
-        {
-            bits.Put(block.Selector, 5);
-            ImpLzEncoder::Options options;
-            options.Tables = block.Tables;
-            options.SetCount = block.SetCount;
-            std::vector<ImpLzEncoder::DeltaSwitch> deltas;
-            for (const Block::Delta& d : block.Deltas)
-                deltas.push_back({d.Offset, d.Distance});
-            ImpLzEncoder::Encode(bits, window, history, size, options, deltas);
-        }
-        out = bits.Bytes();
-        out.resize(std::max<size_t>(out.size(), 7));
-    }
-    const uint32_t packed = static_cast<uint32_t>(out.size());
-    for (unsigned i = 0; i < 20; ++i)
-    {
-        const size_t at = 25 + i;
-        const uint8_t mask = static_cast<uint8_t>(1u << (at & 7));
-        if ((packed >> i) & 1)
-            out[at >> 3] |= mask;
-        else
-            out[at >> 3] &= static_cast<uint8_t>(~mask);
-    }
     return out;
 }
 
