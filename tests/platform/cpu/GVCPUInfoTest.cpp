@@ -4,7 +4,7 @@
 #include "engine/core/GVMath.h"
 #include "engine/core/GVServices.h"
 #include "tests/fakes/FakeClock.h"
-#include "tests/fakes/TempWorkingDirectory.h"
+#include "tests/fakes/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -70,17 +70,11 @@ void ScriptAmd(uint32_t eax1 = 0x00000F4A)
 class GVCPUInfoTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(1, m_Log.Open("syslog.html"));
-        GVServices().Log = &m_Log;
-    }
-    std::string Page() { return m_Dir.ReadFile("syslog.html"); }
+    void SetUp() override { ASSERT_TRUE(GetLog()->IsOpen()); }
+    std::string Page() { return m_Log.Page(); }
 
-    TempWorkingDirectory m_Dir;
+    LogCapture m_Log;
     FakeClock m_Clock;
-    GVScopedServices m_Services;
-    GVLog m_Log;
 };
 
 std::string Row(const char* name, const char* value)
@@ -104,7 +98,7 @@ TEST_F(GVCPUInfoTest, AnAmdProcessorWritesItsTableAndReportsItsFeatures)
     EXPECT_EQ(4, cpu.GetModel());
     EXPECT_EQ(15, cpu.GetFamily());
 
-    m_Log.Message("next"); // the end of a table reaches the disk with the next line
+    GetLog()->Message("next"); // the end of a table reaches the disk with the next line
     const std::string page = Page();
     EXPECT_NE(std::string::npos, page.find("<b>CPU info</b>"));
     EXPECT_NE(std::string::npos, page.find(Row("Vendor", "AuthenticAMD") + Row("Brand", "Test Processor 1234") +
