@@ -34,6 +34,22 @@ bool CurrentName(unzFile zip, unz_file_info64& info, GVString& name)
            UNZ_OK;
 }
 
+// Makes the first entry named memberName the current one, with its record in
+// info. minizip's own lookup can ignore case but not the two separators, so
+// the directory is walked here.
+bool LocateMember(unzFile zip, const GVString& memberName, unz_file_info64& info)
+{
+    for (int result = unzGoToFirstFile(zip); result == UNZ_OK; result = unzGoToNextFile(zip))
+    {
+        GVString name;
+        if (!CurrentName(zip, info, name))
+            return false;
+        if (SameFileName(name, memberName))
+            return true;
+    }
+    return false;
+}
+
 // minizip's stream callbacks over a block of memory.
 voidpf ZCALLBACK MemoryOpen(voidpf opaque, const void*, int mode)
 {
@@ -155,30 +171,13 @@ std::vector<GVString> GVZipReader::MemberNames(size_t limit)
     return names;
 }
 
-bool GVZipReader::Locate(const GVString& memberName)
-{
-    // minizip's own lookup can ignore case but not the two separators, so the
-    // directory is walked here; the first matching entry wins.
-    unzFile zip = Handle(m_Zip);
-    for (int result = unzGoToFirstFile(zip); result == UNZ_OK; result = unzGoToNextFile(zip))
-    {
-        unz_file_info64 info;
-        GVString name;
-        if (!CurrentName(zip, info, name))
-            return false;
-        if (SameFileName(name, memberName))
-            return true;
-    }
-    return false;
-}
-
 unsigned char* GVZipReader::Extract(const GVString& memberName, int* size)
 {
-    if (!m_Zip || !Locate(memberName))
+    if (!m_Zip)
         return nullptr;
     unzFile zip = Handle(m_Zip);
     unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+    if (!LocateMember(zip, memberName, info))
         return nullptr;
     // Encrypted members would read as garbage without a password.
     if ((info.flag & 1) != 0 || info.uncompressed_size > static_cast<ZPOS64_T>(INT_MAX))

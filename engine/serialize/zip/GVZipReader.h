@@ -41,8 +41,6 @@ public:
     };
 
 private:
-    bool Locate(const GVString& memberName);
-
     void* m_Zip = nullptr;
     uint64_t m_ArchiveSize = 0;
     MemoryStream m_Memory;
