@@ -61,6 +61,14 @@ int GVGUIFont::GetTextWidth(const char* text)
     return static_cast<int>(static_cast<float>(gaps + sum) * m_Scale);
 }
 
+void GVGUIFont::TakeSheet(const GVString& name, const GVImage& sheet)
+{
+    SetName(name);
+    m_CellSize = sheet.GetLevel(0)->Width / 16;
+    SetHeight(m_CellSize);
+    MeasureGlyphs(sheet);
+}
+
 void GVGUIFont::MeasureGlyphs(const GVImage& sheet)
 {
     for (Glyph& glyph : m_Glyphs)

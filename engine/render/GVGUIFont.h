@@ -68,6 +68,10 @@ public:
     const Glyph& GetGlyph(unsigned char code) const { return m_Glyphs[code]; }
 
 protected:
+    // What every Create does to the base once the glyph texture is made: stores
+    // the name, takes the cell size from level 0 of the sheet (which must have
+    // one), sets the height to it and measures the glyphs.
+    void TakeSheet(const GVString& name, const GVImage& sheet);
     // Fills the glyph table from level 0 of the sheet with m_CellSize set. Ink is
     // a pixel with non-zero alpha (RGBA sheet) or one whose colour differs from
     // image pixel (0, 0) (RGB sheet); another format has no ink. The left edge

@@ -29,10 +29,7 @@ bool GVD3D8GUIFont16x16::Create(const GVString& name, GVImage* glyphSheet)
         GetLog()->Error("GVD3D8GUIFont16x16::Create() Can't create texture.");
         return false;
     }
-    m_Name = name;
-    m_CellSize = width / 16;
-    SetHeight(m_CellSize);
-    MeasureGlyphs(*glyphSheet);
+    TakeSheet(name, *glyphSheet);
     return true;
 }
 

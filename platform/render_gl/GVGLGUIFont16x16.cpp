@@ -40,10 +40,7 @@ bool GVGLGUIFont16x16::Create(const GVString& name, GVImage* glyphSheet)
         GetLog()->Error("GVGLGUIFont16x16::Create() Can't create texture.");
         return false;
     }
-    SetName(name);
-    m_CellSize = level->Width / 16;
-    SetHeight(m_CellSize);
-    MeasureGlyphs(*glyphSheet);
+    TakeSheet(name, *glyphSheet);
 
     m_ListBase = glGenLists(GlyphCount);
     m_pTexture->Bind();
