@@ -1,6 +1,7 @@
 #include "tests/engine/gui/GuiTestEnvironment.h"
 
 #include "engine/image/GVImage.h"
+#include "tests/fakes/GuiCursor.h"
 
 #include <memory>
 
@@ -49,29 +50,12 @@ GuiTest::~GuiTest()
 
 void GuiTest::MoveTo(int x, int y)
 {
-    // Moves of up to 9 units move exactly that many pixels.
-    GVPoint at = gui.GetMousePos();
-    while (at.x != x || at.y != y)
-    {
-        const int dx = std::clamp(x - at.x, -9, 9);
-        const int dy = std::clamp(at.y - y, -9, 9); // input y grows downward
-        input.Move(dx, 0);
-        Process();
-        input.Move(0, dy);
-        Process();
-        const GVPoint now = gui.GetMousePos();
-        if (now.x == at.x && now.y == at.y)
-            break;
-        at = now;
-    }
+    MoveGuiCursorTo(gui, input, x, y);
 }
 
 void GuiTest::Click(int button)
 {
-    input.Press(button);
-    Process();
-    input.ReleaseButton(button);
-    Process();
+    ClickGuiButton(gui, input, button);
 }
 
 std::vector<std::string> GuiTest::PlayedFiles() const

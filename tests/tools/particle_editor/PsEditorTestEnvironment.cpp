@@ -7,8 +7,7 @@
 #include "engine/gui/GVGUISlider.h"
 #include "engine/gui/GVGUIWindow.h"
 #include "engine/media/GVParticleSystem.h"
-
-#include <algorithm>
+#include "tests/fakes/GuiCursor.h"
 
 std::string MakeTga(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 {
@@ -82,29 +81,12 @@ void PsEditorTest::Frame()
 
 void PsEditorTest::MoveTo(int x, int y)
 {
-    // Moves of up to 9 units move exactly that many pixels.
-    GVPoint at = gui.GetMousePos();
-    while (at.x != x || at.y != y)
-    {
-        const int dx = std::clamp(x - at.x, -9, 9);
-        const int dy = std::clamp(at.y - y, -9, 9); // input y grows downward
-        input.Move(dx, 0);
-        Process();
-        input.Move(0, dy);
-        Process();
-        const GVPoint now = gui.GetMousePos();
-        if (now.x == at.x && now.y == at.y)
-            break;
-        at = now;
-    }
+    MoveGuiCursorTo(gui, input, x, y);
 }
 
 void PsEditorTest::Click()
 {
-    input.Press(1);
-    Process();
-    input.ReleaseButton(1);
-    Process();
+    ClickGuiButton(gui, input);
 }
 
 void PsEditorTest::ClickControl(const std::string& id)
