@@ -29,14 +29,8 @@ int GVGUICheckBox::OnLButtonUp(int x, int y)
     {
         m_Pressed = 0;
         m_Checked = !m_Checked;
-        // The notification may close the dialog and destroy this box.
-        if (const GVGUICallback notify = m_Callback)
-        {
-            const auto alive = AliveFlag();
-            notify(this, 0, 0);
-            if (!*alive)
-                return 0;
-        }
+        if (!NotifyAndSurvive(m_Callback))
+            return 0;
     }
     CallUser(GV_CB_LBUTTON_UP, x, y);
     return 0;

@@ -97,16 +97,6 @@ GVGUIScrollBar::Geometry GVGUIScrollBar::ComputeGeometry()
     return g;
 }
 
-bool GVGUIScrollBar::NotifyAndSurvive()
-{
-    const GVGUICallback notify = m_Callback;
-    if (!notify)
-        return true;
-    const auto alive = AliveFlag();
-    notify(this, 0, 0);
-    return *alive != 0;
-}
-
 int GVGUIScrollBar::OnLButtonDown(int x, int y)
 {
     m_LastX = x;
@@ -145,7 +135,7 @@ int GVGUIScrollBar::OnLButtonUp(int x, int y)
             SetPos(m_Pos + firstStep);
         else if (g.second.Holds(at.x + x, at.y + y))
             SetPos(m_Pos - firstStep);
-        if (m_Pos != before && !NotifyAndSurvive())
+        if (m_Pos != before && !NotifyAndSurvive(m_Callback))
             return 0;
     }
     return CallUser(GV_CB_LBUTTON_UP, x, y);
@@ -164,7 +154,7 @@ int GVGUIScrollBar::OnMouseMove(int x, int y)
             const GVPoint mouse = GetGUIManager()->GetMousePos();
             const int distance = m_Horizontal ? mouse.x - m_DragStartX : m_DragStartY - mouse.y;
             SetPos(static_cast<int>(static_cast<float>(distance) / perUnit) + m_DragStartPos);
-            if (!NotifyAndSurvive())
+            if (!NotifyAndSurvive(m_Callback))
                 return 0;
         }
     }

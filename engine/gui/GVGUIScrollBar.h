@@ -60,8 +60,6 @@ public:
 private:
     void SetDefaults(int position, int step);
     bool HasRange() const { return m_Max > m_Min; }
-    // Calls the notification; false when it destroyed this bar.
-    bool NotifyAndSurvive();
 
     GVGUICallback m_Callback = nullptr;
     int m_Pressed = 0;

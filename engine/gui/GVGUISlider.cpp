@@ -55,13 +55,8 @@ int GVGUISlider::OnMouseMove(int x, int y)
         else
             t = static_cast<float>(x - 8) / static_cast<float>(m_Width - 16);
         m_Value = (m_Max - m_Min) * t + m_Min;
-        if (const GVGUICallback notify = m_Callback)
-        {
-            const auto alive = AliveFlag();
-            notify(this, 0, 0);
-            if (!*alive)
-                return 0;
-        }
+        if (!NotifyAndSurvive(m_Callback))
+            return 0;
     }
     return CallUser(GV_CB_MOUSE_MOVE, x, y);
 }

@@ -50,6 +50,15 @@ int GVGUIWindow::CallUser(GVGUIUserCallback which, int a, int b)
     return callback ? callback(this, a, b) : 0;
 }
 
+bool GVGUIWindow::NotifyAndSurvive(GVGUICallback notify)
+{
+    if (!notify)
+        return true;
+    const auto alive = AliveFlag();
+    notify(this, 0, 0);
+    return *alive != 0;
+}
+
 bool GVGUIWindow::LeftButtonIsUp()
 {
     GVIInput* input = GetInput();

@@ -130,6 +130,9 @@ public:
 
 protected:
     int CallUser(GVGUIUserCallback which, int a, int b);
+    // Calls a control's notification with (this, 0, 0) when it is set; false
+    // when the notification destroyed this window (a dialog closed from it).
+    bool NotifyAndSurvive(GVGUICallback notify);
     // Whether the left mouse button is up now: a control entered again after
     // its press was let go elsewhere drops that press.
     static bool LeftButtonIsUp();
