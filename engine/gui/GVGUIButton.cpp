@@ -90,15 +90,7 @@ void GVGUIButton::Render()
     GVGUIDraw::Box(x, y, w, h, m_Hovered ? "COLOR_WND_BACK_MOUSE_OVER" : "COLOR_WND_BACK");
     render->SetColorPtr(gui->GetColor(CaptionColorName()));
     render->EnableTexturing();
-    if (!font)
-        return;
-    float textX = static_cast<float>(x) + static_cast<float>(w) * 0.5f -
-                  static_cast<float>(GVGUIDraw::TextWidth(font, m_FontHeight, m_Caption)) * 0.5f;
-    float textY = static_cast<float>(y + h / 2 - m_FontHeight / 2);
-    if (m_Pressed && m_Hovered)
-    {
-        textX += 1.0f;
-        textY -= 1.0f;
-    }
-    GVGUIDraw::Text(font, m_FontHeight, textX, textY, m_Caption);
+    // A held button shows its caption a pixel right and down.
+    const int shift = m_Pressed && m_Hovered ? 1 : 0;
+    GVGUIDraw::CenteredText(font, m_FontHeight, x + shift, y - shift, w, h, m_Caption);
 }
