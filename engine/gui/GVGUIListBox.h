@@ -45,7 +45,6 @@ public:
 private:
     bool Overflows() const;
     bool InScrollStrip(int x, int y) const;
-    void UpdateScrollRange();
     int VisibleRows() const;
     // The scroll position kept inside the rows that exist, so a shorter list
     // never shows blank or stale rows.
