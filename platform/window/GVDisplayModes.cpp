@@ -52,14 +52,20 @@ void GVDisplayModes::Release()
     m_Modes.shrink_to_fit();
 }
 
-int GVDisplayModes::FindDisplayMode(int width, int height, int bpp) const
+const GVDisplayMode* GVDisplayModes::Entry(int width, int height, int bpp) const
 {
+    const GVDisplayMode wanted{width, height, bpp, 0};
     for (const GVDisplayMode& mode : m_Modes)
     {
-        if (mode.Width == width && mode.Height == height && mode.BitsPerPixel == bpp)
-            return 1;
+        if (SameShape(mode, wanted))
+            return &mode;
     }
-    return 0;
+    return nullptr;
+}
+
+int GVDisplayModes::FindDisplayMode(int width, int height, int bpp) const
+{
+    return Entry(width, height, bpp) ? 1 : 0;
 }
 
 bool GVDisplayModes::SwitchesModes()
@@ -72,16 +78,12 @@ void GVDisplayModes::SetDisplayMode(int width, int height, int bpp)
 {
     if (!m_Driver || !SwitchesModes())
         return;
-    for (const GVDisplayMode& mode : m_Modes)
-    {
-        if (mode.Width == width && mode.Height == height && mode.BitsPerPixel == bpp)
-        {
-            const char* format = m_Driver->ApplyMode(mode) ? "SetDisplayMode(%dx%dx%d %dHz) - Ok"
-                                                           : "SetDisplayMode(%dx%dx%d %dHz) - Failed";
-            GetLog()->Message(format, mode.Width, mode.Height, mode.BitsPerPixel, mode.RefreshRate);
-            return;
-        }
-    }
+    const GVDisplayMode* mode = Entry(width, height, bpp);
+    if (!mode)
+        return;
+    const char* format = m_Driver->ApplyMode(*mode) ? "SetDisplayMode(%dx%dx%d %dHz) - Ok"
+                                                    : "SetDisplayMode(%dx%dx%d %dHz) - Failed";
+    GetLog()->Message(format, mode->Width, mode->Height, mode->BitsPerPixel, mode->RefreshRate);
 }
 
 void GVDisplayModes::RestoreDesktopMode()

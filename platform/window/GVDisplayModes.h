@@ -36,6 +36,8 @@ public:
 
 private:
     static bool SwitchesModes();
+    // The entry of exactly that width, height and depth, or null.
+    const GVDisplayMode* Entry(int width, int height, int bpp) const;
 
     GVIDisplayDriver* m_Driver;
     std::vector<GVDisplayMode> m_Modes;
