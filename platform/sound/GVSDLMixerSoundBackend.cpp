@@ -48,13 +48,11 @@ void GVSDLMixerSoundBackend::Free()
 {
     if (m_AudioOpen)
     {
-        Mix_HaltChannel(-1);
-        m_Chunks.clear();
+        SampleUnloadAll();
         Mix_CloseAudio();
         m_AudioOpen = false;
         m_Channels = 0;
     }
-    m_Chunks.clear();
     if (m_AudioSubsystem)
     {
         Mix_Quit();
