@@ -102,9 +102,12 @@ void GVParticleEmitter::Update()
                 Spawn();
         }
     }
+    // The window scale is read once for all the particles of the update.
+    const GVParticleManager* manager = GetParticleManager();
+    const GVVector2 scale{manager->GetScaleX(), manager->GetScaleY()};
     for (auto it = m_Particles.begin(); it != m_Particles.end();)
     {
-        UpdateParticle(*it, dt);
+        UpdateParticle(*it, dt, scale);
         // Written so that a life that is not a number also ends.
         if (!(it->Remaining > 0.0f))
             it = m_Particles.erase(it);
@@ -153,7 +156,7 @@ void GVParticleEmitter::Spawn()
     p.Origin.x = Lerp(m_StartMin.x, m_StartMax.x, Rand()) * kDesignWidth;
 }
 
-void GVParticleEmitter::UpdateParticle(GVParticle& p, float dt) const
+void GVParticleEmitter::UpdateParticle(GVParticle& p, float dt, GVVector2 scale) const
 {
     p.Remaining -= dt;
     if (!(p.Remaining > 0.0f))
@@ -179,12 +182,9 @@ void GVParticleEmitter::UpdateParticle(GVParticle& p, float dt) const
     const float x = p.Origin.x + (dx * c - dy * s) + m_Gravity.x * age * age;
     const float y = p.Origin.y + (dx * s + dy * c) + m_Gravity.y * age * age;
 
-    const GVParticleManager* manager = GetParticleManager();
-    const float scaleX = manager->GetScaleX();
-    const float scaleY = manager->GetScaleY();
-    p.Position = {x * scaleX, y * scaleY};
-    const float hx = p.Size * scaleX * 0.5f;
-    const float hy = p.Size * scaleY * 0.5f;
+    p.Position = {x * scale.x, y * scale.y};
+    const float hx = p.Size * scale.x * 0.5f;
+    const float hy = p.Size * scale.y * 0.5f;
     const int left = Trunc(p.Position.x - hx);
     const int bottom = Trunc(p.Position.y - hy);
     const int right = Trunc(p.Position.x + hx);

@@ -100,7 +100,8 @@ private:
     static void Read(const Ramp& ramp, float* start, float* end, float* variance);
     void SetDefaults();
     void Spawn();
-    void UpdateParticle(GVParticle& particle, float dt) const;
+    // scale: the particle manager's window scale.
+    void UpdateParticle(GVParticle& particle, float dt, GVVector2 scale) const;
 
     std::string m_Name;
     int m_Renderable = 1;
