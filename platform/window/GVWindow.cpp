@@ -77,10 +77,7 @@ int GVWindow::Create(const char* const* captionField, GVEngineSettings* settings
     SDL_DisableScreenSaver();
 
     // The first size, as a newly created window reports it.
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(m_Window, &width, &height);
-    OnSize(width, height);
+    OnLiveSize();
     return 1;
 }
 
@@ -161,13 +158,7 @@ void GVWindow::HandleEvent(const SDL_Event& event)
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-            if (m_Window)
-            {
-                int width = 0;
-                int height = 0;
-                SDL_GetWindowSize(m_Window, &width, &height);
-                OnSize(width, height);
-            }
+            OnLiveSize();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             Activate();
@@ -210,6 +201,16 @@ void GVWindow::OnSize(int width, int height)
         m_Settings->Height = height;
     }
     GVWindowResizeRenderSystem();
+}
+
+void GVWindow::OnLiveSize()
+{
+    if (!m_Window)
+        return;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(m_Window, &width, &height);
+    OnSize(width, height);
 }
 
 void GVWindow::Activate()

@@ -45,6 +45,9 @@ public:
 
 private:
     void OnSize(int width, int height);
+    // OnSize with the size the window reports now: creation, restoring and
+    // maximising tell no size of their own.
+    void OnLiveSize();
     void Activate();
     void Deactivate(bool minimise);
 
