@@ -63,13 +63,18 @@ int GVGUIButton::OnLButtonUp(int x, int y)
     if (!m_Pressed || !IsEnabled())
         return 0;
     m_Pressed = 0;
-    // Either callback may close the dialog and destroy this button: take what
+    UserThenNotify(GV_CB_LBUTTON_UP, x, y);
+    return 0;
+}
+
+void GVGUIButton::UserThenNotify(GVGUIUserCallback which, int a, int b)
+{
+    // Either callback may close the dialog and destroy this control: take what
     // is needed first and touch no member afterwards.
     const GVGUICallback notify = m_Callback;
     const auto alive = AliveFlag();
-    if (CallUser(GV_CB_LBUTTON_UP, x, y) == 0 && notify && *alive)
+    if (CallUser(which, a, b) == 0 && notify && *alive)
         notify(this, 0, 0);
-    return 0;
 }
 
 const char* GVGUIButton::CaptionColorName()

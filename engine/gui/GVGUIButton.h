@@ -33,6 +33,9 @@ protected:
     // button was let go elsewhere is dropped on re-entry.
     int Enter(int a, int b);
     int Leave(int a, int b);
+    // The user callback, then, unless it answered nonzero (a veto) or destroyed
+    // the control, the notification with (control, 0, 0).
+    void UserThenNotify(GVGUIUserCallback which, int a, int b);
     // The text colour of the button and the check box.
     const char* CaptionColorName();
 

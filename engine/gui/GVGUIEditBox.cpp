@@ -40,10 +40,7 @@ int GVGUIEditBox::OnKeyDown(unsigned char character, int scanCode)
 
 int GVGUIEditBox::OnKeyUp(unsigned char character, int scanCode)
 {
-    const GVGUICallback notify = m_Callback;
-    const auto alive = AliveFlag();
-    if (CallUser(GV_CB_KEY_UP, character, scanCode) == 0 && notify && *alive)
-        notify(this, 0, 0);
+    UserThenNotify(GV_CB_KEY_UP, character, scanCode);
     return 0;
 }
 
