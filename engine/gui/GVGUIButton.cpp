@@ -35,8 +35,7 @@ void GVGUIButton::Release()
 int GVGUIButton::Press(int x, int y)
 {
     m_Pressed = 1;
-    if (GVSoundManager* sound = GetSoundManager())
-        sound->PlaySample("SND_BTNCLICK");
+    GetSoundManager()->PlaySample("SND_BTNCLICK");
     return CallUser(GV_CB_LBUTTON_DOWN, x, y);
 }
 

@@ -5,17 +5,10 @@
 #include "engine/render/GVIRenderSystem.h"
 #include "game/app/KVRGameWorld.h"
 
-void GVWindowPauseSound()
-{
-    if (GVSoundManager* sound = GetSoundManager())
-        sound->Pause();
-}
+// The sound manager's accessor is never null (a silent one stands in).
+void GVWindowPauseSound() { GetSoundManager()->Pause(); }
 
-void GVWindowResumeSound()
-{
-    if (GVSoundManager* sound = GetSoundManager())
-        sound->Resume();
-}
+void GVWindowResumeSound() { GetSoundManager()->Resume(); }
 
 void GVWindowTellWorld(int active)
 {
