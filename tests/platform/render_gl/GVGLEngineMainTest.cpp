@@ -18,17 +18,15 @@
 #include "platform/window/GVSDLWindow.h"
 #include "platform/window/GVWindowCreator.h"
 #include "tests/fakes/FakeSoundBackend.h"
+#include "tests/fakes/SDLQuitWatchdog.h"
 #include "tests/fakes/LogCapture.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <memory>
-#include <thread>
 #include <string>
 #include <vector>
 
@@ -79,37 +77,6 @@ void PushWindowEvent(Uint8 what)
     event.window.data1 = kScripted;
     SDL_PushEvent(&event);
 }
-
-// Ends a loop that does not end by itself, so the test fails instead of hanging.
-class Watchdog
-{
-public:
-    Watchdog()
-        : m_Thread([this] {
-              for (int i = 0; i < 3000 && !m_Stop; ++i)
-                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
-              if (!m_Stop)
-              {
-                  m_Fired = true;
-                  SDL_Event quit{};
-                  quit.type = SDL_QUIT;
-                  SDL_PushEvent(&quit);
-              }
-          })
-    {
-    }
-    ~Watchdog()
-    {
-        m_Stop = true;
-        m_Thread.join();
-    }
-    bool Fired() const { return m_Fired; }
-
-private:
-    std::atomic<bool> m_Stop{false};
-    std::atomic<bool> m_Fired{false};
-    std::thread m_Thread;
-};
 
 std::string Text(GVColor c)
 {
@@ -189,7 +156,7 @@ TEST(GVGLEngineMain, OpensTheWindowDrawsFollowsTheFocusAndEndsThroughClose)
     int result = -1;
     bool stuck = false;
     {
-        Watchdog watchdog;
+        SDLQuitWatchdog watchdog(30000);
         result = WinMain(GVEngineStartup{});
         stuck = watchdog.Fired();
     }

@@ -8,6 +8,7 @@
 #include "platform/window/GVSDLWindow.h"
 #include "engine/media/GVSoundManager.h"
 #include "tests/fakes/FakeSoundBackend.h"
+#include "tests/fakes/SDLQuitWatchdog.h"
 #include "tests/fakes/RecordingRenderSystem.h"
 #include "tests/fakes/FakeClock.h"
 #include "tests/fakes/FakeGameWorld.h"
@@ -16,11 +17,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -47,38 +45,6 @@ public:
 
 private:
     std::vector<std::string>& m_Trace;
-};
-
-// Pushes SDL_QUIT after a while so that a loop that never ends fails the test
-// instead of hanging it.
-class Watchdog
-{
-public:
-    Watchdog()
-        : m_Thread([this] {
-              for (int i = 0; i < 500 && !m_Stop; ++i)
-                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
-              if (!m_Stop)
-              {
-                  m_Fired = true;
-                  SDL_Event quit{};
-                  quit.type = SDL_QUIT;
-                  SDL_PushEvent(&quit);
-              }
-          })
-    {
-    }
-    ~Watchdog()
-    {
-        m_Stop = true;
-        m_Thread.join();
-    }
-    bool Fired() const { return m_Fired; }
-
-private:
-    std::atomic<bool> m_Stop{false};
-    std::atomic<bool> m_Fired{false};
-    std::thread m_Thread;
 };
 
 class GVWindowTest : public ::testing::Test
@@ -150,7 +116,7 @@ public:
             m_Trace.push_back("frame");
             return frame(frames);
         };
-        Watchdog watchdog;
+        SDLQuitWatchdog watchdog(5000);
         m_Window.Run();
         EXPECT_FALSE(watchdog.Fired()) << "the loop did not end by itself";
     }
