@@ -10,12 +10,6 @@ void GVImageCodec::Release()
     m_Name.clear();
 }
 
-void GVImageCodec::FileCloser::operator()(SERIALIZE::GVFile* file) const
-{
-    file->Close();
-    delete file;
-}
-
 GVImageCodec::FilePtr GVImageCodec::OpenFile(const std::string& fileName, int mode)
 {
     GVFilesManager* files = GetFilesManager();

@@ -1,16 +1,11 @@
 #pragma once
 
 #include "engine/core/GVObject.h"
+#include "engine/serialize/GVFile.h"
 
-#include <memory>
 #include <string>
 
 class GVImage;
-
-namespace SERIALIZE
-{
-class GVFile;
-}
 
 // One image file format: a content test, a reader and a writer, registered
 // with the image-codec manager under an upper-case extension (without the dot)
@@ -39,12 +34,7 @@ public:
     const std::string& GetName() const { return m_Name; }
 
 protected:
-    // Closes and deletes a file of the files manager.
-    struct FileCloser
-    {
-        void operator()(SERIALIZE::GVFile* file) const;
-    };
-    using FilePtr = std::unique_ptr<SERIALIZE::GVFile, FileCloser>;
+    using FilePtr = SERIALIZE::GVFilePtr;
 
     // The file opened through GetFilesManager() for reading (25) or writing
     // (26); null when it does not open (the files manager logs a missing file).

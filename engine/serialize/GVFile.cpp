@@ -117,6 +117,12 @@ void GVFile::Close()
     Release();
 }
 
+void GVFileCloser::operator()(GVFile* file) const
+{
+    file->Close();
+    delete file;
+}
+
 void GVFile::Release()
 {
     if (FilePtr)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 // Open modes of GVFilesManager::OpenFile: 26 writes, every other value reads.
 constexpr int GV_FILE_READ = 25;
@@ -75,4 +76,12 @@ private:
     GVString m_TargetPath;
     bool m_WriteFailed = false;
 };
+
+// Owns a file of the files manager: closes it (which puts a written file in
+// place) and deletes it.
+struct GVFileCloser
+{
+    void operator()(GVFile* file) const;
+};
+using GVFilePtr = std::unique_ptr<GVFile, GVFileCloser>;
 }

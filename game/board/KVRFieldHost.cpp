@@ -5,9 +5,9 @@
 #include "engine/gui/GVGUIManager.h"
 #include "engine/gui/GVGUIWindow.h"
 #include "engine/media/GVSoundManager.h"
+#include "engine/serialize/GVFile.h"
 #include "engine/serialize/GVFilesManager.h"
 
-#include <memory>
 #include <set>
 
 namespace
@@ -84,22 +84,12 @@ int InputKeyDown(uint8_t scanCode)
     return input ? input->IsKeyDown(scanCode) : 0;
 }
 
-struct FileCloser
-{
-    void operator()(SERIALIZE::GVFile* file) const
-    {
-        file->Close();
-        delete file;
-    }
-};
-using FileHandle = std::unique_ptr<SERIALIZE::GVFile, FileCloser>;
-
 int ManagerReadFile(const std::string& path, std::vector<uint8_t>* bytes)
 {
     GVFilesManager* files = GetFilesManager();
     if (!files)
         return 0;
-    FileHandle file(files->OpenFile(path, GV_FILE_READ));
+    SERIALIZE::GVFilePtr file(files->OpenFile(path, GV_FILE_READ));
     if (!file)
         return 0;
     bytes->clear();
@@ -114,7 +104,7 @@ int ManagerWriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
     GVFilesManager* files = GetFilesManager();
     if (!files)
         return 0;
-    FileHandle file(files->OpenFile(path, GV_FILE_WRITE));
+    SERIALIZE::GVFilePtr file(files->OpenFile(path, GV_FILE_WRITE));
     if (!file)
         return 0;
     file->Write(bytes.data(), static_cast<int>(bytes.size()));
