@@ -36,8 +36,9 @@ public:
 protected:
     using FilePtr = SERIALIZE::GVFilePtr;
 
-    // The file opened through GetFilesManager() for reading (25) or writing
-    // (26); null when it does not open (the files manager logs a missing file).
+    // The file opened through GetFilesManager() for reading (GV_FILE_READ) or
+    // writing (GV_FILE_WRITE); null when it does not open (the files manager
+    // logs a missing file).
     static FilePtr OpenFile(const std::string& fileName, int mode);
 
 private:

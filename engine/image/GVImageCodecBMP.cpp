@@ -42,7 +42,7 @@ void PutU16(std::vector<uint8_t>& out, uint16_t value)
 
 bool GVImageCodecBMP::CheckFile(const std::string& fileName)
 {
-    FilePtr file = OpenFile(fileName, 25);
+    FilePtr file = OpenFile(fileName, GV_FILE_READ);
     if (!file)
         return false;
     uint8_t signature[2] = {};
@@ -51,7 +51,7 @@ bool GVImageCodecBMP::CheckFile(const std::string& fileName)
 
 GVImage* GVImageCodecBMP::LoadImage(const std::string& fileName)
 {
-    FilePtr file = OpenFile(fileName, 25);
+    FilePtr file = OpenFile(fileName, GV_FILE_READ);
     if (!file)
         return nullptr;
     return Decode(*file, fileName);
@@ -159,7 +159,7 @@ bool GVImageCodecBMP::SaveImage(const GVImage* image, const std::string& fileNam
             std::snprintf(prefix, sizeof(prefix), "mip_%d_", i);
             levelName = prefix + fileName;
         }
-        FilePtr file = OpenFile(levelName, 26);
+        FilePtr file = OpenFile(levelName, GV_FILE_WRITE);
         if (!file)
             return false;
 

@@ -86,7 +86,7 @@ bool GVImageCodecTGA::SaveImage(const GVImage*, const std::string&)
 
 GVImage* GVImageCodecTGA::LoadImage(const std::string& fileName)
 {
-    FilePtr file = OpenFile(fileName, 25);
+    FilePtr file = OpenFile(fileName, GV_FILE_READ);
     if (!file)
         return nullptr;
     file->LoadToMemory();

@@ -168,7 +168,7 @@ bool GVImageCodecJPG::CheckFile(const std::string&)
 
 GVImage* GVImageCodecJPG::LoadImage(const std::string& fileName)
 {
-    FilePtr file = OpenFile(fileName, 25);
+    FilePtr file = OpenFile(fileName, GV_FILE_READ);
     if (!file)
         return nullptr;
     return Decode(*file);

@@ -95,7 +95,7 @@ bool ReadInto(PngDecode* state, SERIALIZE::GVFile* file)
 
 bool GVImageCodecPNG::CheckFile(const std::string& fileName)
 {
-    FilePtr file = OpenFile(fileName, 25);
+    FilePtr file = OpenFile(fileName, GV_FILE_READ);
     if (!file)
         return false;
     png_byte signature[8] = {};
@@ -104,7 +104,7 @@ bool GVImageCodecPNG::CheckFile(const std::string& fileName)
 
 GVImage* GVImageCodecPNG::LoadImage(const std::string& fileName)
 {
-    FilePtr file = OpenFile(fileName, 25);
+    FilePtr file = OpenFile(fileName, GV_FILE_READ);
     if (!file)
         return nullptr;
     return Decode(*file);
