@@ -2,6 +2,7 @@
 
 #include "engine/core/GVLog.h"
 #include "engine/core/GVServices.h"
+#include "engine/core/GVStdFile.h"
 #include "engine/image/GVImage.h"
 #include "engine/image/GVImageCodecManager.h"
 #include "engine/media/GVParticleEffectFile.h"
@@ -22,12 +23,6 @@ namespace
 const char kEffectsFolder[] = "Data\\ps\\";
 // An effect file is a few hundred bytes per emitter; the reader sees at most this.
 constexpr size_t kMaxEffectFileBytes = 4 * 1024 * 1024;
-
-struct FileCloser
-{
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
 // A typed effect name must stay inside the effects folder.
 bool IsAcceptedName(const std::string& name)
@@ -117,7 +112,7 @@ int GVParticleManager::LoadSystem(const std::string& name, int autoRemove)
         GetLog()->Warning("Particle effect name %s is refused.", name.c_str());
         return 0;
     }
-    FilePtr file(std::fopen(SERIALIZE::ToHostPath(kEffectsFolder + name).c_str(), "rb"));
+    GVStdFilePtr file(std::fopen(SERIALIZE::ToHostPath(kEffectsFolder + name).c_str(), "rb"));
     if (!file)
         return 0;
     std::string text;

@@ -5,23 +5,14 @@
 #include "engine/core/GVClassIds.h"
 #include "engine/core/GVLog.h"
 #include "engine/core/GVServices.h"
+#include "engine/core/GVStdFile.h"
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
-
-namespace
-{
-struct FileCloser
-{
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-}
 
 int KVRGameWorld::Options_Load(std::string fileName)
 {
-    FilePtr file(std::fopen(fileName.c_str(), "r"));
+    GVStdFilePtr file(std::fopen(fileName.c_str(), "r"));
     if (!file)
     {
         GetLog()->Error("KVRGameWorld::Options_Load() - Can't open file %s.", fileName.c_str());
@@ -68,7 +59,7 @@ int KVRGameWorld::Options_Save(std::string fileName)
     // Written to a neighbour and renamed into place, so a failed write never
     // leaves half a file behind.
     const std::string temporary = fileName + ".tmp";
-    FilePtr file(std::fopen(temporary.c_str(), "w"));
+    GVStdFilePtr file(std::fopen(temporary.c_str(), "w"));
     if (!file)
     {
         GetLog()->Error("KVRGameWorld::Options_Save() - Can't open file %s.", fileName.c_str());

@@ -1,9 +1,7 @@
 #pragma once
 
+#include "engine/core/GVStdFile.h"
 #include "engine/serialize/imp/ImpSource.h"
-
-#include <cstdio>
-#include <memory>
 
 // An archive file on disk, open for the source's lifetime.
 class ImpFileSource final : public ImpSource
@@ -17,10 +15,6 @@ public:
     const uint8_t* View(uint64_t offset, size_t count, std::vector<uint8_t>& scratch, size_t& got) override;
 
 private:
-    struct Closer
-    {
-        void operator()(FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<FILE, Closer> m_File;
+    GVStdFilePtr m_File;
     uint64_t m_Size = 0;
 };
