@@ -17,8 +17,7 @@ void RecordingFont::Release()
 
 bool RecordingFont::Create(const GVString& name, GVImage* glyphSheet)
 {
-    if (glyphSheet == nullptr || glyphSheet->GetLevelCount() == 0 ||
-        glyphSheet->GetLevel(0)->Width != glyphSheet->GetLevel(0)->Height)
+    if (!IsSquareSheet(glyphSheet))
     {
         GetLog()->Error("Can't create RecordingFont(Name: %s). Image is not a valid image.", name.c_str());
         return false;
@@ -29,10 +28,7 @@ bool RecordingFont::Create(const GVString& name, GVImage* glyphSheet)
         GetLog()->Error("RecordingFont::Create() Can't create texture.");
         return false;
     }
-    m_Name = name;
-    m_CellSize = glyphSheet->GetLevel(0)->Width / 16;
-    SetHeight(m_CellSize);
-    MeasureGlyphs(*glyphSheet);
+    TakeSheet(name, *glyphSheet);
     return true;
 }
 

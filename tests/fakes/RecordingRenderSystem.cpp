@@ -369,8 +369,7 @@ void RecordingRenderSystem::SetTexture(GVIRenderTexture* texture)
 GVGUIFont* RecordingRenderSystem::CreateFont(const GVString& name, GVImage* glyphSheet)
 {
     Record(GV_RS_CREATE_FONT);
-    if (glyphSheet == nullptr || glyphSheet->GetLevelCount() == 0 ||
-        glyphSheet->GetLevel(0)->Width != glyphSheet->GetLevel(0)->Height)
+    if (!GVGUIFont::IsSquareSheet(glyphSheet))
         return nullptr;
     auto font = std::make_unique<RecordingFont>(this);
     if (!font->Create(name, glyphSheet))
