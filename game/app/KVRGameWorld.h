@@ -86,10 +86,16 @@ public:
     int ScaleX(int v);
     int ScaleY(int v);
 
-    // Loads base + ".jpg" with the alpha of base + "_alpha.png" into the kept
-    // cache (persistent nonzero) or the dialog cache under the id; an id already
-    // present is left alone, a missing picture stores nothing.
-    void Texture_LoadAlpha(int persistent, std::string baseName, std::string id, GVTextureParams params);
+    // Texture caches; kept nonzero chooses texturesKept, 0 texturesDialog. A
+    // key already present is left alone (the first load wins); a picture that
+    // does not load or a texture the render system refuses stores nothing.
+    std::map<std::string, GVIRenderTexture*>& Cache(int kept);
+    void Texture_Load(int kept, std::string fileName, std::string key, GVTextureParams params);
+    // The skin pair base + ".jpg" with the alpha of base + "_alpha.png"; a
+    // missing or refused mask stores nothing.
+    void Texture_LoadAlpha(int kept, std::string baseName, std::string key, GVTextureParams params);
+    // Releases, deletes and erases the key's texture; an absent key is ignored.
+    void Texture_Release(int kept, std::string key);
 
     // Starts a fade that runs the callback at full black; ignored while a fade runs.
     int Fade_Start(KVRFadeCallback callback);

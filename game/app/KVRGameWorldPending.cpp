@@ -47,7 +47,6 @@ void KVRGameWorld::Update_Game() {}
 void KVRGameWorld::Render_Game() {}
 void KVRGameWorld::Background_Update() {}
 void KVRGameWorld::Background_Change() {}
-void KVRGameWorld::Texture_LoadAlpha(int, std::string, std::string, GVTextureParams) {}
 void KVRGameWorld::Fade_Update() {}
 
 int KVRGameWorld::Fade_Start(KVRFadeCallback)
