@@ -97,9 +97,16 @@ public:
     // Releases, deletes and erases the key's texture; an absent key is ignored.
     void Texture_Release(int kept, std::string key);
 
-    // Starts a fade that runs the callback at full black; ignored while a fade runs.
+    // Starts a fade that runs the callback at full black: 1 when started, 0
+    // when a fade already runs (its change stays, the new one is dropped).
     int Fade_Start(KVRFadeCallback callback);
+    // Called first in every frame's update: darkens or clears the cover by the
+    // frame timer's last delta and, at full black, runs the stored change and
+    // ticks the frame timer again.
     void Fade_Update();
+    // Draws the cover over the whole window while a fade runs; called last by
+    // the screens' render functions.
+    void Fade_Render();
     // Fade callback: leaves the game screen for the main menu.
     static int Game_ReturnToMenu();
 

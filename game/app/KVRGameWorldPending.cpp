@@ -47,12 +47,6 @@ void KVRGameWorld::Update_Game() {}
 void KVRGameWorld::Render_Game() {}
 void KVRGameWorld::Background_Update() {}
 void KVRGameWorld::Background_Change() {}
-void KVRGameWorld::Fade_Update() {}
-
-int KVRGameWorld::Fade_Start(KVRFadeCallback)
-{
-    return 0;
-}
 
 int KVRGameWorld::Game_ReturnToMenu()
 {
