@@ -22,3 +22,11 @@ void AppShutdown();
 
 // Nonzero when the program runs as the particle editor; set by AppConfigure.
 extern int g_ParticleEditorMode;
+
+// The two things the engine asks or tells the game between the hooks.
+// The game's current screen (1 is the main menu, where key presses go to the
+// topmost window); -1 while no game world exists.
+int AppGetScreenState();
+// The window was activated (nonzero) or deactivated (0); ignored while no game
+// world exists.
+void AppSetActive(int active);

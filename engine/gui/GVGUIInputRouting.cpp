@@ -9,7 +9,6 @@
 #include "engine/core/GVIInput.h"
 #include "engine/core/GVServices.h"
 #include "engine/gui/GVGUIWindow.h"
-#include "game/app/KVRGameWorld.h"
 
 #include <algorithm>
 
@@ -160,7 +159,7 @@ void GVGUIManager::HandleKeyDown(int scanCode)
     if (m_TopLevel.size() < 2)
         return;
     const unsigned char character = KeyToChar(code);
-    if (g_World && g_World->screenState == kMainMenuScreen)
+    if (AppGetScreenState() == kMainMenuScreen)
         m_TopLevel.back()->OnKeyDown(character, scanCode);
     else if (m_Hovered)
         m_Hovered->OnKeyDown(character, scanCode);

@@ -1,5 +1,5 @@
-// The world's construction and release, the frame dispatch, activation and the
-// game's start-up step.
+// The world's construction and release, the frame dispatch and the game's
+// start-up step.
 #include "game/app/KVRGameWorld.h"
 
 #include "engine/core/GVServices.h"
@@ -62,17 +62,6 @@ void KVRGameWorld::Render()
     case 3: Render_Game(); break;
     default: break;
     }
-}
-
-void KVRGameWorld::App_Deactivate()
-{
-    inactive = 1;
-}
-
-void KVRGameWorld::App_Activate()
-{
-    inactive = 0;
-    frameTimer.Reset();
 }
 
 void KVRGameWorld::Background_Free()

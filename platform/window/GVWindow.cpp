@@ -220,7 +220,7 @@ void GVWindow::Activate()
     m_Focused = true;
     SetActive(1);
     GVWindowResumeSound();
-    GVWindowTellWorld(1);
+    AppSetActive(1);
     if (GVISDLEventSink* sink = GVGetSDLEventSink())
         sink->OnFocusChange(1);
     if (m_Window)
@@ -235,7 +235,7 @@ void GVWindow::Deactivate(bool minimise)
     m_Focused = false;
     SetActive(0);
     GVWindowPauseSound();
-    GVWindowTellWorld(0);
+    AppSetActive(0);
     if (GVISDLEventSink* sink = GVGetSDLEventSink())
         sink->OnFocusChange(0);
     if (minimise && m_Window)

@@ -39,17 +39,6 @@ KVRGameWorld::KVRGameWorld() = default;
 
 KVRGameWorld::~KVRGameWorld() = default;
 
-void KVRGameWorld::App_Deactivate()
-{
-    inactive = 1;
-}
-
-void KVRGameWorld::App_Activate()
-{
-    inactive = 0;
-    frameTimer.Reset();
-}
-
 int KVRGameWorld::Fade_Start(KVRFadeCallback callback)
 {
     Record("Fade_Start");
