@@ -76,6 +76,7 @@ void RecordingRenderSystem::OnTextureBound(GVIRenderTexture* texture)
 void RecordingRenderSystem::OnTextureDeleted(RecordingRenderTexture* texture)
 {
     m_Textures.erase(texture);
+    m_DeletedTextureReleases.push_back(texture->ReleaseCount());
     if (m_State.BoundTexture == texture)
         m_State.BoundTexture = nullptr;
 }

@@ -100,6 +100,8 @@ public:
     // Textures made by CreateTexture and not yet deleted.
     int LiveTextureCount() const { return static_cast<int>(m_Textures.size()); }
     int CreatedTextureCount() const { return m_CreatedTextures; }
+    // How often each deleted texture had been released, in the order of deletion.
+    const std::vector<int>& DeletedTextureReleases() const { return m_DeletedTextureReleases; }
 
     // Called by the textures and fonts of this system.
     void OnTextureBound(GVIRenderTexture* texture);
@@ -178,5 +180,6 @@ private:
     // The switches that entering 2D mode saves.
     State m_Saved2D;
     std::set<RecordingRenderTexture*> m_Textures;
+    std::vector<int> m_DeletedTextureReleases;
     int m_CreatedTextures = 0;
 };
