@@ -36,8 +36,11 @@ void Drop(cairo_t* cr, bool down)
 
 Rgb CrystalColour(int type)
 {
-    static const Rgb kColours[8] = {Byte(95, 179, 237), Byte(131, 63, 23), Byte(49, 45, 28), Byte(77, 213, 45),
-                                    Byte(217, 116, 31), Byte(247, 0, 37),   Byte(126, 0, 117), Byte(255, 255, 255)};
+    // Each stands out from the board's plates and from the others (the data
+    // tests measure it): the blue is deep enough for pale ice, the violet and
+    // the black light enough at their rims for the dark floor.
+    static const Rgb kColours[8] = {Byte(15, 85, 215), Byte(130, 60, 20), Byte(40, 40, 44), Byte(77, 213, 45),
+                                    Byte(245, 145, 30), Byte(247, 0, 37),  Byte(160, 40, 185), Byte(255, 255, 255)};
     return kColours[type & 7];
 }
 
@@ -61,8 +64,8 @@ void Crystal(cairo_t* cr, int type, double cx, double cy, double r, double glow,
 {
     const Rgb base = CrystalColour(type);
     // Dark and white crystals need their own light and shade to read as glass.
-    const Rgb light = type == 2 ? Byte(130, 125, 110) : (type == 7 ? Byte(255, 255, 255) : Lighter(base, 0.55));
-    const Rgb shade = type == 7 ? Byte(150, 175, 205) : Darker(base, type == 2 ? 0.5 : 0.45);
+    const Rgb light = type == 2 ? Byte(175, 180, 195) : (type == 7 ? Byte(255, 255, 255) : Lighter(base, 0.55));
+    const Rgb shade = type == 7 ? Byte(105, 130, 180) : Darker(base, type == 2 ? 0.5 : 0.45);
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_rotate(cr, angle);
@@ -101,9 +104,18 @@ void Crystal(cairo_t* cr, int type, double cx, double cy, double r, double glow,
     cairo_set_source(cr, body);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(body);
-    SetColour(cr, Darker(base, 0.6), 0.85 * alpha);
-    cairo_set_line_width(cr, std::max(1.0, r * 0.05));
+    // A dark outline with a light rim just inside it: the shape reads on the
+    // pale ice plates by the one and on the dark floor by the other.
+    SetColour(cr, type == 2 ? Byte(8, 8, 12) : (type == 7 ? Byte(50, 70, 115) : Darker(base, 0.6)), 0.9 * alpha);
+    cairo_set_line_width(cr, std::max(1.5, r * 0.1));
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    cairo_scale(cr, r * 0.86, r * 0.86);
+    CrystalPath(cr, type);
+    cairo_restore(cr);
+    SetColour(cr, type == 2 ? Byte(175, 185, 205) : Lighter(base, 0.6), 0.75 * alpha);
+    cairo_set_line_width(cr, std::max(1.0, r * 0.07));
     cairo_stroke(cr);
 
     // Facets: the shape again, smaller, as the crystal's table, joined to the rim.
@@ -114,7 +126,7 @@ void Crystal(cairo_t* cr, int type, double cx, double cy, double r, double glow,
         cairo_translate(cr, -0.12, -0.15);
         CrystalPath(cr, type);
         cairo_restore(cr);
-        SetColour(cr, Lighter(base, 0.3), 0.35 * alpha);
+        SetColour(cr, Lighter(base, type == 2 ? 0.45 : 0.3), (type == 2 ? 0.6 : 0.35) * alpha);
         cairo_fill_preserve(cr);
         SetColour(cr, {1, 1, 1}, 0.35 * alpha);
         cairo_set_line_width(cr, std::max(0.8, r * 0.03));

@@ -135,7 +135,7 @@ Picture CellPlates()
     for (int level = 0; level < 4; ++level)
     {
         const double x = cellX[level], y = cellY[level];
-        FillRect(cr, x, y, 64, 64, Byte(38, 62, 110), Byte(22, 40, 80));
+        FillRect(cr, x, y, 64, 64, Byte(50, 74, 118), Byte(32, 52, 92));
         RoundedRect(cr, x + 2, y + 2, 60, 60, 6);
         SetColour(cr, Byte(50, 80, 135), 0.6);
         cairo_set_line_width(cr, 1.5);

@@ -14,6 +14,8 @@
 
 #include <unzip.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -79,6 +81,12 @@ std::vector<std::string> PlainPictures()
         s.push_back(Numbered("back%d.jpg", n));
     return s;
 }
+
+// A crystal must stand out from every plate of the board and from every other
+// crystal. The figures are CIE94 colour differences: about 2 is the smallest
+// step anyone notices, 20 tells two colours apart at a glance.
+constexpr double kMinOutlineContrast = 33;
+constexpr double kMinCrystalDistance = 20;
 
 bool IsPowerOfTwo(int v) { return v >= 4 && (v & (v - 1)) == 0; }
 
@@ -228,6 +236,140 @@ TEST_F(AssetDataTest, FontSheetsHoldEveryPrintableGlyphInsideItsCell)
     for (int y = 0; y < 512; y += 7)
         for (int x = 0; x < 512; x += 7)
             ASSERT_EQ((GVRGB{255, 255, 255}), gui->GetPixel(x, y)) << x << "," << y;
+}
+
+// CIE L*a*b* of an sRGB colour (D65): distances in it follow what the eye sees
+// far better than distances in RGB, which overrate a blue-against-black change.
+struct Lab
+{
+    double L = 0, a = 0, b = 0;
+};
+
+Lab ToLab(double r, double g, double b)
+{
+    const auto linear = [](double c) {
+        c /= 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double R = linear(r), G = linear(g), B = linear(b);
+    const double X = (0.4124 * R + 0.3576 * G + 0.1805 * B) / 0.95047;
+    const double Y = 0.2126 * R + 0.7152 * G + 0.0722 * B;
+    const double Z = (0.0193 * R + 0.1192 * G + 0.9505 * B) / 1.08883;
+    const auto f = [](double t) { return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116; };
+    return {116 * f(Y) - 16, 500 * (f(X) - f(Y)), 200 * (f(Y) - f(Z))};
+}
+
+// CIE94 colour difference (graphic-arts weights) from a reference colour: unlike
+// the plain Lab distance it does not count a saturated navy against a grey as a
+// big step, which the eye barely sees on a dark board. Between two crystals,
+// neither being the reference, the weights take the geometric mean chroma.
+double Distance(const Lab& reference, const Lab& q, bool symmetric = false)
+{
+    const double c1 = std::hypot(reference.a, reference.b), c2 = std::hypot(q.a, q.b);
+    const double dL = reference.L - q.L, dC = c1 - c2;
+    const double dA = reference.a - q.a, dB = reference.b - q.b;
+    const double dH2 = std::max(0.0, dA * dA + dB * dB - dC * dC);
+    const double c = symmetric ? std::sqrt(c1 * c2) : c1;
+    const double sC = 1 + 0.045 * c, sH = 1 + 0.015 * c;
+    return std::sqrt(dL * dL + (dC / sC) * (dC / sC) + dH2 / (sH * sH));
+}
+
+// How a crystal stands out from a plate. A shape is read by its outline: a
+// ring of the crystal that differs from the plate around it all the way round,
+// be it a dark edge on pale ice or a light rim on the dark floor. Rings are the
+// crystal's pixels (mask at least half) at 1 .. 5 pixels from the outside; each
+// is laid over the plate as the board draws it and compared with the bare plate
+// there, and the best ring counts. A bright gloss spot in the middle of a
+// crystal whose edge melts into the plate does not pass it.
+struct Contrast
+{
+    double outline = 0; // mean delta E94 of the best ring
+    Lab mean;           // mean colour of the whole crystal
+};
+
+Contrast Measure(const GVImage& colour, const GVImage& mask, int cellX, int cellY, const GVImage& plates,
+                 int plateX, int plateY, int size)
+{
+    const auto inside = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < size && y < size && mask.GetAlpha(cellX + x, cellY + y) >= 128;
+    };
+    constexpr int kRings = 5;
+    double ring[kRings + 1] = {}, ringCount[kRings + 1] = {};
+    double r = 0, g = 0, b = 0;
+    int count = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            if (!inside(x, y))
+                continue;
+            const int alpha = mask.GetAlpha(cellX + x, cellY + y);
+            const GVRGB top = colour.GetPixel(cellX + x, cellY + y);
+            r += top.R;
+            g += top.G;
+            b += top.B;
+            ++count;
+            int depth = 1;
+            while (depth <= kRings)
+            {
+                bool outside = false;
+                for (int dy = -depth; dy <= depth && !outside; ++dy)
+                    for (int dx = -depth; dx <= depth && !outside; ++dx)
+                        outside = !inside(x + dx, y + dy);
+                if (outside)
+                    break;
+                ++depth;
+            }
+            if (depth > kRings)
+                continue;
+            const GVRGB under = plates.GetPixel(plateX + x * 64 / size, plateY + y * 64 / size);
+            const auto over = [alpha](int t, int u) { return (t * alpha + u * (255 - alpha)) / 255.0; };
+            const Lab seen = ToLab(over(top.R, under.R), over(top.G, under.G), over(top.B, under.B));
+            ring[depth] += Distance(ToLab(under.R, under.G, under.B), seen);
+            ++ringCount[depth];
+        }
+    Contrast c;
+    for (int d = 1; d <= kRings; ++d)
+        if (ringCount[d] > 0)
+            c.outline = std::max(c.outline, ring[d] / ringCount[d]);
+    if (count > 0)
+        c.mean = ToLab(r / count, g / count, b / count);
+    return c;
+}
+
+TEST_F(AssetDataTest, EveryCrystalStandsOutAgainstEveryPlateAndEveryOtherCrystal)
+{
+    auto plates = Load("field_quad_states.bmp");
+    ASSERT_NE(nullptr, plates);
+    ASSERT_EQ(128, plates->GetLevel(0)->Width);
+    // The plates of ice 0 .. 3 lie top-left, top-right, bottom-right, bottom-left
+    // (image row 0 is the picture's bottom).
+    const int plateX[4] = {0, 64, 64, 0}, plateY[4] = {64, 64, 0, 0};
+    Lab means[8];
+    for (int type = 0; type < 8; ++type)
+    {
+        const std::string name = Numbered("items\\game_item_%02d", type + 1);
+        auto colour = Load(name + ".jpg");
+        auto mask = Load(name + "_alpha.png");
+        ASSERT_NE(nullptr, colour);
+        ASSERT_NE(nullptr, mask);
+        // Frame 0, the idle crystal, is the sheet's top-left 64 x 64 cell.
+        const int cell = colour->GetLevel(0)->Width / 8;
+        for (int ice = 0; ice < 4; ++ice)
+        {
+            const Contrast c =
+                Measure(*colour, *mask, 0, colour->GetLevel(0)->Height - cell, *plates, plateX[ice], plateY[ice], cell);
+            std::printf("crystal %d on ice %d: outline delta E %.1f\n", type + 1, ice, c.outline);
+            EXPECT_GE(c.outline, kMinOutlineContrast) << "crystal " << type + 1 << " on ice " << ice;
+            means[type] = c.mean;
+        }
+    }
+    for (int p = 0; p < 8; ++p)
+        for (int q = p + 1; q < 8; ++q)
+        {
+            const double distance = Distance(means[p], means[q], true);
+            std::printf("crystal %d against %d: delta E %.1f\n", p + 1, q + 1, distance);
+            EXPECT_GE(distance, kMinCrystalDistance) << "crystals " << p + 1 << " and " << q + 1;
+        }
 }
 
 TEST_F(AssetDataTest, LevelListsNameExactlyTheLevelsOfEachMode)
