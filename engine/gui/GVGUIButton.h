@@ -22,6 +22,7 @@ public:
     void SetFontHeight(int height) { m_FontHeight = height; }
     int GetFontHeight() const { return m_FontHeight; }
     void SetFontName(const GVString& name) { m_FontName = name; }
+    const GVString& GetFontName() const { return m_FontName; }
     int IsPressed() const { return m_Pressed; }
     int IsHovered() const { return m_Hovered; }
 

@@ -5,7 +5,7 @@
 #include "engine/gui/GVGUIProgressBar.h"
 #include "engine/gui/GVGUIStatic.h"
 #include "engine/gui/GVShellOpen.h"
-#include "tests/engine/gui/GuiTestEnvironment.h"
+#include "tests/fakes/GuiTest.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "engine/gui/GVGUIButton.h"
 #include "engine/gui/GVGUIEditBox.h"
 #include "game/app/KVRGameWorld.h"
-#include "tests/engine/gui/GuiTestEnvironment.h"
+#include "tests/fakes/GuiTest.h"
 #include "tests/fakes/FakeGameWorld.h"
 
 #include <string>

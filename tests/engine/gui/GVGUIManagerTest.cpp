@@ -9,7 +9,7 @@
 #include "engine/gui/GVGUIScrollBar.h"
 #include "engine/gui/GVGUISlider.h"
 #include "engine/gui/GVGUIStatic.h"
-#include "tests/engine/gui/GuiTestEnvironment.h"
+#include "tests/fakes/GuiTest.h"
 #include "tests/fakes/LogCapture.h"
 
 #include <typeinfo>

@@ -1,7 +1,7 @@
 #include "engine/gui/GVGUIListBox.h"
 #include "engine/gui/GVGUIScrollBar.h"
 #include "engine/gui/GVGUISlider.h"
-#include "tests/engine/gui/GuiTestEnvironment.h"
+#include "tests/fakes/GuiTest.h"
 
 namespace
 {

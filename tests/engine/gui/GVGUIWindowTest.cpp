@@ -1,6 +1,6 @@
 #include "engine/gui/GVGUIWindow.h"
 
-#include "tests/engine/gui/GuiTestEnvironment.h"
+#include "tests/fakes/GuiTest.h"
 
 namespace
 {

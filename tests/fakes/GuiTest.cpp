@@ -1,4 +1,4 @@
-#include "tests/engine/gui/GuiTestEnvironment.h"
+#include "tests/fakes/GuiTest.h"
 
 #include "engine/image/GVImage.h"
 #include "tests/fakes/GuiCursor.h"

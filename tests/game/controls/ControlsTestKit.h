@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/gui/GVGUIManager.h"
+#include "game/app/KVRGameWorld.h"
+#include "game/controls/KVRSkinCell.h"
+#include "tests/fakes/FakeClock.h"
+#include "tests/fakes/FakeGameWorld.h"
+#include "tests/fakes/GameDataFiles.h"
+#include "tests/fakes/GuiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class GVGUIButton;
+class GVIRenderTexture;
+
+// Skinned controls on the GUI fakes (800 x 600 window, recording render
+// system, font "FONT_TEST") with a recording game world and the generated game
+// data behind the files manager, so skins load from their real pictures. The
+// world's frame timer runs on a fake clock. Tests skip without the data.
+class ControlsTest : public GuiTest
+{
+protected:
+    ControlsTest();
+    ~ControlsTest() override;
+    void SetUp() override;
+
+    // Makes the control with new and attaches it to the GUI manager at (x, y)
+    // with its own size (the constructor's); a parent makes it a child.
+    template <typename T>
+    T* Attach(const std::string& id, const std::string& caption, int x, int y, GVGUIWindow* parent = nullptr)
+    {
+        T* control = new T;
+        const GVPoint size = control->GetSize(nullptr);
+        if (!gui.AttachWindow(id, caption, x, y, size.x, size.y, parent, 0, control))
+        {
+            delete control;
+            return nullptr;
+        }
+        return control;
+    }
+
+    // Puts a push button in a look through its own event operations: hovered
+    // or not, pressed or not, enabled or not.
+    static void SetLook(GVGUIButton& button, bool hovered, bool pressed, bool enabled);
+
+    // Moves the world's frame timer on by one frame of the given length.
+    void Frame(uint32_t ms);
+
+    // Forgets the recording, renders the window and returns its textured
+    // rectangles drawn with the texture (text glyphs use the font's).
+    std::vector<RecordingRenderSystem::Call> RenderRects(GVGUIWindow& window, GVIRenderTexture* texture);
+    // The cached texture of a key, or null.
+    GVIRenderTexture* Cached(int kept, const std::string& key);
+    static KVRSkinCell CellOf(const RecordingRenderSystem::Call& call);
+    static std::vector<int> RectOf(const RecordingRenderSystem::Call& call);
+
+    FakeClock clock;
+    FakeGameWorldScope world;
+    GameDataFiles data;
+};
+
+// Cells compare within a float's rounding.
+::testing::AssertionResult SameCell(const KVRSkinCell& expected, const KVRSkinCell& actual);
