@@ -2,6 +2,8 @@
 
 #include "engine/core/GVClassIds.h"
 #include "engine/core/GVEngineSettings.h"
+#include "engine/core/GVLog.h"
+#include "engine/core/GVServices.h"
 #include "game/app/KVRGameWorld.h"
 
 #include <climits>
@@ -21,6 +23,20 @@ int ReadNumber(const std::string& text)
     return static_cast<int>(value);
 }
 
+// A side of 0 or less (text without digits reads as 0) would open a window
+// that no screen or dialog fits in, and nothing inside the game could undo it.
+void SetWindowSide(int* side, const char* word, const std::string& value)
+{
+    const int number = ReadNumber(value);
+    if (number > 0)
+    {
+        *side = number;
+        return;
+    }
+    GetLog()->Warning("Command line: -%s %s ignored, a window side must be above 0; it stays %d.", word,
+                      value.c_str(), *side);
+}
+
 void ApplyWord(const std::string& word, const std::vector<std::string>& values, GVEngineSettings* settings)
 {
     const bool hasValue = !values.empty();
@@ -35,9 +51,9 @@ void ApplyWord(const std::string& word, const std::vector<std::string>& values, 
     else if (word == "bpp" && hasValue)
         settings->BitsPerPixel = ReadNumber(value);
     else if (word == "width" && hasValue)
-        settings->Width = ReadNumber(value);
+        SetWindowSide(&settings->Width, "width", value);
     else if (word == "height" && hasValue)
-        settings->Height = ReadNumber(value);
+        SetWindowSide(&settings->Height, "height", value);
     else if (word == "fullscreen")
         settings->FullScreen = 1;
     else if (word == "windowed")

@@ -10,6 +10,23 @@
 #include <cstdio>
 #include <cstring>
 
+namespace
+{
+// A side of 0 or less would open a window that no screen or dialog fits in,
+// the options dialog included, so the file could never be mended from inside
+// the game.
+void TakeWindowSide(int32_t& side, const char* key, int value)
+{
+    if (value > 0)
+    {
+        side = value;
+        return;
+    }
+    GetLog()->Warning("KVRGameWorld::Options_Load() - %s : %d ignored, a window side must be above 0; it stays %d.",
+                      key, value, side);
+}
+}
+
 int KVRGameWorld::Options_Load(std::string fileName)
 {
     GVStdFilePtr file(std::fopen(fileName.c_str(), "r"));
@@ -33,9 +50,9 @@ void KVRReadOptions(std::FILE* in, KVRGameWorld& world)
     if (std::fscanf(in, "SOUND VOLUME : %d\n", &value) == 1)
         world.soundVolume = value;
     if (std::fscanf(in, "WIDTH : %d\n", &value) == 1)
-        world.screenWidth = value;
+        TakeWindowSide(world.screenWidth, "WIDTH", value);
     if (std::fscanf(in, "HEIGHT : %d\n", &value) == 1)
-        world.screenHeight = value;
+        TakeWindowSide(world.screenHeight, "HEIGHT", value);
     if (std::fscanf(in, "BPP : %d\n", &value) == 1)
         world.bitsPerPixel = value;
     // The token is consumed whole (a bounded read, then the rest of the run),

@@ -3,6 +3,7 @@
 #include "engine/core/GVClassIds.h"
 #include "engine/core/GVEngineSettings.h"
 #include "game/app/KVRGameWorld.h"
+#include "tests/fakes/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,10 @@ const Case kCases[] = {
     {"-fullscreen -windowed", W, H, B, 0, R, 0, 0},
     {"some text -editor", W, H, B, F, R, 1, 0},
     {"-pseditor", W, H, B, F, R, 0, 1},
-    {"-width abc", 0, H, B, F, R, 0, 0},
+    {"-width abc", W, H, B, F, R, 0, 0},
+    {"-width 0 -height 0", W, H, B, F, R, 0, 0},
+    {"-width 800 -width 0", 800, H, B, F, R, 0, 0},
+    {"-height +0 -bpp 16", W, H, 16, F, R, 0, 0},
     {"-height 600 -bpp 16", W, 600, 16, F, R, 0, 0},
     {"-height 12x", W, 12, B, F, R, 0, 0},
     {"-width 99999999999", 2147483647, H, B, F, R, 0, 0},
@@ -85,3 +89,24 @@ TEST_P(KVRCommandLineTest, AppliesTheWordsToTheSettingsAndFlags)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, KVRCommandLineTest, ::testing::ValuesIn(kCases));
+
+TEST(KVRCommandLine, AnIgnoredWindowSideIsLoggedWithItsValue)
+{
+    struct Row
+    {
+        const char* line;
+        const char* warning;
+    };
+    for (const Row& row : {Row{"-width abc", "Warning: Command line: -width abc ignored, a window side must be above 0; "
+                                             "it stays 1024."},
+                           Row{"-height 0", "Warning: Command line: -height 0 ignored, a window side must be above 0; "
+                                            "it stays 768."}})
+    {
+        LogCapture log;
+        GVEngineSettings settings;
+        settings.Width = W;
+        settings.Height = H;
+        KVRApplyCommandLine(row.line, &settings);
+        EXPECT_TRUE(log.Contains(row.warning)) << row.line;
+    }
+}

@@ -51,6 +51,9 @@ const ReadCase kReadCases[] = {
     {"Empty", "", {80, 100, 1024, 768, 32, 0, 6}},
     {"WindowsLineEnds", "MUSIC VOLUME : 7\r\nSOUND VOLUME : 8\r\n", {7, 8, 1024, 768, 32, 0, 6}},
     {"NegativeValuesAreNotChecked", "MUSIC VOLUME : -5\n", {-5, 100, 1024, 768, 32, 0, 6}},
+    {"WindowSidesOfZeroOrLessAreIgnoredAndReadingGoesOn",
+     "MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : 0\nHEIGHT : -600\nBPP : 5\nRENDER : OGL\nFULLSCREEN : 1\n",
+     {1, 2, 1024, 768, 5, 1, 5}},
 };
 }
 
@@ -80,6 +83,19 @@ TEST(KVRGameWorldOptions, RenderLineWithLongDx8TokenStillReadsFullScreen)
     ASSERT_EQ(world.Options_Load("options.ini"), 1);
     EXPECT_EQ(world.renderClassId, 6);
     EXPECT_EQ(world.fullScreen, 1);
+}
+
+TEST(KVRGameWorldOptions, AnIgnoredWindowSideIsLoggedWithItsValue)
+{
+    LogCapture log;
+    log.Directory().WriteFile("options.ini", "MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : 0\nHEIGHT : -600\n");
+    KVRGameWorld world;
+    world.screenWidth = 800;
+    ASSERT_EQ(world.Options_Load("options.ini"), 1);
+    EXPECT_TRUE(log.Contains("Warning: KVRGameWorld::Options_Load() - WIDTH : 0 ignored, a window side must be above "
+                             "0; it stays 800."));
+    EXPECT_TRUE(log.Contains("Warning: KVRGameWorld::Options_Load() - HEIGHT : -600 ignored, a window side must be "
+                             "above 0; it stays 768."));
 }
 
 TEST(KVRGameWorldOptions, MissingFileLogsAndKeepsTheRecord)
