@@ -161,25 +161,86 @@ Picture PenguinSheet(int n)
     return canvas.ToPicture();
 }
 
+// The ten frozen creatures, one per location. Each has its own silhouette
+// (sitting, lying, tall or broad), its own ears, face and tail, and a colour of
+// its own, so that no two are taken for one another inside the ice.
+enum class Ears
+{
+    Round,
+    Pointed,
+    Long,
+    Tufts,
+    None,
+};
+
+enum class Face
+{
+    Muzzle, // a round snout with a nose
+    Snout,  // a long pointed snout
+    Beak,
+    Tusks,  // a whisker pad with two tusks
+};
+
+enum class Tail
+{
+    None,
+    Bushy, // a long brush curving round the side, white tip
+    Curl,  // a big curl standing up behind the back
+};
+
 struct CreatureLook
 {
+    const char* what;
     Rgb fur, belly;
-    int ears; // 0 round, 1 pointed, 2 long, 3 tufts, 4 antlers, 5 none
-    bool tall;
+    Ears ears;
+    Face face;
+    Tail tail;
+    bool tall;      // drawn in a 128-wide picture
+    bool lying;     // a long body close to the ground
+    bool antlers;
+    bool spots;
+    bool bigEyes;
+    Rgb nose;
 };
 
 const CreatureLook kCreatures[10] = {
-    {Byte(230, 120, 40), Byte(250, 235, 215), 1, false}, // fox
-    {Byte(150, 110, 70), Byte(230, 210, 170), 3, true},  // owl
-    {Byte(235, 235, 240), Byte(250, 240, 240), 2, true}, // snow hare
-    {Byte(140, 150, 165), Byte(200, 205, 215), 5, false}, // seal
-    {Byte(160, 110, 70), Byte(230, 200, 160), 4, true},  // reindeer
-    {Byte(120, 80, 50), Byte(200, 160, 120), 0, false},  // bear cub
-    {Byte(200, 100, 50), Byte(245, 220, 190), 3, false}, // squirrel
-    {Byte(245, 245, 235), Byte(255, 255, 250), 0, false}, // polar bear
-    {Byte(120, 120, 130), Byte(220, 220, 225), 1, true},  // wolf pup
-    {Byte(250, 250, 255), Byte(230, 240, 255), 0, false}, // arctic fox... a snowy cat
+    {"fox", Byte(235, 115, 35), Byte(252, 240, 225), Ears::Pointed, Face::Snout, Tail::Bushy, false, false, false,
+     false, false, Byte(35, 25, 25)},
+    {"owl", Byte(150, 105, 60), Byte(235, 215, 175), Ears::Tufts, Face::Beak, Tail::None, true, false, false, true,
+     true, Byte(240, 165, 40)},
+    {"snow hare", Byte(236, 238, 245), Byte(255, 250, 250), Ears::Long, Face::Muzzle, Tail::None, true, false, false,
+     false, false, Byte(230, 120, 140)},
+    {"seal", Byte(125, 140, 160), Byte(190, 200, 215), Ears::None, Face::Muzzle, Tail::None, false, true, false, true,
+     true, Byte(30, 30, 35)},
+    {"reindeer", Byte(150, 100, 60), Byte(235, 215, 185), Ears::Pointed, Face::Muzzle, Tail::None, true, false, true,
+     false, false, Byte(225, 40, 40)},
+    {"bear cub", Byte(115, 75, 45), Byte(200, 160, 115), Ears::Round, Face::Muzzle, Tail::None, false, false, false,
+     false, false, Byte(35, 22, 18)},
+    {"squirrel", Byte(190, 80, 30), Byte(250, 220, 180), Ears::Tufts, Face::Muzzle, Tail::Curl, true, false, false,
+     false, false, Byte(40, 25, 20)},
+    {"polar bear", Byte(250, 246, 232), Byte(255, 252, 242), Ears::Round, Face::Snout, Tail::None, false, false,
+     false, false, false, Byte(25, 25, 30)},
+    {"wolf", Byte(110, 115, 128), Byte(225, 228, 235), Ears::Pointed, Face::Snout, Tail::Bushy, true, false, false,
+     false, false, Byte(25, 25, 30)},
+    {"walrus", Byte(165, 115, 80), Byte(205, 160, 120), Ears::None, Face::Tusks, Tail::None, false, true, false,
+     false, false, Byte(60, 35, 25)},
 };
+
+void Eye(cairo_t* cr, double x, double y, double r, bool big)
+{
+    if (big)
+    {
+        cairo_arc(cr, x, y, r * 1.9, 0, 2 * M_PI);
+        SetColour(cr, Byte(255, 205, 60));
+        cairo_fill(cr);
+    }
+    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+    SetColour(cr, Byte(25, 20, 30));
+    cairo_fill(cr);
+    cairo_arc(cr, x - r * 0.35, y - r * 0.4, r * 0.35, 0, 2 * M_PI);
+    SetColour(cr, kSnow);
+    cairo_fill(cr);
+}
 
 Picture Creature(int n)
 {
@@ -187,98 +248,273 @@ Picture Creature(int n)
     const int w = c.tall ? 128 : 256;
     Canvas canvas(w, 256);
     cairo_t* cr = canvas.Cr();
-    const double cx = w / 2.0;
-    const double bodyRx = c.tall ? 44 : 70, bodyRy = c.tall ? 70 : 60;
-    const double bodyY = 180, headY = c.tall ? 86 : 100, headR = c.tall ? 38 : 46;
+    const double cx = c.lying ? w * 0.55 : w / 2.0;
+    const double bodyRx = c.lying ? 100 : (c.tall ? 40 : 64), bodyRy = c.lying ? 52 : (c.tall ? 66 : 62);
+    const double bodyY = c.lying ? 196 : 180;
+    const double headR = c.lying ? 44 : (c.tall ? 34 : 44);
+    const double headX = c.lying ? cx - 60 : cx, headY = c.lying ? 132 : (c.tall ? 92 : 100);
+    const Rgb dark = Darker(c.fur, 0.3);
+
+    // Tails behind the body.
+    if (c.tail == Tail::Bushy)
+    {
+        // In a narrow picture the brush hangs down the side instead of sweeping out.
+        const double k = c.tall ? 0.45 : 1.0;
+        const double tx = cx + bodyRx * (c.tall ? 0.55 : 0.7);
+        cairo_move_to(cr, tx - 10, bodyY + bodyRy * 0.7);
+        cairo_curve_to(cr, tx + 60 * k, bodyY + 40, tx + 50 * k, bodyY - 60, tx + 10 * k, bodyY - 80);
+        cairo_curve_to(cr, tx + 20 * k, bodyY - 40, tx + 10 * k, bodyY + 10, tx - 20, bodyY + bodyRy * 0.3);
+        cairo_close_path(cr);
+        FillVertical(cr, bodyY - 80, bodyY + bodyRy, Lighter(c.fur, 0.1), dark);
+        cairo_new_path(cr);
+        Ellipse(cr, tx + 12 * k, bodyY - 72, 13 * k + 4, 17, 0.5);
+        SetColour(cr, c.tall ? Darker(c.fur, 0.45) : kSnow);
+        cairo_fill(cr);
+    }
+    else if (c.tail == Tail::Curl)
+    {
+        // A big question-mark curl that rises above the head.
+        cairo_move_to(cr, cx + 20, bodyY + 55);
+        cairo_curve_to(cr, cx + 75, bodyY + 20, cx + 70, 30, cx + 20, 22);
+        cairo_curve_to(cr, cx - 15, 18, cx - 5, 60, cx + 22, 55);
+        cairo_curve_to(cr, cx + 45, 60, cx + 40, bodyY - 20, cx + 5, bodyY + 30);
+        cairo_close_path(cr);
+        FillVertical(cr, 18, bodyY + 55, Lighter(c.fur, 0.2), dark);
+        cairo_new_path(cr);
+    }
+
     // Body and belly.
     Ellipse(cr, cx, bodyY, bodyRx, bodyRy);
     FillVertical(cr, bodyY - bodyRy, bodyY + bodyRy, Lighter(c.fur, 0.15), Darker(c.fur, 0.25));
     cairo_new_path(cr);
-    Ellipse(cr, cx, bodyY + 10, bodyRx * 0.6, bodyRy * 0.65);
+    if (c.lying)
+        Ellipse(cr, cx, bodyY + bodyRy * 0.45, bodyRx * 0.75, bodyRy * 0.45);
+    else
+        Ellipse(cr, cx, bodyY + 10, bodyRx * 0.6, bodyRy * 0.65);
     SetColour(cr, c.belly);
     cairo_fill(cr);
-    // Ears or antlers.
+    if (c.spots)
+    {
+        ArtRandom random(static_cast<uint32_t>(n * 31 + 3));
+        for (int i = 0; i < 14; ++i)
+        {
+            const double a = random.Range(0, 2 * M_PI), d = random.Range(0.3, 0.85);
+            Ellipse(cr, cx + std::cos(a) * bodyRx * d, bodyY + std::sin(a) * bodyRy * d * 0.8, random.Range(3, 6),
+                    random.Range(2, 4), a);
+            SetColour(cr, dark, 0.6);
+            cairo_fill(cr);
+        }
+    }
+    if (c.face == Face::Beak)
+    {
+        // Folded wings down the sides.
+        for (int side = -1; side <= 1; side += 2)
+        {
+            Ellipse(cr, cx + side * bodyRx * 0.8, bodyY, bodyRx * 0.32, bodyRy * 0.8, side * 0.12);
+            FillVertical(cr, bodyY - bodyRy, bodyY + bodyRy, c.fur, dark);
+            cairo_new_path(cr);
+        }
+    }
+
+    // Ears and antlers behind the head.
     for (int side = -1; side <= 1; side += 2)
     {
-        const double ex = cx + side * headR * 0.6, ey = headY - headR * 0.7;
+        const double ex = headX + side * headR * 0.6, ey = headY - headR * 0.7;
         switch (c.ears)
         {
-        case 0:
+        case Ears::Round:
             cairo_arc(cr, ex, ey + 6, headR * 0.3, 0, 2 * M_PI);
             SetColour(cr, c.fur);
             cairo_fill(cr);
+            cairo_arc(cr, ex, ey + 6, headR * 0.16, 0, 2 * M_PI);
+            SetColour(cr, Darker(c.fur, 0.2));
+            cairo_fill(cr);
             break;
-        case 1:
-        case 3:
-            cairo_move_to(cr, ex - side * 14, ey + 10);
-            cairo_line_to(cr, ex + side * 6, ey - (c.ears == 1 ? 30 : 20));
+        case Ears::Pointed:
+        case Ears::Tufts:
+        {
+            const double tip = c.ears == Ears::Pointed ? 34 : 24;
+            cairo_move_to(cr, ex - side * 14, ey + 12);
+            cairo_line_to(cr, ex + side * 6, ey - tip);
             cairo_line_to(cr, ex + side * 16, ey + 14);
             cairo_close_path(cr);
             SetColour(cr, Darker(c.fur, 0.1));
             cairo_fill(cr);
+            if (c.ears == Ears::Pointed)
+            {
+                cairo_move_to(cr, ex - side * 2, ey + 4);
+                cairo_line_to(cr, ex + side * 6, ey - tip * 0.6);
+                cairo_line_to(cr, ex + side * 11, ey + 6);
+                cairo_close_path(cr);
+                SetColour(cr, Darker(c.fur, 0.5));
+                cairo_fill(cr);
+            }
+            else
+            {
+                // Tufts: a few hairs off the tip.
+                for (int k = -1; k <= 1; ++k)
+                {
+                    cairo_move_to(cr, ex + side * 6, ey - tip);
+                    cairo_line_to(cr, ex + side * (8 + k * 4), ey - tip - 12);
+                }
+                SetColour(cr, Darker(c.fur, 0.35));
+                cairo_set_line_width(cr, 2.5);
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                cairo_stroke(cr);
+            }
             break;
-        case 2:
-            Ellipse(cr, ex, ey - 28, 10, 34, side * 0.15);
+        }
+        case Ears::Long:
+            Ellipse(cr, ex, ey - 30, 10, 36, side * 0.15);
             SetColour(cr, c.fur);
             cairo_fill(cr);
+            Ellipse(cr, ex, ey - 28, 5, 28, side * 0.15);
+            SetColour(cr, Byte(245, 190, 200));
+            cairo_fill(cr);
             break;
-        case 4:
-            cairo_move_to(cr, ex, ey + 6);
-            cairo_line_to(cr, ex + side * 8, ey - 26);
-            cairo_line_to(cr, ex + side * 22, ey - 40);
-            cairo_move_to(cr, ex + side * 8, ey - 26);
-            cairo_line_to(cr, ex - side * 2, ey - 44);
-            cairo_move_to(cr, ex + side * 4, ey - 12);
-            cairo_line_to(cr, ex + side * 18, ey - 16);
-            SetColour(cr, Byte(120, 80, 40));
+        case Ears::None:
+            break;
+        }
+        if (c.antlers)
+        {
+            cairo_move_to(cr, ex, ey + 4);
+            cairo_line_to(cr, ex + side * 10, ey - 26);
+            cairo_line_to(cr, ex + side * 26, ey - 42);
+            cairo_move_to(cr, ex + side * 10, ey - 26);
+            cairo_line_to(cr, ex - side * 2, ey - 48);
+            cairo_move_to(cr, ex + side * 5, ey - 12);
+            cairo_line_to(cr, ex + side * 22, ey - 16);
+            SetColour(cr, Byte(110, 75, 40));
             cairo_set_line_width(cr, 5);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
             cairo_stroke(cr);
-            break;
-        default:
-            break;
         }
     }
-    // Head and face.
-    cairo_arc(cr, cx, headY, headR, 0, 2 * M_PI);
+
+    // Head.
+    cairo_arc(cr, headX, headY, headR, 0, 2 * M_PI);
     FillVertical(cr, headY - headR, headY + headR, Lighter(c.fur, 0.2), Darker(c.fur, 0.15));
     cairo_new_path(cr);
-    Ellipse(cr, cx, headY + headR * 0.35, headR * 0.55, headR * 0.4);
-    SetColour(cr, c.belly);
-    cairo_fill(cr);
-    for (int side = -1; side <= 1; side += 2)
+    if (c.face == Face::Beak)
     {
-        const double ex = cx + side * headR * 0.38, ey = headY - headR * 0.08;
-        cairo_arc(cr, ex, ey, headR * (n == 1 ? 0.22 : 0.13), 0, 2 * M_PI);
-        SetColour(cr, n == 1 ? Byte(255, 200, 60) : Byte(25, 20, 30));
-        cairo_fill(cr);
-        cairo_arc(cr, ex, ey, headR * 0.07, 0, 2 * M_PI);
-        SetColour(cr, Byte(25, 20, 30));
-        cairo_fill(cr);
-        cairo_arc(cr, ex - 2, ey - 3, headR * 0.04, 0, 2 * M_PI);
-        SetColour(cr, kSnow);
+        // The owl's facial disc.
+        for (int side = -1; side <= 1; side += 2)
+        {
+            cairo_arc(cr, headX + side * headR * 0.4, headY - 2, headR * 0.45, 0, 2 * M_PI);
+            SetColour(cr, c.belly);
+            cairo_fill(cr);
+        }
+    }
+    else if (c.ears == Ears::Pointed && c.face == Face::Snout)
+    {
+        // Fox and wolf: a pale mask from the cheeks down.
+        cairo_move_to(cr, headX - headR * 0.95, headY + headR * 0.1);
+        cairo_curve_to(cr, headX - headR * 0.4, headY - headR * 0.1, headX + headR * 0.4, headY - headR * 0.1,
+                       headX + headR * 0.95, headY + headR * 0.1);
+        cairo_curve_to(cr, headX + headR * 0.6, headY + headR * 0.9, headX - headR * 0.6, headY + headR * 0.9,
+                       headX - headR * 0.95, headY + headR * 0.1);
+        SetColour(cr, c.belly);
         cairo_fill(cr);
     }
-    if (n == 1)
+
+    // Eyes.
+    const double eyeR = c.bigEyes ? headR * 0.13 : headR * 0.11;
+    for (int side = -1; side <= 1; side += 2)
+        Eye(cr, headX + side * headR * 0.38, headY - headR * 0.12, eyeR, c.face == Face::Beak);
+
+    // Snout, nose and mouth.
+    switch (c.face)
     {
-        cairo_move_to(cr, cx - 6, headY + 8);
-        cairo_line_to(cr, cx + 6, headY + 8);
-        cairo_line_to(cr, cx, headY + 20);
+    case Face::Beak:
+        cairo_move_to(cr, headX - 7, headY + 6);
+        cairo_line_to(cr, headX + 7, headY + 6);
+        cairo_line_to(cr, headX, headY + 22);
         cairo_close_path(cr);
-        SetColour(cr, Byte(240, 160, 40));
+        SetColour(cr, c.nose);
+        cairo_fill(cr);
+        break;
+    case Face::Snout:
+        Ellipse(cr, headX, headY + headR * 0.42, headR * 0.36, headR * 0.3);
+        SetColour(cr, c.belly);
+        cairo_fill(cr);
+        Ellipse(cr, headX, headY + headR * 0.3, headR * 0.14, headR * 0.1);
+        SetColour(cr, c.nose);
+        cairo_fill(cr);
+        break;
+    case Face::Muzzle:
+        Ellipse(cr, headX, headY + headR * 0.38, headR * 0.5, headR * 0.36);
+        SetColour(cr, c.belly);
+        cairo_fill(cr);
+        cairo_arc(cr, headX, headY + headR * 0.26, headR * (c.antlers ? 0.15 : 0.1), 0, 2 * M_PI);
+        SetColour(cr, c.nose);
+        cairo_fill(cr);
+        cairo_move_to(cr, headX - headR * 0.15, headY + headR * 0.5);
+        cairo_curve_to(cr, headX - headR * 0.05, headY + headR * 0.58, headX + headR * 0.05, headY + headR * 0.58,
+                       headX + headR * 0.15, headY + headR * 0.5);
+        SetColour(cr, Byte(60, 40, 40));
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        break;
+    case Face::Tusks:
+        for (int side = -1; side <= 1; side += 2)
+        {
+            cairo_move_to(cr, headX + side * 10, headY + headR * 0.5);
+            cairo_line_to(cr, headX + side * 14, headY + headR * 1.45);
+            cairo_line_to(cr, headX + side * 4, headY + headR * 0.55);
+            cairo_close_path(cr);
+            SetColour(cr, Byte(250, 245, 225));
+            cairo_fill_preserve(cr);
+            SetColour(cr, Byte(170, 150, 120));
+            cairo_set_line_width(cr, 1);
+            cairo_stroke(cr);
+            cairo_arc(cr, headX + side * headR * 0.28, headY + headR * 0.38, headR * 0.32, 0, 2 * M_PI);
+            SetColour(cr, c.belly);
+            cairo_fill(cr);
+        }
+        cairo_arc(cr, headX, headY + headR * 0.12, headR * 0.12, 0, 2 * M_PI);
+        SetColour(cr, c.nose);
+        cairo_fill(cr);
+        break;
     }
-    else
+    if (c.face == Face::Tusks || c.ears == Ears::None)
     {
-        cairo_arc(cr, cx, headY + headR * 0.25, headR * 0.1, 0, 2 * M_PI);
-        SetColour(cr, Byte(40, 25, 25));
+        // Whiskers.
+        for (int side = -1; side <= 1; side += 2)
+            for (int k = 0; k < 3; ++k)
+            {
+                cairo_move_to(cr, headX + side * headR * 0.35, headY + headR * (0.36 + k * 0.1));
+                cairo_line_to(cr, headX + side * headR * 1.0, headY + headR * (0.26 + k * 0.16));
+            }
+        SetColour(cr, Byte(70, 60, 55), 0.8);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
     }
-    cairo_fill(cr);
-    // Paws.
+
+    // Paws or flippers.
     for (int side = -1; side <= 1; side += 2)
     {
-        cairo_arc(cr, cx + side * bodyRx * 0.45, bodyY + bodyRy * 0.85, bodyRx * 0.25, 0, 2 * M_PI);
+        if (c.lying)
+            Ellipse(cr, cx + side * bodyRx * 0.55, bodyY + bodyRy * 0.8, bodyRx * 0.22, bodyRy * 0.22, side * 0.4);
+        else
+            cairo_arc(cr, cx + side * bodyRx * 0.45, bodyY + bodyRy * 0.85, bodyRx * 0.25, 0, 2 * M_PI);
         SetColour(cr, Darker(c.fur, 0.1));
         cairo_fill(cr);
+    }
+    if (c.tail == Tail::Curl)
+    {
+        // The squirrel holds an acorn.
+        Ellipse(cr, cx, bodyY - 6, 9, 11);
+        SetColour(cr, Byte(150, 95, 40));
+        cairo_fill(cr);
+        cairo_arc(cr, cx, bodyY - 15, 10, M_PI, 2 * M_PI);
+        SetColour(cr, Byte(95, 60, 30));
+        cairo_fill(cr);
+        for (int side = -1; side <= 1; side += 2)
+        {
+            cairo_arc(cr, cx + side * 10, bodyY - 2, 7, 0, 2 * M_PI);
+            SetColour(cr, Darker(c.fur, 0.1));
+            cairo_fill(cr);
+        }
     }
     return canvas.ToPicture();
 }
