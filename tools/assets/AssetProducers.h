@@ -12,6 +12,7 @@ void MakeBoardPictures(AssetOutput& out);
 void MakeControlPictures(AssetOutput& out);
 void MakeDialogPictures(AssetOutput& out);
 void MakeScreenPictures(AssetOutput& out);
+void MakeBackgrounds(AssetOutput& out);
 void MakeWorldPictures(AssetOutput& out);
 void MakeParticles(AssetOutput& out);
 void MakeSounds(AssetOutput& out);

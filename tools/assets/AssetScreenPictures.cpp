@@ -127,26 +127,6 @@ Picture Clouds()
     return canvas.ToPicture();
 }
 
-Picture Background(int n)
-{
-    Canvas canvas(1024, 1024);
-    cairo_t* cr = canvas.Cr();
-    WinterScene(cr, 1024, 1024, n, true);
-    // Snowflakes of this scene.
-    ArtRandom random(static_cast<uint32_t>(300 + n));
-    for (int i = 0; i < 60; ++i)
-        Sparkle(cr, random.Range(0, 1024), random.Range(0, 1024), random.Range(1.5, 4), random.Range(0.3, 0.8));
-    // The right column under the side panels is calmer: frosted over.
-    cairo_rectangle(cr, 770, 0, 254, 1024);
-    cairo_pattern_t* p = cairo_pattern_create_linear(770, 0, 800, 0);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0.05, 0.12, 0.3, 0.0);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0.05, 0.12, 0.3, 0.45);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    return canvas.ToPicture();
-}
-
 struct Block
 {
     double x, top, width; // design units; top is the design y of the first line
@@ -347,8 +327,6 @@ void MakeScreenPictures(AssetOutput& out)
     out.AddSkin("gui\\mainmenu_back", MenuBackdrop());
     out.AddSkin("gui\\gametitle", GameTitle());
     out.AddJpeg("gui\\mainmenu_clouds.jpg", Clouds());
-    for (int n = 1; n <= 10; ++n)
-        out.AddJpeg("back" + std::to_string(n) + ".jpg", Background(n - 1));
     out.AddJpeg("gui\\help_logic_back.jpg", HelpLogic());
     out.AddJpeg("gui\\help_quest_back.jpg", HelpQuest());
     out.AddJpeg("gui\\help_relax_back.jpg", HelpRelax());

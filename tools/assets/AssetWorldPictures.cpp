@@ -173,7 +173,7 @@ enum class Ears
     None,
 };
 
-enum class Face
+enum class CreatureFace
 {
     Muzzle, // a round snout with a nose
     Snout,  // a long pointed snout
@@ -193,7 +193,7 @@ struct CreatureLook
     const char* what;
     Rgb fur, belly;
     Ears ears;
-    Face face;
+    CreatureFace face;
     Tail tail;
     bool tall;      // drawn in a 128-wide picture
     bool lying;     // a long body close to the ground
@@ -204,25 +204,25 @@ struct CreatureLook
 };
 
 const CreatureLook kCreatures[10] = {
-    {"fox", Byte(235, 115, 35), Byte(252, 240, 225), Ears::Pointed, Face::Snout, Tail::Bushy, false, false, false,
+    {"fox", Byte(235, 115, 35), Byte(252, 240, 225), Ears::Pointed, CreatureFace::Snout, Tail::Bushy, false, false, false,
      false, false, Byte(35, 25, 25)},
-    {"owl", Byte(150, 105, 60), Byte(235, 215, 175), Ears::Tufts, Face::Beak, Tail::None, true, false, false, true,
+    {"owl", Byte(150, 105, 60), Byte(235, 215, 175), Ears::Tufts, CreatureFace::Beak, Tail::None, true, false, false, true,
      true, Byte(240, 165, 40)},
-    {"snow hare", Byte(236, 238, 245), Byte(255, 250, 250), Ears::Long, Face::Muzzle, Tail::None, true, false, false,
+    {"snow hare", Byte(236, 238, 245), Byte(255, 250, 250), Ears::Long, CreatureFace::Muzzle, Tail::None, true, false, false,
      false, false, Byte(230, 120, 140)},
-    {"seal", Byte(125, 140, 160), Byte(190, 200, 215), Ears::None, Face::Muzzle, Tail::None, false, true, false, true,
+    {"seal", Byte(125, 140, 160), Byte(190, 200, 215), Ears::None, CreatureFace::Muzzle, Tail::None, false, true, false, true,
      true, Byte(30, 30, 35)},
-    {"reindeer", Byte(150, 100, 60), Byte(235, 215, 185), Ears::Pointed, Face::Muzzle, Tail::None, true, false, true,
+    {"reindeer", Byte(150, 100, 60), Byte(235, 215, 185), Ears::Pointed, CreatureFace::Muzzle, Tail::None, true, false, true,
      false, false, Byte(225, 40, 40)},
-    {"bear cub", Byte(115, 75, 45), Byte(200, 160, 115), Ears::Round, Face::Muzzle, Tail::None, false, false, false,
+    {"bear cub", Byte(115, 75, 45), Byte(200, 160, 115), Ears::Round, CreatureFace::Muzzle, Tail::None, false, false, false,
      false, false, Byte(35, 22, 18)},
-    {"squirrel", Byte(190, 80, 30), Byte(250, 220, 180), Ears::Tufts, Face::Muzzle, Tail::Curl, true, false, false,
+    {"squirrel", Byte(190, 80, 30), Byte(250, 220, 180), Ears::Tufts, CreatureFace::Muzzle, Tail::Curl, true, false, false,
      false, false, Byte(40, 25, 20)},
-    {"polar bear", Byte(250, 246, 232), Byte(255, 252, 242), Ears::Round, Face::Snout, Tail::None, false, false,
+    {"polar bear", Byte(250, 246, 232), Byte(255, 252, 242), Ears::Round, CreatureFace::Snout, Tail::None, false, false,
      false, false, false, Byte(25, 25, 30)},
-    {"wolf", Byte(110, 115, 128), Byte(225, 228, 235), Ears::Pointed, Face::Snout, Tail::Bushy, true, false, false,
+    {"wolf", Byte(110, 115, 128), Byte(225, 228, 235), Ears::Pointed, CreatureFace::Snout, Tail::Bushy, true, false, false,
      false, false, Byte(25, 25, 30)},
-    {"walrus", Byte(165, 115, 80), Byte(205, 160, 120), Ears::None, Face::Tusks, Tail::None, false, true, false,
+    {"walrus", Byte(165, 115, 80), Byte(205, 160, 120), Ears::None, CreatureFace::Tusks, Tail::None, false, true, false,
      false, false, Byte(60, 35, 25)},
 };
 
@@ -305,7 +305,7 @@ Picture Creature(int n)
             cairo_fill(cr);
         }
     }
-    if (c.face == Face::Beak)
+    if (c.face == CreatureFace::Beak)
     {
         // Folded wings down the sides.
         for (int side = -1; side <= 1; side += 2)
@@ -395,7 +395,7 @@ Picture Creature(int n)
     cairo_arc(cr, headX, headY, headR, 0, 2 * M_PI);
     FillVertical(cr, headY - headR, headY + headR, Lighter(c.fur, 0.2), Darker(c.fur, 0.15));
     cairo_new_path(cr);
-    if (c.face == Face::Beak)
+    if (c.face == CreatureFace::Beak)
     {
         // The owl's facial disc.
         for (int side = -1; side <= 1; side += 2)
@@ -405,7 +405,7 @@ Picture Creature(int n)
             cairo_fill(cr);
         }
     }
-    else if (c.ears == Ears::Pointed && c.face == Face::Snout)
+    else if (c.ears == Ears::Pointed && c.face == CreatureFace::Snout)
     {
         // Fox and wolf: a pale mask from the cheeks down.
         cairo_move_to(cr, headX - headR * 0.95, headY + headR * 0.1);
@@ -420,12 +420,12 @@ Picture Creature(int n)
     // Eyes.
     const double eyeR = c.bigEyes ? headR * 0.13 : headR * 0.11;
     for (int side = -1; side <= 1; side += 2)
-        Eye(cr, headX + side * headR * 0.38, headY - headR * 0.12, eyeR, c.face == Face::Beak);
+        Eye(cr, headX + side * headR * 0.38, headY - headR * 0.12, eyeR, c.face == CreatureFace::Beak);
 
     // Snout, nose and mouth.
     switch (c.face)
     {
-    case Face::Beak:
+    case CreatureFace::Beak:
         cairo_move_to(cr, headX - 7, headY + 6);
         cairo_line_to(cr, headX + 7, headY + 6);
         cairo_line_to(cr, headX, headY + 22);
@@ -433,7 +433,7 @@ Picture Creature(int n)
         SetColour(cr, c.nose);
         cairo_fill(cr);
         break;
-    case Face::Snout:
+    case CreatureFace::Snout:
         Ellipse(cr, headX, headY + headR * 0.42, headR * 0.36, headR * 0.3);
         SetColour(cr, c.belly);
         cairo_fill(cr);
@@ -441,7 +441,7 @@ Picture Creature(int n)
         SetColour(cr, c.nose);
         cairo_fill(cr);
         break;
-    case Face::Muzzle:
+    case CreatureFace::Muzzle:
         Ellipse(cr, headX, headY + headR * 0.38, headR * 0.5, headR * 0.36);
         SetColour(cr, c.belly);
         cairo_fill(cr);
@@ -455,7 +455,7 @@ Picture Creature(int n)
         cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
         break;
-    case Face::Tusks:
+    case CreatureFace::Tusks:
         for (int side = -1; side <= 1; side += 2)
         {
             cairo_move_to(cr, headX + side * 10, headY + headR * 0.5);
@@ -476,7 +476,7 @@ Picture Creature(int n)
         cairo_fill(cr);
         break;
     }
-    if (c.face == Face::Tusks || c.ears == Ears::None)
+    if (c.face == CreatureFace::Tusks || c.ears == Ears::None)
     {
         // Whiskers.
         for (int side = -1; side <= 1; side += 2)

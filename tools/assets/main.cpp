@@ -91,11 +91,24 @@ int main(int argc, char** argv)
     out.KeepPictures(!sheetDir.empty());
 
     // The slowest producers (music, levels) start first.
-    const std::vector<std::function<void(assets::AssetOutput&)>> producers = {
-        assets::MakeMenuMusic,      assets::MakeGameMusic,      assets::MakeLevels,
-        assets::MakeScreenPictures, assets::MakeWorldPictures,  assets::MakeDialogPictures,
-        assets::MakeBoardPictures,  assets::MakeControlPictures, assets::MakeFonts,
-        assets::MakeParticles,      assets::MakeSounds,
+    struct Producer
+    {
+        const char* name;
+        std::function<void(assets::AssetOutput&)> make;
+    };
+    const std::vector<Producer> producers = {
+        {"menu music", assets::MakeMenuMusic},
+        {"game music", assets::MakeGameMusic},
+        {"levels", assets::MakeLevels},
+        {"screen pictures", assets::MakeScreenPictures},
+        {"backgrounds", assets::MakeBackgrounds},
+        {"world pictures", assets::MakeWorldPictures},
+        {"dialog pictures", assets::MakeDialogPictures},
+        {"board pictures", assets::MakeBoardPictures},
+        {"control pictures", assets::MakeControlPictures},
+        {"fonts", assets::MakeFonts},
+        {"particles", assets::MakeParticles},
+        {"sounds", assets::MakeSounds},
     };
     const unsigned threads = std::max(2u, std::thread::hardware_concurrency());
     std::vector<std::thread> workers;
@@ -105,9 +118,9 @@ int main(int argc, char** argv)
             for (size_t i = nextProducer++; i < producers.size(); i = nextProducer++)
             {
                 const auto begin = std::chrono::steady_clock::now();
-                producers[i](out);
+                producers[i].make(out);
                 if (timings)
-                    std::printf("  producer %zu: %.2f s\n", i,
+                    std::printf("  %s: %.2f s\n", producers[i].name,
                                 std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
             }
         });
