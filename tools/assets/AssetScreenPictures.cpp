@@ -5,6 +5,7 @@
 #include "tools/assets/AssetOutput.h"
 #include "tools/assets/AssetProducers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -129,17 +130,41 @@ Picture Clouds()
 
 struct Block
 {
-    double x, top, width; // design units; top is the design y of the first line
+    double x, top, width; // design units; top is the design y of the first line's baseline
     const char* text;
 };
+
+// Text on a help page lies between these design x: inside the frame's glass
+// with a margin, clear of its rim.
+constexpr double kHelpLeft = 40, kHelpRight = 972;
+constexpr double kHelpText = 19, kHelpLine = 25;
+
+// The game stretches a help page over the whole window, squeezing its 1024 rows
+// into the window's 768: the text is drawn in design units, 4/3 as tall in the
+// picture, so that on screen it has its normal proportions.
+void InDesignSpace(cairo_t* cr) { cairo_scale(cr, 1, kRowsPerUnit); }
+double DesignDown(double designY) { return 768 - designY; }
 
 void HelpPage(cairo_t* cr, const std::vector<Block>& blocks)
 {
     FillRect(cr, 0, 0, 1024, 1024, Byte(22, 50, 100), Byte(8, 18, 48));
     Panel(cr, 10, 10, 1004, 1004, 36, 18);
-    TextStyle style = Body(21);
+    cairo_save(cr);
+    InDesignSpace(cr);
+    const TextStyle style = Body(kHelpText);
     for (const Block& b : blocks)
-        DrawParagraph(cr, b.text, b.x, Row(b.top), b.width, 30, style);
+        DrawParagraph(cr, b.text, b.x, DesignDown(b.top), std::min(b.width, kHelpRight - b.x), kHelpLine, style);
+    cairo_restore(cr);
+}
+
+void HelpLabel(cairo_t* cr, const char* text, double x, double designY)
+{
+    TextStyle label = Body(kHelpText);
+    label.fill = Byte(255, 225, 120);
+    cairo_save(cr);
+    InDesignSpace(cr);
+    DrawText(cr, text, x, DesignDown(designY), Align::Left, label);
+    cairo_restore(cr);
 }
 
 void Plate(cairo_t* cr, double x0, double y0, double x1, double y1)
@@ -153,20 +178,18 @@ Picture HelpLogic()
     Canvas canvas(1024, 1024);
     cairo_t* cr = canvas.Cr();
     HelpPage(cr, {
-        {400, 680, 590,
+        {400, 660, 570,
          "REBUILD THE PICTURE. Make the board match the target picture shown on the side panel. "
          "Press on a crystal and drag: its whole row or column slides along, and the crystals that "
          "leave one end of an unbroken run come back in at the other end."},
-        {40, 350, 640,
+        {kHelpLeft, 330, 930,
          "Every shift stands: nothing bursts, there is no timer and you cannot lose, so take your "
          "time. There are 100 puzzles, five on each page. Solve three puzzles of a page to open "
          "the next one; the dots count the puzzles you have solved on this page."},
     });
     Plate(cr, 65, 383, 349, 667);
-    TextStyle label = Body(21);
-    label.fill = Byte(255, 225, 120);
-    DrawText(cr, "A BADGE MARKS EVERY SOLVED PUZZLE", 470, Row(402), Align::Left, label);
-    DrawText(cr, "SOLVED ON THIS PAGE:", 740, Row(470), Align::Left, label);
+    HelpLabel(cr, "A BADGE MARKS EVERY SOLVED PUZZLE", 400, 395);
+    HelpLabel(cr, "SOLVED ON THIS PAGE:", 715, 475);
     return canvas.ToPicture();
 }
 
@@ -187,14 +210,14 @@ Picture HelpQuest()
     Canvas canvas(1024, 1024);
     cairo_t* cr = canvas.Cr();
     HelpPage(cr, {
-        {300, 690, 240, kMatchText},
-        {300, 490, 690,
+        {300, 680, 240, kMatchText},
+        {300, 480, 680,
          "Groups burst and melt the ice under them, up to three layers. Melt all the ice to clear "
          "a stage. Ten places of five stages each hold ten frozen creatures: set them all free!"},
-        {300, 360, 200,
+        {300, 365, 200,
          "The clock runs and ticks in the last 30 seconds. Three penguins are your lives: time "
          "running out, or no move and no bonus left, costs one."},
-        {790, 360, 205,
+        {785, 365, 190,
          "Locks freeze their row and column until the locked crystal bursts. Five bursts in a chain "
          "win a bonus. HINT shows a move for 100 points and 30 seconds."},
     });
@@ -207,11 +230,11 @@ Picture HelpRelax()
     Canvas canvas(1024, 1024);
     cairo_t* cr = canvas.Cr();
     HelpPage(cr, {
-        {300, 690, 240, kMatchText},
-        {300, 490, 690,
+        {300, 680, 240, kMatchText},
+        {300, 480, 680,
          "Groups burst and melt the ice under them. Melt all the ice to go on to the next board. "
          "There is no clock and no way to lose: relax and enjoy."},
-        {300, 350, 690,
+        {300, 365, 680,
          "Your score is counted in coins: a gold coin is 10 000 points, a silver one 100 and a "
          "bronze one 1. Five bursts in a chain win a bonus, used as in Quest. HINT shows a move "
          "for 100 points."},
