@@ -112,9 +112,11 @@ bool GVFile::IsEOF()
     return !MemPtr || FilePos >= FileSize;
 }
 
-void GVFile::Close()
+int GVFile::Close()
 {
+    const bool placed = CloseStream();
     Release();
+    return placed ? 1 : 0;
 }
 
 void GVFileCloser::operator()(GVFile* file) const
@@ -123,16 +125,22 @@ void GVFileCloser::operator()(GVFile* file) const
     delete file;
 }
 
+bool GVFile::CloseStream()
+{
+    if (!FilePtr)
+        return true;
+    bool good = true;
+    if (WriteMode)
+        good = FinishWrite();
+    else
+        std::fclose(FilePtr);
+    FilePtr = nullptr;
+    return good;
+}
+
 void GVFile::Release()
 {
-    if (FilePtr)
-    {
-        if (WriteMode)
-            FinishWrite();
-        else
-            std::fclose(FilePtr);
-        FilePtr = nullptr;
-    }
+    CloseStream();
     if (MemPtr)
     {
         std::free(MemPtr);
@@ -142,7 +150,7 @@ void GVFile::Release()
     FilePos = 0;
 }
 
-void GVFile::FinishWrite()
+bool GVFile::FinishWrite()
 {
     // The data must be on the disk before the rename makes it the file, or a
     // crash right after the rename could still leave a truncated file.
@@ -152,11 +160,13 @@ void GVFile::FinishWrite()
     good = fsync(fileno(FilePtr)) == 0 && good;
     good = std::fclose(FilePtr) == 0 && good;
     if (m_TemporaryPath.empty())
-        return;
-    if (!good || std::rename(m_TemporaryPath.c_str(), m_TargetPath.c_str()) != 0)
+        return good;
+    good = good && std::rename(m_TemporaryPath.c_str(), m_TargetPath.c_str()) == 0;
+    if (!good)
         std::remove(m_TemporaryPath.c_str());
     m_TemporaryPath.clear();
     m_TargetPath.clear();
+    return good;
 }
 
 void GVFile::LoadToMemory()

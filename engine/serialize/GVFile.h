@@ -43,7 +43,10 @@ public:
     int Seek(int origin, int offset);
     // Disk: a read has hit the end. Memory: the position reached the size.
     bool IsEOF();
-    void Close();
+    // 1 when the file closed cleanly; for a disk file opened for writing, only
+    // when every write succeeded and the file was renamed into place (else the
+    // previous file is left whole and the result is 0). A closed file gives 1.
+    int Close();
     void Release() override;
     unsigned char* GetMemPtr() { return MemPtr; }
     // Turns a disk file into a memory image of FileSize bytes read from the
@@ -70,7 +73,10 @@ public:
     unsigned char* MemPtr = nullptr;
 
 private:
-    void FinishWrite();
+    // False when a write, the flush or the rename failed.
+    bool FinishWrite();
+    // Closes the stream; false when a file being written did not reach its place.
+    bool CloseStream();
 
     GVString m_TemporaryPath;
     GVString m_TargetPath;

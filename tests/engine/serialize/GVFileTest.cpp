@@ -189,6 +189,34 @@ TEST(GVFile, ReplacesTheFileOnlyWhenClosedAndLeavesNoTemporaryFile)
     EXPECT_EQ(1, entries);
 }
 
+TEST(GVFile, CloseTellsWhetherTheWrittenFileIsInPlace)
+{
+    TempWorkingDirectory dir;
+    dir.WriteFile("scores.dat", "old");
+    GVFilesManager files;
+    std::unique_ptr<GVFile> placed(OpenForWriting(files, "scores.dat"));
+    ASSERT_NE(nullptr, placed);
+    EXPECT_EQ(1, placed->Write("new", 3));
+    EXPECT_EQ(1, placed->Close());
+    EXPECT_EQ("new", dir.ReadFile("scores.dat"));
+    EXPECT_EQ(1, placed->Close());
+
+    // A folder that appears in the file's place before the close makes the
+    // rename fail: the writer must hear of it, and no temporary file stays.
+    std::unique_ptr<GVFile> refused(OpenForWriting(files, "moved.dat"));
+    ASSERT_NE(nullptr, refused);
+    EXPECT_EQ(1, refused->Write("lost", 4));
+    dir.WriteFile("moved.dat/keep", "x");
+    EXPECT_EQ(0, refused->Close());
+    EXPECT_EQ("x", dir.ReadFile("moved.dat/keep"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "moved.dat.tmp"));
+
+    std::unique_ptr<GVFile> reading(files.OpenFile("scores.dat", GV_FILE_READ));
+    ASSERT_NE(nullptr, reading);
+    EXPECT_EQ(1, reading->Close());
+    EXPECT_EQ(1, MemoryFile(kTenBytes)->Close());
+}
+
 TEST(GVFile, ReleaseKeepsTheKindAndClearsThePosition)
 {
     TempWorkingDirectory dir;
@@ -256,9 +284,10 @@ TEST(GVFile, AFailedWriteLeavesTheOldFileUntouched)
         const std::string chunk(1000, 'n');
         for (int i = 0; i < 100; ++i)
             file->Write(chunk.data(), static_cast<int>(chunk.size()));
-        file->Close();
+        const int placed = file->Close();
         delete file;
-        _exit(0);
+        // The close must tell the writer that nothing was put in place.
+        _exit(placed == 0 ? 0 : 4);
     }
     int status = 0;
     ASSERT_EQ(child, waitpid(child, &status, 0));
