@@ -141,10 +141,17 @@ public:
     // Writes the seven option lines; 0 when the file cannot be written.
     int Options_Save(std::string fileName);
 
-    // Profiles (the file is "profiles.dat" in every call).
+    // Profiles (the file is "profiles.dat" in every call). Neither Profile_Add
+    // nor Profile_Delete moves currentProfile.
     int Profile_Add(std::string name);
+    // 0, changing nothing, for the only profile or an index outside the list.
     int Profile_Delete(int index);
+    // 1 only when the new file is in place; otherwise 0, a log line and the
+    // previous file whole.
     int Profiles_Save(std::string fileName);
+    // Appends the file's profiles and sets currentProfile to one of them. 0 when
+    // the file does not open (nothing changes) or yields no profile
+    // (currentProfile -1).
     int Profiles_Load(std::string fileName);
 
     // 1 when the profiles file could not be read at loading.

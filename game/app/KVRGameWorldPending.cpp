@@ -89,26 +89,6 @@ KVRButtonBonus* KVRGameWorld::Control_CreateButtonBonus(GVGUIWindow*, GVString, 
     return nullptr;
 }
 
-int KVRGameWorld::Profile_Add(std::string)
-{
-    return 0;
-}
-
-int KVRGameWorld::Profile_Delete(int)
-{
-    return 0;
-}
-
-int KVRGameWorld::Profiles_Save(std::string)
-{
-    return 0;
-}
-
-int KVRGameWorld::Profiles_Load(std::string)
-{
-    return 0;
-}
-
 int OnProfileNewOk(GVGUIWindow*, int, int)
 {
     return 1;

@@ -1,0 +1,146 @@
+// Adding and deleting profiles and the profiles file.
+#include "game/app/KVRGameWorld.h"
+#include "game/app/KVRProfilesFile.h"
+
+#include "engine/core/GVLog.h"
+#include "engine/core/GVServices.h"
+#include "engine/serialize/GVFile.h"
+#include "engine/serialize/GVFilesManager.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
+// The body and the two counts are stored as they lie in memory.
+static_assert(std::endian::native == std::endian::little, "the profiles file is little-endian");
+static_assert(std::is_trivially_copyable_v<KVRProfileBody>);
+
+namespace
+{
+void AppendBytes(std::vector<uint8_t>& bytes, const void* data, size_t size)
+{
+    const auto* first = static_cast<const uint8_t*>(data);
+    bytes.insert(bytes.end(), first, first + size);
+}
+
+void AppendInt32(std::vector<uint8_t>& bytes, int32_t value)
+{
+    AppendBytes(bytes, &value, sizeof value);
+}
+}
+
+std::vector<uint8_t> KVRProfilesFileBytes(const std::vector<KVRProfile>& profiles, int32_t current)
+{
+    std::vector<uint8_t> bytes;
+    bytes.reserve(8 + profiles.size() * (4 + KVR_PROFILE_NAME_MAX + KVRProfileBody::FileSize));
+    AppendInt32(bytes, static_cast<int32_t>(profiles.size()));
+    AppendInt32(bytes, current);
+    for (const KVRProfile& profile : profiles)
+    {
+        // A longer name would make the reader give up on this and every later
+        // profile; the game itself makes names of at most 16 characters.
+        const size_t length = std::min(profile.name.size(), static_cast<size_t>(KVR_PROFILE_NAME_MAX));
+        AppendInt32(bytes, static_cast<int32_t>(length));
+        AppendBytes(bytes, profile.name.data(), length);
+        AppendBytes(bytes, &profile.Body(), KVRProfileBody::FileSize);
+    }
+    return bytes;
+}
+
+int KVRReadProfiles(SERIALIZE::GVFile& file, const std::string& fileName, std::vector<KVRProfile>& profiles,
+                    int32_t& current)
+{
+    // A read that finds the file ended leaves what it was to fill as it was.
+    int32_t count = 0;
+    file.Read(&count, sizeof count);
+    file.Read(&current, sizeof current);
+    const char* const name = fileName.c_str();
+    int appended = 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        // The count is not trusted: a record begins only with a byte of the file.
+        int32_t length = 0;
+        if (file.Read(&length, sizeof length) == 0)
+        {
+            GetLog()->Warning("The profiles file %s ends after %d of its %d profiles.", name, i, count);
+            break;
+        }
+        if (length < 0 || length > KVR_PROFILE_NAME_MAX)
+        {
+            GetLog()->Warning("The profiles file %s gives profile %d a name of %d bytes; it and the rest of the "
+                              "file are skipped.",
+                              name, i, length);
+            break;
+        }
+        KVRProfile profile;
+        char text[KVR_PROFILE_NAME_MAX] = {};
+        const int nameRead = file.Read(text, length);
+        profile.name.assign(text, strnlen(text, static_cast<size_t>(length)));
+        const int bodyRead = file.Read(&profile.Body(), static_cast<int>(KVRProfileBody::FileSize));
+        if (nameRead < length || bodyRead < static_cast<int>(KVRProfileBody::FileSize))
+            GetLog()->Warning("The profiles file %s ends inside profile %d.", name, i);
+        profiles.push_back(std::move(profile));
+        ++appended;
+    }
+    // Nothing may later index outside the list: no profile means none chosen
+    // (the player is asked for a new one), otherwise the index names one.
+    if (appended == 0)
+        current = -1;
+    else if (current < 0 || current >= static_cast<int32_t>(profiles.size()))
+        current = 0;
+    return appended;
+}
+
+int KVRGameWorld::Profile_Add(std::string name)
+{
+    KVRProfile profile;
+    profile.name = std::move(name);
+    profiles.push_back(std::move(profile));
+    return 1;
+}
+
+int KVRGameWorld::Profile_Delete(int index)
+{
+    if (profiles.size() == 1 || index < 0 || index >= static_cast<int>(profiles.size()))
+        return 0;
+    profiles.erase(profiles.begin() + index);
+    return 1;
+}
+
+int KVRGameWorld::Profiles_Save(std::string fileName)
+{
+    GVFilesManager* files = GetFilesManager();
+    SERIALIZE::GVFilePtr file(files ? files->OpenFile(fileName, GV_FILE_WRITE) : nullptr);
+    if (!file)
+    {
+        GetLog()->Error("KVRGameWorld::Profiles_Save() - Can't open file %s for writing.", fileName.c_str());
+        return 0;
+    }
+    const std::vector<uint8_t> bytes = KVRProfilesFileBytes(profiles, currentProfile);
+    const int written = file->Write(bytes.data(), static_cast<int>(bytes.size()));
+    // The file is written beside the old one and takes its place only on a
+    // good close, so a failure here keeps the previous file whole.
+    if (!file->Close() || !written)
+    {
+        GetLog()->Error("KVRGameWorld::Profiles_Save() - Can't write file %s; the previous one is kept.",
+                        fileName.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+int KVRGameWorld::Profiles_Load(std::string fileName)
+{
+    GVFilesManager* files = GetFilesManager();
+    SERIALIZE::GVFilePtr file(files ? files->OpenFile(fileName, GV_FILE_READ) : nullptr);
+    if (!file)
+        return 0;
+    if (KVRReadProfiles(*file, fileName, profiles, currentProfile) == 0)
+    {
+        GetLog()->Warning("The profiles file %s holds no profile.", fileName.c_str());
+        return 0;
+    }
+    return 1;
+}

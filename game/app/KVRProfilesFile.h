@@ -1,0 +1,29 @@
+#pragma once
+
+#include "game/app/KVRProfile.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace SERIALIZE
+{
+class GVFile;
+}
+
+// The longest name the profiles file holds; the reader refuses a longer one.
+constexpr int32_t KVR_PROFILE_NAME_MAX = 27;
+
+// The bytes of the profiles file for the list and the current index: count,
+// current index, then per profile the name's length, the name (cut to
+// KVR_PROFILE_NAME_MAX bytes) and the body, all little-endian.
+std::vector<uint8_t> KVRProfilesFileBytes(const std::vector<KVRProfile>& profiles, int32_t current);
+
+// Appends the profiles of an open profiles file to the list and reads the
+// current index into current, and returns how many were appended. Reading is
+// bounded by the file: it stops at a name length outside 0..KVR_PROFILE_NAME_MAX
+// and begins no record once the file has ended (one that the file ends inside
+// is kept, its missing parts a new player's). When none was appended current
+// is -1; otherwise an index outside the list becomes 0. fileName is for the log.
+int KVRReadProfiles(SERIALIZE::GVFile& file, const std::string& fileName, std::vector<KVRProfile>& profiles,
+                    int32_t& current);

@@ -1,0 +1,54 @@
+// Reads arbitrary bytes as the profiles file, as the loading screen does:
+// nothing may crash, read outside the input or grow the list beyond what the
+// input holds; the current index must name a profile (or be -1 with none);
+// and what was read must write out and read back to the same list.
+#include "engine/serialize/GVFile.h"
+#include "game/app/KVRProfilesFile.h"
+#include "tests/fuzz/FuzzMemoryFile.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+bool Same(const std::vector<KVRProfile>& a, const std::vector<KVRProfile>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].name != b[i].name || std::memcmp(&a[i].Body(), &b[i].Body(), KVRProfileBody::FileSize) != 0)
+            return false;
+    return true;
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    SERIALIZE::GVFile file;
+    if (!AttachFuzzInput(file, data, size))
+        return 0;
+    std::vector<KVRProfile> profiles;
+    int32_t current = -1;
+    const int read = KVRReadProfiles(file, "profiles.dat", profiles, current);
+    // Every record takes at least one byte of the input after the 8-byte head.
+    if (read < 0 || static_cast<size_t>(read) != profiles.size() || profiles.size() > size)
+        std::abort();
+    if (profiles.empty() ? current != -1 : current < 0 || current >= static_cast<int32_t>(profiles.size()))
+        std::abort();
+    for (const KVRProfile& profile : profiles)
+        if (profile.name.size() > static_cast<size_t>(KVR_PROFILE_NAME_MAX))
+            std::abort();
+
+    const std::vector<uint8_t> written = KVRProfilesFileBytes(profiles, current);
+    SERIALIZE::GVFile again;
+    if (!AttachFuzzInput(again, written.data(), written.size()))
+        return 0;
+    std::vector<KVRProfile> reread;
+    int32_t rereadCurrent = -1;
+    KVRReadProfiles(again, "profiles.dat", reread, rereadCurrent);
+    if (!Same(profiles, reread) || rereadCurrent != current)
+        std::abort();
+    return 0;
+}
