@@ -3,19 +3,16 @@
 #include "engine/serialize/GVFilesManager.h"
 #include "tests/engine/serialize/SerializeTestSupport.h"
 #include "tests/fakes/TempWorkingDirectory.h"
+#include "tests/fakes/WriterChild.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using SERIALIZE::GVFile;
 
@@ -270,36 +267,27 @@ TEST(GVFile, AFailedWriteLeavesTheOldFileUntouched)
 {
     TempWorkingDirectory dir;
     dir.WriteFile("scores.dat", "old scores");
-    const pid_t child = fork();
-    ASSERT_NE(-1, child);
-    if (child == 0)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
+    const int result = RunOnAFullDisk([] {
         GVFilesManager files;
         GVFile* file = files.OpenFile("scores.dat", GV_FILE_WRITE);
         if (!file)
-            _exit(2);
+            return 2;
         const std::string chunk(1000, 'n');
         for (int i = 0; i < 100; ++i)
             file->Write(chunk.data(), static_cast<int>(chunk.size()));
         const int placed = file->Close();
         delete file;
         // The close must tell the writer that nothing was put in place.
-        _exit(placed == 0 ? 0 : 4);
-    }
-    int status = 0;
-    ASSERT_EQ(child, waitpid(child, &status, 0));
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(0, WEXITSTATUS(status));
+        return placed == 0 ? 0 : 4;
+    });
+    ASSERT_EQ(0, result);
     EXPECT_EQ("old scores", dir.ReadFile("scores.dat"));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "scores.dat.tmp"));
 }
 
 // A child rewrites the file in a loop, each time whole and with its own
-// generation byte, and reports each finished generation through a pipe; killed
-// at any moment after the first, the file holds one whole later generation.
+// generation byte; killed at any moment after the first finished rewrite, the
+// file holds one whole later generation.
 TEST(GVFile, AKillDuringAWriteNeverLeavesADamagedFile)
 {
     constexpr size_t kSize = 256 * 1024;
@@ -307,37 +295,21 @@ TEST(GVFile, AKillDuringAWriteNeverLeavesADamagedFile)
     dir.WriteFile("profiles.dat", std::string(kSize, 'A'));
     for (int round = 0; round < 12; ++round)
     {
-        int finished[2];
-        ASSERT_EQ(0, pipe(finished));
-        const pid_t child = fork();
-        ASSERT_NE(-1, child);
-        if (child == 0)
-        {
-            close(finished[0]);
-            GVFilesManager files;
-            for (unsigned generation = 0;; ++generation)
-            {
+        GVFilesManager files;
+        const int first = KillWriterDuringItsSaves(
+            [&files](int generation) {
                 GVFile* file = files.OpenFile("profiles.dat", GV_FILE_WRITE);
                 if (!file)
-                    _exit(2);
+                    return false;
                 const std::string chunk(4096, static_cast<char>('B' + generation % 20));
                 for (size_t written = 0; written < kSize; written += chunk.size())
                     file->Write(chunk.data(), static_cast<int>(chunk.size()));
                 file->Close();
                 delete file;
-                if (write(finished[1], "g", 1) != 1)
-                    _exit(3);
-            }
-        }
-        close(finished[1]);
-        char generation = 0;
-        ASSERT_EQ(1, read(finished[0], &generation, 1));
-        usleep(static_cast<useconds_t>((round * 797) % 5000));
-        kill(child, SIGKILL);
-        close(finished[0]);
-        int status = 0;
-        ASSERT_EQ(child, waitpid(child, &status, 0));
-        ASSERT_TRUE(WIFSIGNALED(status));
+                return true;
+            },
+            static_cast<unsigned>((round * 797) % 5000));
+        ASSERT_GT(first, 0) << "round " << round;
         const std::string content = dir.ReadFile("profiles.dat");
         ASSERT_EQ(kSize, content.size()) << "round " << round;
         EXPECT_NE('A', content[0]) << "round " << round;

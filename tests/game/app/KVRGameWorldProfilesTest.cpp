@@ -4,21 +4,17 @@
 #include "engine/core/GVServices.h"
 #include "engine/serialize/GVFilesManager.h"
 #include "tests/fakes/LogCapture.h"
+#include "tests/fakes/WriterChild.h"
 
 #include <gtest/gtest.h>
 
-#include <climits>
-#include <csignal>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -367,34 +363,22 @@ TEST_F(KVRGameWorldProfiles, ASaveThatCannotOpenIsReportedAndChangesNothing)
     EXPECT_EQ(world.Profiles_Load("other.dat"), 0);
 }
 
-// The file size limit makes the write fail as a full disk would.
 TEST_F(KVRGameWorldProfiles, AFailedWriteIsReportedAndKeepsThePreviousFile)
 {
     const std::string previous = Header(1, 0) + Record("OLD");
     Dir().WriteFile("profiles.dat", previous);
     for (int i = 0; i < 5; ++i)
         world.Profile_Add("NEW" + std::to_string(i));
-    const pid_t child = fork();
-    ASSERT_NE(-1, child);
-    if (child == 0)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        _exit(world.Profiles_Save("profiles.dat") == 0 ? 0 : 4);
-    }
-    int status = 0;
-    ASSERT_EQ(child, waitpid(child, &status, 0));
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(0, WEXITSTATUS(status)) << "the save reported success";
+    EXPECT_EQ(0, RunOnAFullDisk([this] { return world.Profiles_Save("profiles.dat"); }))
+        << "the save reported success";
     EXPECT_EQ(Dir().ReadFile("profiles.dat"), previous);
     EXPECT_FALSE(std::filesystem::exists(Dir().Path() / "profiles.dat.tmp"));
     EXPECT_TRUE(log.Contains("Profiles_Save() - Can't write file profiles.dat; the previous one is kept."));
 }
 
 // A child saves the list again and again, each generation with its own names
-// and scores, and reports each finished save; killed at a random moment after
-// the first, the file loads as one whole generation from the first on.
+// and scores; killed at a random moment after the first finished save, the
+// file loads as one whole generation from the first on.
 TEST_F(KVRGameWorldProfiles, AKillDuringASaveLeavesTheOldOrTheNewFile)
 {
     constexpr int kProfiles = 60;
@@ -403,41 +387,23 @@ TEST_F(KVRGameWorldProfiles, AKillDuringASaveLeavesTheOldOrTheNewFile)
     world.currentProfile = 0;
     ASSERT_EQ(world.Profiles_Save("profiles.dat"), 1);
     std::mt19937 random(23);
-    std::uniform_int_distribution<int> delay(0, 4000);
+    std::uniform_int_distribution<unsigned> delay(0, 4000);
     for (int round = 0; round < 12; ++round)
     {
         SCOPED_TRACE("round " + std::to_string(round));
-        int finished[2];
-        ASSERT_EQ(0, pipe(finished));
-        const pid_t child = fork();
-        ASSERT_NE(-1, child);
-        if (child == 0)
-        {
-            close(finished[0]);
-            for (int32_t generation = 1;; ++generation)
-            {
-                for (int i = 0; i < kProfiles; ++i)
+        const int first = KillWriterDuringItsSaves(
+            [this](int generation) {
+                for (KVRProfile& p : world.profiles)
                 {
-                    world.profiles[i].name = "G" + std::to_string(generation);
-                    world.profiles[i].questScore = generation;
-                    world.profiles[i].questSave.cells[99].ice = generation;
+                    p.name = "G" + std::to_string(generation);
+                    p.questScore = generation;
+                    p.questSave.cells[99].ice = generation;
                 }
                 world.currentProfile = generation % kProfiles;
-                if (world.Profiles_Save("profiles.dat") != 1)
-                    _exit(2);
-                if (write(finished[1], &generation, sizeof generation) != sizeof generation)
-                    _exit(3);
-            }
-        }
-        close(finished[1]);
-        int32_t first = 0;
-        ASSERT_EQ(static_cast<ssize_t>(sizeof first), read(finished[0], &first, sizeof first));
-        usleep(static_cast<useconds_t>(delay(random)));
-        kill(child, SIGKILL);
-        close(finished[0]);
-        int status = 0;
-        ASSERT_EQ(child, waitpid(child, &status, 0));
-        ASSERT_TRUE(WIFSIGNALED(status));
+                return world.Profiles_Save("profiles.dat") == 1;
+            },
+            delay(random));
+        ASSERT_GT(first, 0);
 
         KVRGameWorld reader;
         ASSERT_EQ(reader.Profiles_Load("profiles.dat"), 1);
