@@ -15,7 +15,9 @@ inline bool AttachFuzzInput(SERIALIZE::GVFile& file, const uint8_t* data, size_t
     auto* block = static_cast<unsigned char*>(std::malloc(size + 1));
     if (block == nullptr)
         return false;
-    std::memcpy(block, data, size);
+    // An empty input may come as a null pointer, which memcpy must not be given.
+    if (size > 0)
+        std::memcpy(block, data, size);
     file.AttachImage(block, static_cast<int>(size));
     return true;
 }
