@@ -41,7 +41,7 @@ std::vector<float> Compose(const Song& song)
     const double beat = 60.0 / song.bpm;
     const double bar = beat * 4;
     const double length = bar * song.bars;
-    const double tail = 4.0;
+    const double tail = 6.0; // longer than a bar: the first chord's pad starts before the loop point
     SynthBuffer left(length + tail, kRate);
     SynthBuffer right(length + tail, kRate);
     ArtRandom random(song.seed);
@@ -54,19 +54,23 @@ std::vector<float> Compose(const Song& song)
         const int tones[3] = {chord.root, chord.root + third, chord.root + 7};
         const double t0 = b * bar;
 
-        // Pad: the triad an octave up, soft attack, held for the bar.
+        // Pad: the triad an octave up, swelling in while the last chord fades
+        // out and held through the bar, so the level never dips at a bar line
+        // (nor at the loop point, which is one).
+        // The first bar's pad starts just before the end and is folded round.
+        const double padStart = (b == 0 ? length : t0) - 0.3;
         for (int i = 0; i < 3; ++i)
         {
             const double f = Freq(tones[i] + 12);
-            left.Tone(t0, bar + 0.6, f, f, song.pad * (i == 1 ? 0.8 : 1.0), {1.0, 0.35, 0.12}, 0.35, 0.6);
-            right.Tone(t0, bar + 0.6, f * 1.003, f * 1.003, song.pad * 0.9, {1.0, 0.3, 0.1}, 0.4, 0.6);
+            left.Tone(padStart, bar + 1.0, f, f, song.pad * (i == 1 ? 0.8 : 1.0), {1.0, 0.35, 0.12}, 0.6, 0.12);
+            right.Tone(padStart, bar + 1.0, f * 1.003, f * 1.003, song.pad * 0.9, {1.0, 0.3, 0.1}, 0.65, 0.12);
         }
         // Bass on beats one and three.
         for (int i = 0; i < 2; ++i)
         {
             const double f = Freq(chord.root - 12 + (i == 1 ? 7 : 0));
-            left.Tone(t0 + i * 2 * beat, beat * 1.8, f, f, song.bass, {1.0, 0.5, 0.2}, 0.01, 1.8);
-            right.Tone(t0 + i * 2 * beat, beat * 1.8, f, f, song.bass, {1.0, 0.5, 0.2}, 0.01, 1.8);
+            left.Tone(t0 + i * 2 * beat, beat * 2.0, f, f, song.bass, {1.0, 0.5, 0.2}, 0.06, 0.5);
+            right.Tone(t0 + i * 2 * beat, beat * 2.0, f, f, song.bass, {1.0, 0.5, 0.2}, 0.06, 0.5);
         }
         // Arpeggio of bell tones in eighths, panned gently.
         for (int i = 0; i < 8; ++i)

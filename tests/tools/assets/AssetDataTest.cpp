@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <unzip.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -453,6 +454,66 @@ TEST_F(AssetDataTest, EverySampleIsAShortMonoWaveAndTheMusicIsLongOggVorbis)
             granule = (granule << 8) | ogg[last + 6 + static_cast<size_t>(b)];
         EXPECT_GE(static_cast<double>(granule) / rate, 60.0);
         EXPECT_LE(static_cast<double>(granule) / rate, 180.0);
+    }
+}
+
+// A track decoded to mono samples, as the sound library will play it.
+std::vector<float> DecodeOgg(const std::filesystem::path& path, long& rate)
+{
+    std::vector<float> samples;
+    OggVorbis_File file;
+    if (ov_fopen(path.string().c_str(), &file) != 0)
+        return samples;
+    const vorbis_info* info = ov_info(&file, -1);
+    rate = info->rate;
+    const int channels = info->channels;
+    float** pcm = nullptr;
+    int section = 0;
+    long n = 0;
+    while ((n = ov_read_float(&file, &pcm, 4096, &section)) > 0)
+        for (long i = 0; i < n; ++i)
+        {
+            float mono = 0;
+            for (int c = 0; c < channels; ++c)
+                mono += pcm[c][i];
+            samples.push_back(mono / static_cast<float>(channels));
+        }
+    ov_clear(&file);
+    return samples;
+}
+
+double LevelDb(const std::vector<float>& samples, size_t from, size_t count)
+{
+    double energy = 0;
+    for (size_t i = from; i < from + count; ++i)
+        energy += static_cast<double>(samples[i]) * samples[i];
+    return 10 * std::log10(energy / static_cast<double>(count) + 1e-12);
+}
+
+TEST_F(AssetDataTest, EveryMusicLoopJoinsAtTheSameLevel)
+{
+    // The music loops: its last half second runs straight into its first. A
+    // step in loudness there is heard as a seam every minute; within a song the
+    // level moves by about as much from one bar to the next.
+    constexpr double kMaxStepDb = 4.0;
+    for (const char* track : {"menu.ogg", "game.ogg"})
+    {
+        SCOPED_TRACE(track);
+        long rate = 0;
+        const std::vector<float> samples = DecodeOgg(kData / "Music" / track, rate);
+        ASSERT_GT(samples.size(), static_cast<size_t>(rate) * 10);
+        const size_t window = static_cast<size_t>(rate) / 2;
+        const double end = LevelDb(samples, samples.size() - window, window);
+        const double start = LevelDb(samples, 0, window);
+        std::printf("%s: last half second %.1f dB, first %.1f dB\n", track, end, start);
+        EXPECT_LE(std::fabs(end - start), kMaxStepDb);
+        EXPECT_GT(start, -30.0); // not silence on both sides
+        // The waveform goes on across the joint: no jump larger than the
+        // steepest step between neighbouring samples just before it.
+        float steepest = 0;
+        for (size_t i = samples.size() - window; i + 1 < samples.size(); ++i)
+            steepest = std::max(steepest, std::fabs(samples[i + 1] - samples[i]));
+        EXPECT_LE(std::fabs(samples.front() - samples.back()), steepest);
     }
 }
 
