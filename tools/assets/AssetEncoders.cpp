@@ -188,30 +188,6 @@ Bytes EncodeTga32(const Picture& picture)
     return out;
 }
 
-Bytes EncodeWav(const std::vector<float>& samples, int rate)
-{
-    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    Bytes out;
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    Put32(out, 36 + dataBytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    Put32(out, 16);
-    Put16(out, 1); // PCM
-    Put16(out, 1); // mono
-    Put32(out, static_cast<uint32_t>(rate));
-    Put32(out, static_cast<uint32_t>(rate) * 2);
-    Put16(out, 2);
-    Put16(out, 16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    Put32(out, dataBytes);
-    for (float s : samples)
-    {
-        const float clamped = std::fmax(-1.0f, std::fmin(1.0f, s));
-        Put16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(clamped * 32767.0f))));
-    }
-    return out;
-}
-
 Bytes EncodeOgg(const std::vector<float>& interleaved, int channels, int rate, float quality)
 {
     Bytes out;

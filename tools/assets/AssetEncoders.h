@@ -24,8 +24,6 @@ Bytes EncodeRgbPng(const Picture& picture);
 Bytes EncodeBmp24(const Picture& picture);
 // Uncompressed true-colour TGA, 32-bit BGRA with a bottom-left origin.
 Bytes EncodeTga32(const Picture& picture);
-// 16-bit PCM mono WAV.
-Bytes EncodeWav(const std::vector<float>& samples, int rate);
 // Ogg Vorbis of interleaved float samples in -1..1.
 Bytes EncodeOgg(const std::vector<float>& interleaved, int channels, int rate, float quality);
 

@@ -19,7 +19,8 @@ double Note(int semitone) { return 440.0 * std::pow(2.0, (semitone - 9) / 12.0);
 void Add(AssetOutput& out, const char* file, SynthBuffer& b, double peak = 0.8)
 {
     b.Finish(peak);
-    out.AddLoose(std::string("Sounds/") + file + ".wav", EncodeWav(b.Samples(), kRate));
+    // Ogg Vorbis, the form the game tries first: no start-up logs a refused try.
+    out.AddLoose(std::string("Sounds/") + file + ".ogg", EncodeOgg(b.Samples(), 1, kRate, 0.4f));
 }
 
 } // namespace

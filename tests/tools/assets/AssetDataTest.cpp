@@ -415,50 +415,9 @@ TEST_F(AssetDataTest, LevelListsNameExactlyTheLevelsOfEachMode)
     EXPECT_TRUE(std::filesystem::is_directory(kData / "Levels")); // where the editor saves
 }
 
-TEST_F(AssetDataTest, EverySampleIsAShortMonoWaveAndTheMusicIsLongOggVorbis)
-{
-    std::vector<std::string> samples = {"10", "17", "12", "15", "14", "3", "4", "5", "7",
-                                        "6",  "13", "18", "8",  "9",  "16", "21", "20"};
-    for (int n = 1; n <= 10; ++n)
-        samples.push_back("pop" + std::to_string(n));
-    for (const std::string& s : samples)
-    {
-        SCOPED_TRACE(s);
-        const std::vector<uint8_t> wav = ReadDisk(kData / "Sounds" / (s + ".wav"));
-        ASSERT_GT(wav.size(), 44u);
-        EXPECT_EQ(0, std::memcmp(wav.data(), "RIFF", 4));
-        EXPECT_EQ(0, std::memcmp(wav.data() + 8, "WAVEfmt ", 8));
-        EXPECT_EQ(1, wav[20]);  // PCM
-        EXPECT_EQ(1, wav[22]);  // mono
-        EXPECT_EQ(16, wav[34]); // bits
-        const uint32_t rate = wav[24] | (wav[25] << 8) | (wav[26] << 16);
-        const double seconds = (wav.size() - 44) / 2.0 / rate;
-        EXPECT_GT(seconds, 0.02);
-        EXPECT_LT(seconds, 3.0);
-    }
-    for (const char* track : {"menu.ogg", "game.ogg"})
-    {
-        SCOPED_TRACE(track);
-        const std::vector<uint8_t> ogg = ReadDisk(kData / "Music" / track);
-        ASSERT_GT(ogg.size(), 1000u);
-        EXPECT_EQ(0, std::memcmp(ogg.data(), "OggS", 4));
-        EXPECT_EQ(0, std::memcmp(ogg.data() + 29, "vorbis", 6));
-        const uint32_t rate = ogg[40] | (ogg[41] << 8) | (ogg[42] << 16);
-        // The last page's granule position is the stream's length in samples.
-        size_t last = 0;
-        for (size_t i = 0; i + 4 < ogg.size(); ++i)
-            if (std::memcmp(&ogg[i], "OggS", 4) == 0)
-                last = i;
-        uint64_t granule = 0;
-        for (int b = 7; b >= 0; --b)
-            granule = (granule << 8) | ogg[last + 6 + static_cast<size_t>(b)];
-        EXPECT_GE(static_cast<double>(granule) / rate, 60.0);
-        EXPECT_LE(static_cast<double>(granule) / rate, 180.0);
-    }
-}
-
-// A track decoded to mono samples, as the sound library will play it.
-std::vector<float> DecodeOgg(const std::filesystem::path& path, long& rate)
+// A sound file decoded to mono samples, as the sound library will play it;
+// empty when it is not Ogg Vorbis with the expected number of channels (0: any).
+std::vector<float> DecodeOgg(const std::filesystem::path& path, long& rate, int expectedChannels = 0)
 {
     std::vector<float> samples;
     OggVorbis_File file;
@@ -467,6 +426,11 @@ std::vector<float> DecodeOgg(const std::filesystem::path& path, long& rate)
     const vorbis_info* info = ov_info(&file, -1);
     rate = info->rate;
     const int channels = info->channels;
+    if (expectedChannels != 0 && channels != expectedChannels)
+    {
+        ov_clear(&file);
+        return samples;
+    }
     float** pcm = nullptr;
     int section = 0;
     long n = 0;
@@ -488,6 +452,54 @@ double LevelDb(const std::vector<float>& samples, size_t from, size_t count)
     for (size_t i = from; i < from + count; ++i)
         energy += static_cast<double>(samples[i]) * samples[i];
     return 10 * std::log10(energy / static_cast<double>(count) + 1e-12);
+}
+
+TEST_F(AssetDataTest, EverySampleAndTrackTheLoadingScreenNamesIsOggVorbis)
+{
+    // The loading screen's table: every sample is tried as ".ogg" first, so an
+    // Ogg file for each means no start logs a refused try or a missing sample.
+    struct Sample
+    {
+        const char* key;
+        const char* file;
+    };
+    std::vector<Sample> samples = {
+        {"SND_BTNCLICK", "10"},       {"SND_BADMOVE", "17"},        {"SND_LEVELCOMPLETE", "12"},
+        {"SND_GAMEOVER", "15"},       {"SND_ICEBREAK", "14"},       {"SND_BONUS_1", "3"},
+        {"SND_BONUS_2", "4"},         {"SND_BONUS_3", "5"},         {"SND_BONUS_5", "6"},
+        {"SND_BONUS_4", "7"},         {"SND_KEYPRESS", "13"},       {"SND_LOCKBIT", "18"},
+        {"SND_TROPHYGET_GAME", "8"},  {"SND_TROPHYGET_ROOM", "9"},  {"SND_LOCK_GET", "16"},
+        {"SND_LOCK_BREAK", "21"},     {"SND_TIMER", "20"},
+    };
+    const char* const pops[10] = {"pop1", "pop2", "pop3", "pop4", "pop5", "pop6", "pop7", "pop8", "pop9", "pop10"};
+    for (const char* pop : pops)
+        samples.push_back({"SND_POP", pop});
+    ASSERT_EQ(27u, samples.size());
+    for (const Sample& sample : samples)
+    {
+        SCOPED_TRACE(std::string(sample.key) + " from " + sample.file);
+        const std::filesystem::path path = kData / "Sounds" / (std::string(sample.file) + ".ogg");
+        long rate = 0;
+        const std::vector<float> pcm = DecodeOgg(path, rate, 1);
+        ASSERT_FALSE(pcm.empty()) << path;
+        const double seconds = static_cast<double>(pcm.size()) / static_cast<double>(rate);
+        EXPECT_GT(seconds, 0.02);
+        EXPECT_LT(seconds, 3.0);
+        float peak = 0;
+        for (float v : pcm)
+            peak = std::max(peak, std::fabs(v));
+        EXPECT_GT(peak, 0.1f); // audible
+    }
+    for (const char* track : {"menu.ogg", "game.ogg"})
+    {
+        SCOPED_TRACE(track);
+        long rate = 0;
+        const std::vector<float> pcm = DecodeOgg(kData / "Music" / track, rate, 2);
+        ASSERT_FALSE(pcm.empty());
+        const double seconds = static_cast<double>(pcm.size()) / static_cast<double>(rate);
+        EXPECT_GE(seconds, 60.0);
+        EXPECT_LE(seconds, 180.0);
+    }
 }
 
 TEST_F(AssetDataTest, EveryMusicLoopJoinsAtTheSameLevel)
