@@ -15,10 +15,16 @@
 #include <string>
 #include <vector>
 
+class GVGUIStatic;
 class GVGUIWindow;
 class GVIRenderTexture;
 class GVParticleSystem;
+class KVRButtonArrow;
+class KVRButtonBig;
 class KVRButtonBonus;
+class KVRButtonGameLogicMenu;
+class KVRButtonGameMenuHint;
+class KVRButtonSmall;
 class KVRField;
 struct GVTextureParams;
 
@@ -131,8 +137,45 @@ public:
     // The Logic page selector's page-change callback.
     static int OnLogicPageChanged(GVGUIWindow* window, int a, int b);
 
+    // Dialog building kit. Each factory makes one control, scales its design
+    // position (x, y: bottom-left corner relative to the parent, y up) and, for
+    // most, its default size and caption height, attaches it to the GUI manager
+    // under the id as a child of the parent (null: top level) and stores its
+    // callback. The result is borrowed: the GUI manager owns the control. Null
+    // when the GUI manager refuses the id (the control is then deleted).
+    // "UI" scaling is ScaleX/ScaleY, "screen" scaling ScreenScaleX/ScreenScaleY.
+    using ControlCallback = int (*)(GVGUIWindow* window, int a, int b);
+    // UI scaling, caption by the UI factor.
+    KVRButtonSmall* Control_CreateButtonSmall(GVGUIWindow* parent, GVString id, GVString caption, int x, int y,
+                                              ControlCallback callback);
+    // Screen scaling, caption by the UI factor.
+    KVRButtonSmall* Control_CreateButtonSmallStretched(GVGUIWindow* parent, GVString id, GVString caption, int x,
+                                                       int y, ControlCallback callback);
+    // UI scaling, caption by the UI factor.
+    KVRButtonBig* Control_CreateButtonBig(GVGUIWindow* parent, GVString id, GVString caption, int x, int y,
+                                          ControlCallback callback);
+    // Screen scaling, caption by the screen width.
+    KVRButtonBig* Control_CreateButtonBigStretched(GVGUIWindow* parent, GVString id, GVString caption, int x, int y,
+                                                   ControlCallback callback);
+    // UI scaling, caption by the UI factor; style is the direction 0..3.
+    KVRButtonArrow* Control_CreateButtonArrow(GVGUIWindow* parent, GVString id, GVString caption, int x, int y,
+                                              ControlCallback callback, int style);
+    // Screen scaling, caption by the UI factor.
+    KVRButtonGameLogicMenu* Control_CreateButtonGameLogicMenu(GVGUIWindow* parent, GVString id, GVString caption,
+                                                              int x, int y, ControlCallback callback);
+    // Screen scaling, caption by the UI factor; style 0 HINT, 1 MENU.
+    KVRButtonGameMenuHint* Control_CreateButtonGameMenuHint(GVGUIWindow* parent, GVString id, GVString caption,
+                                                            int x, int y, ControlCallback callback, int style);
     KVRButtonBonus* Control_CreateButtonBonus(GVGUIWindow* parent, GVString id, GVString caption, int x, int y,
                                               int (*callback)(GVGUIWindow*, int, int), int style);
+    // An engine text label in "FONT_BASE_1" made by the GUI manager, at its own
+    // size: UI scaling and a height by the UI factor; the stretched one screen
+    // scaling and a height by the screen width. Null for an id in use.
+    GVGUIStatic* Control_CreateText(GVGUIWindow* parent, GVString id, GVString caption, int x, int y, int height);
+    GVGUIStatic* Control_CreateTextStretched(GVGUIWindow* parent, GVString id, GVString caption, int x, int y,
+                                             int height);
+    // Centres a top-level window on the screen; nothing for null.
+    void Dialog_Center(GVGUIWindow* window);
 
     // The options record from the text file "options.ini" (the name is the
     // caller's): 0 when the file does not open (record unchanged), otherwise 1,
