@@ -32,13 +32,15 @@ public:
     // The knob's centre at the drawing position.
     GVPoint KnobCentre();
 
-private:
-    void SetDefaults();
-
+protected:
+    // The skinned track bar maps the pointer and draws the knob its own way.
     float m_Max = 100.0f;
     float m_Min = 0.0f;
     float m_Value = 0.0f;
     int m_Pressed = 0;
     int m_Hovered = 0;
     GVGUICallback m_Callback = nullptr;
+
+private:
+    void SetDefaults();
 };

@@ -15,7 +15,7 @@ BonusSceneTest::BonusSceneTest()
     for (int k = 0; k < 5; ++k)
         bonusButtons[k] = gui.CreateWindow(GV_GUI_BUTTON, "DLG_GAMEMENU_BTN_BONUS" + std::to_string(k + 1), "",
                                            10 + 50 * k, 300, 45, 81, menu, 0);
-    auto button = std::make_unique<FakeBonusButton>();
+    auto button = std::make_unique<KVRButtonBonus>();
     if (gui.AttachWindow("DLG_GAMEMENU_BTN_BONUS_FLY", "BONUS_FLY", 0, 0, 48, 48, menu, 0, button.get()))
         fly = button.release();
     if (fly)

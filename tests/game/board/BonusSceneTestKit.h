@@ -3,7 +3,7 @@
 #include "engine/gui/GVGUIManager.h"
 #include "engine/gui/GVGUIWindow.h"
 #include "engine/media/GVParticleManager.h"
-#include "tests/fakes/FakeBonusButton.h"
+#include "game/controls/KVRButtonBonus.h"
 #include "tests/fakes/TempWorkingDirectory.h"
 #include "tests/game/board/BoardTestKit.h"
 
@@ -14,8 +14,8 @@ class GVParticleSystem;
 
 // A board with what its bonuses reach around it: a real GUI manager holding the
 // game menu "DLG_GAMEMENU" at (600, 120) with its five bonus buttons (45 x 81,
-// in a row at (10 + 50 k, 300) inside the menu) and the hidden flying button, a
-// fake one; the GUI cursor as the mouse point; and a particle manager that
+// in a row at (10 + 50 k, 300) inside the menu) and the hidden flying button, the
+// skinned one; the GUI cursor as the mouse point; and a particle manager that
 // reads effect files from a temporary working folder. Samples are recorded.
 class BonusSceneTest : public BoardTest
 {
@@ -38,5 +38,5 @@ protected:
     GVGUIManager gui;
     GVGUIWindow* menu = nullptr;
     GVGUIWindow* bonusButtons[5] = {};
-    FakeBonusButton* fly = nullptr;
+    KVRButtonBonus* fly = nullptr;
 };

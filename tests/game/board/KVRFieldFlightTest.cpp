@@ -38,8 +38,8 @@ TEST_F(KVRFieldFlight, StartsAtItsPointWithTheButtonInsideTheGameMenu)
     EXPECT_EQ(local.x, 203 - 600);
     EXPECT_EQ(local.y, 301 - 120);
     EXPECT_TRUE(fly->IsVisible());
-    EXPECT_EQ(fly->Effect(), 1);
-    EXPECT_EQ(fly->Bonus(), 3);
+    EXPECT_EQ(fly->GetEffect(), 1);
+    EXPECT_EQ(fly->GetBonus(), 3);
     ASSERT_NE(board->bonusButtonEffect, nullptr);
     EXPECT_TRUE(particles.Systems().empty());
 }
@@ -164,7 +164,7 @@ TEST_F(KVRFieldFlight, TheFifthBurstStepSendsARandomKindFromTheLastBurstCrystal)
         if (!c.flies)
             continue;
         EXPECT_EQ(board->flyKind, 2);
-        EXPECT_EQ(fly->Bonus(), 2);
+        EXPECT_EQ(fly->GetBonus(), 2);
         EXPECT_EQ(board->flyStartX, Item(2, 0)->targetX);
         EXPECT_EQ(board->flyStartY, Item(2, 0)->targetY);
         EXPECT_TRUE(fly->IsVisible());
@@ -180,7 +180,7 @@ TEST_F(KVRFieldFlight, AFifthStepDuringAFlightWinsNothing)
     Frame(16);
     EXPECT_EQ(board->combo, 5);
     EXPECT_EQ(board->flyKind, 1);
-    EXPECT_EQ(fly->Bonus(), 1);
+    EXPECT_EQ(fly->GetBonus(), 1);
     Frames(200, 16);
     EXPECT_EQ(board->flyActive, 0);
     EXPECT_EQ(Counts(), (std::array<int, 5>{1, 2, 1, 1, 1}));

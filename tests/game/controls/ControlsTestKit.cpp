@@ -54,6 +54,18 @@ std::vector<RecordingRenderSystem::Call> ControlsTest::RenderRects(GVGUIWindow& 
 {
     render.ClearCalls();
     window.Render();
+    return RectsWith(texture);
+}
+
+std::vector<RecordingRenderSystem::Call> ControlsTest::RenderRects(GVGUIWindow& window, int kept, const std::string& key)
+{
+    render.ClearCalls();
+    window.Render();
+    return RectsWith(Cached(kept, key));
+}
+
+std::vector<RecordingRenderSystem::Call> ControlsTest::RectsWith(GVIRenderTexture* texture) const
+{
     std::vector<RecordingRenderSystem::Call> rects;
     for (const RecordingRenderSystem::Call& call : render.CallsOf(GV_RS_DRAW_TEXTURED_RECT_UV))
         if (call.Texture == texture)

@@ -52,6 +52,11 @@ protected:
     // Forgets the recording, renders the window and returns its textured
     // rectangles drawn with the texture (text glyphs use the font's).
     std::vector<RecordingRenderSystem::Call> RenderRects(GVGUIWindow& window, GVIRenderTexture* texture);
+    // The same with the texture cached under the key once the window has drawn
+    // (its first draw may load it).
+    std::vector<RecordingRenderSystem::Call> RenderRects(GVGUIWindow& window, int kept, const std::string& key);
+    // The textured rectangles recorded since the last ClearCalls with the texture.
+    std::vector<RecordingRenderSystem::Call> RectsWith(GVIRenderTexture* texture) const;
     // The cached texture of a key, or null.
     GVIRenderTexture* Cached(int kept, const std::string& key);
     static KVRSkinCell CellOf(const RecordingRenderSystem::Call& call);
