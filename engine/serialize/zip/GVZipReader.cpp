@@ -50,6 +50,52 @@ bool LocateMember(unzFile zip, const GVString& memberName, unz_file_info64& info
     return false;
 }
 
+// Reads the current member, whose record is info, into a new block.
+unsigned char* ExtractCurrent(unzFile zip, const unz_file_info64& info, uint64_t archiveSize, int* size)
+{
+    // Encrypted members would read as garbage without a password.
+    if ((info.flag & 1) != 0 || info.uncompressed_size > static_cast<ZPOS64_T>(INT_MAX))
+        return nullptr;
+    // A stored member holds its bytes as they are.
+    if (info.compression_method == 0 && info.uncompressed_size > info.compressed_size)
+        return nullptr;
+    if (info.compression_method == Z_DEFLATED && info.uncompressed_size > kRatioSlack &&
+        (info.uncompressed_size - kRatioSlack) / kMaxDeflateRatio > info.compressed_size)
+        return nullptr;
+    if (unzOpenCurrentFile(zip) != UNZ_OK)
+        return nullptr;
+    const ZPOS64_T dataStart = unzGetCurrentFileZStreamPos64(zip);
+    if (dataStart > archiveSize || info.compressed_size > archiveSize - dataStart)
+    {
+        unzCloseCurrentFile(zip);
+        return nullptr;
+    }
+    const int length = static_cast<int>(info.uncompressed_size);
+    auto* block = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(std::max(length, 1))));
+    if (!block)
+    {
+        unzCloseCurrentFile(zip);
+        return nullptr;
+    }
+    int total = 0;
+    while (total < length)
+    {
+        const int read = unzReadCurrentFile(zip, block + total, static_cast<unsigned>(length - total));
+        if (read <= 0)
+            break;
+        total += read;
+    }
+    // Closing checks the checksum once the whole member has been read.
+    const int closed = unzCloseCurrentFile(zip);
+    if (total != length || closed != UNZ_OK)
+    {
+        std::free(block);
+        return nullptr;
+    }
+    *size = length;
+    return block;
+}
+
 // minizip's stream callbacks over a block of memory.
 voidpf ZCALLBACK MemoryOpen(voidpf opaque, const void*, int mode)
 {
@@ -121,6 +167,9 @@ bool GVZipReader::OpenFile(const GVString& hostPath)
     if (stat(hostPath.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
     m_ArchiveSize = static_cast<uint64_t>(status.st_size);
+    m_Identity = FileIdentity{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino),
+                              m_ArchiveSize,
+                              static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
     m_Zip = unzOpen64(hostPath.c_str());
     return m_Zip != nullptr;
 }
@@ -171,54 +220,58 @@ std::vector<GVString> GVZipReader::MemberNames(size_t limit)
     return names;
 }
 
+bool GVZipReader::BuildIndex(MemberIndex& index)
+{
+    index.clear();
+    if (!m_Zip)
+        return false;
+    unzFile zip = Handle(m_Zip);
+    int result = unzGoToFirstFile(zip);
+    for (; result == UNZ_OK; result = unzGoToNextFile(zip))
+    {
+        unz_file_info64 info;
+        GVString name;
+        unz64_file_pos position;
+        if (!CurrentName(zip, info, name) || unzGetFilePos64(zip, &position) != UNZ_OK)
+            return false;
+        index.emplace(IndexKey(name), MemberPosition{position.pos_in_zip_directory, position.num_of_file});
+    }
+    return result == UNZ_END_OF_LIST_OF_FILE;
+}
+
+GVString GVZipReader::IndexKey(const GVString& name)
+{
+    GVString key = name;
+    for (char& c : key)
+    {
+        if (c == '\\')
+            c = '/';
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return key;
+}
+
 unsigned char* GVZipReader::Extract(const GVString& memberName, int* size)
 {
     if (!m_Zip)
         return nullptr;
-    unzFile zip = Handle(m_Zip);
     unz_file_info64 info;
-    if (!LocateMember(zip, memberName, info))
+    if (!LocateMember(Handle(m_Zip), memberName, info))
         return nullptr;
-    // Encrypted members would read as garbage without a password.
-    if ((info.flag & 1) != 0 || info.uncompressed_size > static_cast<ZPOS64_T>(INT_MAX))
+    return ExtractCurrent(Handle(m_Zip), info, m_ArchiveSize, size);
+}
+
+unsigned char* GVZipReader::ExtractAt(const MemberPosition& position, int* size)
+{
+    if (!m_Zip)
         return nullptr;
-    // A stored member holds its bytes as they are.
-    if (info.compression_method == 0 && info.uncompressed_size > info.compressed_size)
+    unzFile zip = Handle(m_Zip);
+    unz64_file_pos pos{position.DirectoryOffset, position.Number};
+    unz_file_info64 info;
+    if (unzGoToFilePos64(zip, &pos) != UNZ_OK ||
+        unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
         return nullptr;
-    if (info.compression_method == Z_DEFLATED && info.uncompressed_size > kRatioSlack &&
-        (info.uncompressed_size - kRatioSlack) / kMaxDeflateRatio > info.compressed_size)
-        return nullptr;
-    if (unzOpenCurrentFile(zip) != UNZ_OK)
-        return nullptr;
-    const ZPOS64_T dataStart = unzGetCurrentFileZStreamPos64(zip);
-    if (dataStart > m_ArchiveSize || info.compressed_size > m_ArchiveSize - dataStart)
-    {
-        unzCloseCurrentFile(zip);
-        return nullptr;
-    }
-    const int length = static_cast<int>(info.uncompressed_size);
-    auto* block = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(std::max(length, 1))));
-    if (!block)
-    {
-        unzCloseCurrentFile(zip);
-        return nullptr;
-    }
-    int total = 0;
-    while (total < length)
-    {
-        const int read = unzReadCurrentFile(zip, block + total, static_cast<unsigned>(length - total));
-        if (read <= 0)
-            break;
-        total += read;
-    }
-    // Closing checks the checksum once the whole member has been read.
-    const int closed = unzCloseCurrentFile(zip);
-    if (total != length || closed != UNZ_OK)
-    {
-        std::free(block);
-        return nullptr;
-    }
-    *size = length;
-    return block;
+    return ExtractCurrent(zip, info, m_ArchiveSize, size);
 }
 }

@@ -193,3 +193,107 @@ TEST(GVZipArchiveCodec, FilesManagerSkipsACorruptMemberForTheNextArchive)
     EXPECT_EQ(nullptr, files.OpenFile("levels\\level_01.lvl", GV_FILE_READ));
     EXPECT_EQ(1, CountInLog(log, "Can't open file levels\\level_01.lvl."));
 }
+
+namespace
+{
+// The archive's bytes with count bytes from offset replaced by zeros.
+std::string Overwritten(std::string archive, size_t offset, size_t count)
+{
+    for (size_t i = offset; i < offset + count && i < archive.size(); ++i)
+        archive[i] = '\0';
+    return archive;
+}
+
+size_t DirectoryStart(const std::string& archive)
+{
+    // The end record's offset field (bytes 16..19) points at the directory.
+    const size_t end = archive.rfind(std::string("PK\x05\x06", 4));
+    return static_cast<unsigned char>(archive[end + 16]) | static_cast<unsigned char>(archive[end + 17]) << 8 |
+           static_cast<unsigned char>(archive[end + 18]) << 16 |
+           static_cast<size_t>(static_cast<unsigned char>(archive[end + 19])) << 24;
+}
+}
+
+TEST(GVZipArchiveCodec, ADamagedArchiveIsLoggedOnceWithItsNameAndReasonAndItsWholeMembersStayReadable)
+{
+    LogCapture log;
+    const TempWorkingDirectory& dir = log.Directory();
+    ASSERT_TRUE(WriteZipFixture("good.zip", GameMembers()));
+    const std::string good = dir.ReadFile("good.zip");
+    const size_t directory = DirectoryStart(good);
+    struct Case
+    {
+        const char* file;
+        std::string bytes;
+        bool opens;
+        const char* line; // the one log line
+        std::string readable; // a member that must still come out whole, or empty
+    };
+    const Case cases[] = {
+        {"cut.zip", good.substr(0, good.size() / 2), false,
+         "Archive cut.zip can't be read whole: its directory is missing (the file is cut short or overwritten at "
+         "its end).",
+         ""},
+        {"tail.zip", Overwritten(good, directory, good.size() - directory), false,
+         "Archive tail.zip can't be read whole: its directory is missing (the file is cut short or overwritten at "
+         "its end).",
+         ""},
+        {"records.zip", Overwritten(good, directory, 46), true,
+         "Archive records.zip can't be read whole: its directory is damaged after 0 members.", ""},
+        {"member.zip", CorruptStoredMember(good, kLevel), true,
+         "Archive member.zip can't be read whole: member levels\\level_01.lvl does not read back whole.", kReadme},
+    };
+    GVZipArchiveCodec codec;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        dir.WriteFile(c.file, c.bytes);
+        EXPECT_EQ(c.opens, codec.IsArchive(c.file));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ("<null>", Extract(codec, c.file, "levels\\level_01.lvl"));
+        if (!c.readable.empty())
+        {
+            EXPECT_EQ(kReadme, Extract(codec, c.file, "readme.txt"));
+            EXPECT_EQ(kButton, Extract(codec, c.file, "gui\\button.jpg"));
+        }
+        EXPECT_EQ(1, CountInLog(log, c.line));
+        EXPECT_EQ(1, CountInLog(log, std::string("Archive ") + c.file));
+    }
+    // Files that are no zip archive at all are passed over in silence.
+    dir.WriteFile("other.bin", std::string(4096, 'x'));
+    EXPECT_FALSE(codec.IsArchive("other.bin"));
+    EXPECT_EQ(0, CountInLog(log, "other.bin"));
+}
+
+TEST(GVZipArchiveCodec, ARewrittenArchiveIsIndexedAgain)
+{
+    TempWorkingDirectory dir;
+    ASSERT_TRUE(WriteZipFixture("pack.zip", {{"a.txt", "first", true}, {"b.txt", "gone later", true}}));
+    GVZipArchiveCodec codec;
+    ASSERT_TRUE(codec.IsArchive("pack.zip"));
+    EXPECT_EQ("first", Extract(codec, "pack.zip", "A.TXT"));
+    EXPECT_EQ("gone later", Extract(codec, "pack.zip", "b.txt"));
+    ASSERT_TRUE(WriteZipFixture("pack.zip", {{"c.txt", "new member", true}, {"a.txt", "second version", false}}));
+    EXPECT_EQ("second version", Extract(codec, "pack.zip", "a.txt"));
+    EXPECT_EQ("new member", Extract(codec, "pack.zip", "c.txt"));
+    EXPECT_EQ("<null>", Extract(codec, "pack.zip", "b.txt"));
+}
+
+TEST(GVZipArchiveCodec, FilesManagerReadsWhatADamagedArchiveStillHoldsAndNamesTheArchiveOnce)
+{
+    LogCapture log;
+    const TempWorkingDirectory& dir = log.Directory();
+    std::filesystem::create_directories(dir.Path() / "Data");
+    ASSERT_TRUE(WriteZipFixture("Data/game.zip", GameMembers()));
+    dir.WriteFile("Data/game.zip", CorruptStoredMember(dir.ReadFile("Data/game.zip"), kLevel));
+    GVZipArchiveCodec codec;
+    GVFilesManager files;
+    files.RegisterArchiveCodec(&codec);
+    files.SetSearchPath("Data", true);
+    std::unique_ptr<GVFile> readme(files.OpenFile("readme.txt", GV_FILE_READ));
+    ASSERT_NE(nullptr, readme);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(nullptr, files.OpenFile("levels\\level_01.lvl", GV_FILE_READ));
+    EXPECT_EQ(1, CountInLog(log, "Archive Data\\game.zip can't be read whole"));
+    EXPECT_EQ(3, CountInLog(log, "Can't open file levels\\level_01.lvl."));
+}
