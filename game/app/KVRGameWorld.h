@@ -64,8 +64,15 @@ public:
     // cursor.
     void Startup();
     void Background_Update();
-    // Starts the transition to the next background picture.
+    // Starts the transition to the next background picture; a picture that
+    // cannot be made starts none and keeps the index.
     void Background_Change();
+    // The game background over the whole window (the first picture is made on
+    // the first draw), with the incoming one over it during a transition.
+    void Background_Render();
+    // The main menu's drifting clouds and backdrop, and the game title over them.
+    void Menu_RenderBack();
+    void Menu_RenderTitle();
 
     // Screens: 0 logo and loading, 1 main menu, 2 achievements room, 3 game.
     // Data folder, logo, first font, GUI font; screen state 0.
@@ -80,6 +87,16 @@ public:
     void Render_Game();
     // Loads the game's textures, fonts, sounds and lists behind the loading screen.
     void Resources_Load();
+    // Registers the sample under name from fileBase + ".ogg", ".wav" or ".mp3",
+    // the first the sound manager accepts; none leaves the name unknown.
+    void Sample_Load(std::string fileBase, std::string name);
+    // Replaces the list by the file's non-empty lines (CR, LF or both end a
+    // line; nothing is trimmed); a file that does not open leaves it unchanged.
+    void LevelList_Load(std::vector<std::string>* list, const char* fileName);
+    // The high scores from "Data\Scores.dat", the defaults written when missing.
+    void Scores_Load();
+    void Dialog_ProfileNew_Show();
+    void Dialog_MainMenu_Show();
 
     // The window size from the engine settings, the design size (1024 x 768)
     // without settings; needs no world.
@@ -96,6 +113,11 @@ public:
     // key already present is left alone (the first load wins); a picture that
     // does not load or a texture the render system refuses stores nothing.
     std::map<std::string, GVIRenderTexture*>& Cache(int kept);
+    // A new texture from the picture, given the alpha of the mask picture when
+    // maskName is not empty; null when a picture does not load, the mask is
+    // refused or the render system makes no texture. The caller owns it.
+    static GVIRenderTexture* Texture_Create(const std::string& fileName, const std::string& maskName,
+                                            const GVTextureParams& params);
     void Texture_Load(int kept, std::string fileName, std::string key, GVTextureParams params);
     // The skin pair base + ".jpg" with the alpha of base + "_alpha.png"; a
     // missing or refused mask stores nothing.
@@ -282,6 +304,8 @@ public:
     int32_t backgroundIndex = 0;
     GVIRenderTexture* backgroundTexture = nullptr;
     GVIRenderTexture* nextBackgroundTexture = nullptr;
+    // 1 once the first background failed to load, so it is not read again each frame.
+    int32_t backgroundUnavailable = 0;
     // Interface factors: width / 1024, height / 768 and the font factor while the
     // window is narrower than 1024 pixels, otherwise 1.0 each.
     float uiScaleX = 1.0f;
@@ -300,5 +324,11 @@ extern int g_LevelEditorMode;
 // null, 0, 0 on Enter).
 int OnProfileNewOk(GVGUIWindow* window, int a, int b);
 
-// The game's cursor drawing, registered with the GUI manager at start-up.
+// The game's cursor drawing, registered with the GUI manager at start-up: the
+// frame cursorFrame of "KVR_CURSOR_TEX" hanging below and right of the GUI
+// cursor; one frame step whenever cursorClock passes 0.1 s.
 void Cursor_Draw();
+// The cursor animation's frame (0..15) and seconds since its last step; they
+// live for the whole run.
+extern int32_t cursorFrame;
+extern float cursorClock;

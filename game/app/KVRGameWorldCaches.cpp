@@ -21,16 +21,27 @@ ImagePtr LoadPicture(const std::string& fileName)
     GVImageCodecManager* codecs = GetImageCodecManager();
     return ImagePtr(codecs ? codecs->LoadImage(fileName) : nullptr);
 }
+}
 
-void Store(std::map<std::string, GVIRenderTexture*>& cache, const std::string& key, GVImage* image,
-           const GVTextureParams& params)
+GVIRenderTexture* KVRGameWorld::Texture_Create(const std::string& fileName, const std::string& maskName,
+                                               const GVTextureParams& params)
 {
     GVIRenderSystem* render = GetRenderSystem();
     if (!render)
-        return;
-    if (GVIRenderTexture* texture = render->CreateTexture(image, &params))
-        cache.emplace(key, texture);
-}
+        return nullptr;
+    ImagePtr colour = LoadPicture(fileName);
+    if (!colour)
+        return nullptr;
+    if (!maskName.empty())
+    {
+        ImagePtr mask = LoadPicture(maskName);
+        // A skin without its mask (missing, or refused as smaller than the
+        // colour picture) makes nothing: the colour picture alone would draw
+        // opaque.
+        if (!mask || !colour->SetAlphaFromImage(mask.get()))
+            return nullptr;
+    }
+    return render->CreateTexture(colour.get(), &params);
 }
 
 std::map<std::string, GVIRenderTexture*>& KVRGameWorld::Cache(int kept)
@@ -44,9 +55,8 @@ void KVRGameWorld::Texture_Load(int kept, std::string fileName, std::string key,
     // The first load of a key wins, whatever file a later call names.
     if (cache.find(key) != cache.end())
         return;
-    ImagePtr image = LoadPicture(fileName);
-    if (image)
-        Store(cache, key, image.get(), params);
+    if (GVIRenderTexture* texture = Texture_Create(fileName, "", params))
+        cache.emplace(key, texture);
 }
 
 void KVRGameWorld::Texture_LoadAlpha(int kept, std::string baseName, std::string key, GVTextureParams params)
@@ -54,16 +64,8 @@ void KVRGameWorld::Texture_LoadAlpha(int kept, std::string baseName, std::string
     auto& cache = Cache(kept);
     if (cache.find(key) != cache.end())
         return;
-    ImagePtr colour = LoadPicture(baseName + ".jpg");
-    if (!colour)
-        return;
-    ImagePtr mask = LoadPicture(baseName + "_alpha.png");
-    // A skin without its mask (missing, or refused as smaller than the colour
-    // picture) is not cached: the colour picture alone would draw opaque.
-    if (!mask || !colour->SetAlphaFromImage(mask.get()))
-        return;
-    mask.reset();
-    Store(cache, key, colour.get(), params);
+    if (GVIRenderTexture* texture = Texture_Create(baseName + ".jpg", baseName + "_alpha.png", params))
+        cache.emplace(key, texture);
 }
 
 void KVRGameWorld::Texture_Release(int kept, std::string key)

@@ -1,8 +1,7 @@
 // Placeholders for the game's screens, dialogs, profiles and decorations,
-// which arrive with the rest of the game application. Each keeps the program
-// running and draws an empty black screen: the loading screen polls the input
-// and presents a cleared frame; everything else does nothing and answers
-// "nothing happened". This file is replaced as a whole by the real operations.
+// which arrive with the rest of the game application. Each does nothing and
+// answers "nothing happened". This file is replaced as a whole by the real
+// operations.
 #include "game/app/KVRGameWorld.h"
 
 #include "engine/core/GVServices.h"
@@ -11,42 +10,12 @@
 #include "engine/render/GVIRenderSystem.h"
 #include "engine/render/GVTextureParams.h"
 
-void KVRGameWorld::Loading_Init()
-{
-    screenState = 0;
-    logoTime = 0.0f;
-}
-
-void KVRGameWorld::Update_Loading()
-{
-    frameTimer.Update();
-    if (GVIInput* input = GetInput())
-        input->Update();
-    if (GVGUIManager* gui = GetGUIManager())
-        gui->ProcessInput(1);
-}
-
-void KVRGameWorld::Loading_Render()
-{
-    GVIRenderSystem* render = GetRenderSystem();
-    if (!render)
-        return;
-    render->SetClearColor(GVColor(0, 0, 0, 255));
-    render->ClearColorBuffer();
-    render->ClearDepthBuffer();
-    render->BeginScene();
-    render->EndScene();
-}
-
-void KVRGameWorld::Resources_Load() {}
 void KVRGameWorld::Update_MainMenu() {}
 void KVRGameWorld::MainMenu_Render() {}
 void KVRGameWorld::Achievements_Update() {}
 void KVRGameWorld::Render_Achievements() {}
 void KVRGameWorld::Update_Game() {}
 void KVRGameWorld::Render_Game() {}
-void KVRGameWorld::Background_Update() {}
-void KVRGameWorld::Background_Change() {}
 
 int KVRGameWorld::Game_ReturnToMenu()
 {
@@ -89,9 +58,11 @@ KVRButtonBonus* KVRGameWorld::Control_CreateButtonBonus(GVGUIWindow*, GVString, 
     return nullptr;
 }
 
+void KVRGameWorld::Scores_Load() {}
+void KVRGameWorld::Dialog_ProfileNew_Show() {}
+void KVRGameWorld::Dialog_MainMenu_Show() {}
+
 int OnProfileNewOk(GVGUIWindow*, int, int)
 {
     return 1;
 }
-
-void Cursor_Draw() {}
