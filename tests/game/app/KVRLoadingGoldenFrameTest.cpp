@@ -1,0 +1,315 @@
+// The start as the player sees it, drawn through the Direct3D 8 render system
+// on the software device from the generated data, at 1024 x 768 and 800 x 600:
+// the logo fading in, the loading frame, the prompt with the snow, the menu
+// backdrop and title with the cursor, and a background wipe one second in.
+// Each frame is compared with its golden picture in tests/golden/app.
+//
+// The pictures come from the generated data: when the generator's art
+// changes, rewrite them with KELVARA_UPDATE_GOLDEN=1 and look at each.
+#include "game/app/KVRGameWorld.h"
+
+#include "engine/core/GVCRandom.h"
+#include "engine/gui/GVGUIManager.h"
+#include "engine/image/GVImage.h"
+#include "engine/image/GVImageCodecManager.h"
+#include "engine/image/GVStandardImageCodecs.h"
+#include "engine/media/GVParticleManager.h"
+#include "engine/render/GVFontManager.h"
+#include "engine/serialize/GVFilesManager.h"
+#include "engine/serialize/zip/GVZipArchiveCodec.h"
+#include "platform/render_d3d8/SD8Device.h"
+#include "tests/fakes/FakeClock.h"
+#include "tests/fakes/FixedRandom.h"
+#include "tests/fakes/ScriptedInput.h"
+#include "tests/game/app/KVRWorldTestKit.h"
+#include "tests/platform/render_d3d8/D3D8TestScene.h"
+#include "tests/support/image/TestImageDiff.h"
+#include "tests/support/image/TestImageFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace
+{
+// A pixel matches when each channel is within 3 of the golden one (JPEG
+// decoding and bilinear sampling may round a unit apart); at most 16 of the
+// frame's pixels may differ beyond that. The smallest fault the frames are
+// there to catch, the cursor one animation frame off, changes some 25 to 40
+// (see the last test).
+constexpr int kChannelTolerance = 3;
+constexpr int kMaxDifferingPixels = 16;
+
+bool UpdateRequested()
+{
+    const char* value = std::getenv("KELVARA_UPDATE_GOLDEN");
+    return value != nullptr && std::string(value) == "1";
+}
+
+std::filesystem::path OutputDirectory()
+{
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::temp_directory_path() : exe.parent_path();
+}
+
+// Two made-up scenes for the wipe, so that it does not hang on the
+// generator's background art: a clear day and a dusk, each with a snow field.
+std::unique_ptr<GVImage> ScenePicture(bool dusk)
+{
+    auto image = std::make_unique<GVImage>();
+    image->Allocate(GV_IMAGE_FORMAT_RGB, 256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+        {
+            const float t = static_cast<float>(y) / 255.0f; // 0 at the bottom
+            GVColor sky = dusk ? GVColor(static_cast<uint8_t>(235 - 190 * t), static_cast<uint8_t>(130 - 100 * t),
+                                         static_cast<uint8_t>(90 + 20 * t))
+                               : GVColor(static_cast<uint8_t>(215 - 150 * t), static_cast<uint8_t>(235 - 105 * t),
+                                         static_cast<uint8_t>(250 - 30 * t));
+            const float hill = 70.0f + 18.0f * std::sin(static_cast<float>(x) * 0.035f + (dusk ? 2.0f : 0.0f));
+            if (static_cast<float>(y) < hill)
+                sky = dusk ? GVColor(150, 150, 190) : GVColor(240, 246, 255);
+            const float sunX = dusk ? 70.0f : 190.0f, sunY = dusk ? 110.0f : 200.0f;
+            const float d = std::hypot(static_cast<float>(x) - sunX, static_cast<float>(y) - sunY);
+            if (d < 18.0f && static_cast<float>(y) >= hill)
+                sky = dusk ? GVColor(255, 190, 90) : GVColor(255, 250, 210);
+            image->SetPixel(x, y, sky);
+        }
+    return image;
+}
+
+struct Size
+{
+    int width, height;
+    std::string Tag() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+
+class LoadingGoldenFrame : public ::testing::TestWithParam<Size>
+{
+protected:
+    LoadingGoldenFrame() : scene(GetParam().width, GetParam().height) {}
+
+    void SetUp() override
+    {
+        if (!scene.Ok())
+            GTEST_SKIP() << "no SDL dummy video: " << SDL_GetError();
+        if (!LinkGeneratedData(scene.Log().Directory().Path()))
+            GTEST_SKIP() << "no generated data in " << GeneratedDataSource();
+        GVServiceTable& table = GVServices();
+        table.Input = &input;
+        table.FontManager = &fonts;
+        table.GUIManager = &gui;
+        table.FilesManager = &files;
+        table.ImageCodecManager = &codecManager;
+        table.ParticleManager = &particles;
+        table.SoundManager = &sound;
+        files.RegisterArchiveCodec(&zip);
+        codecs.RegisterWith(codecManager);
+        // The snow's flakes come from the C library's generator, from its start.
+        GVCSrand(1);
+        world = std::make_unique<KVRGameWorld>();
+        g_World = world.get();
+        world->Startup();
+    }
+
+    void TearDown() override
+    {
+        world.reset();
+        g_World = nullptr;
+        particles.Clear();
+        gui.Release();
+        fonts.Release();
+    }
+
+    void RunTo(float seconds, uint32_t stepMs = 250)
+    {
+        while (world->logoTime < seconds)
+        {
+            clock.AdvanceMs(stepMs);
+            world->Update();
+            world->Render();
+        }
+    }
+
+    // What the last presented frame shows.
+    std::unique_ptr<GVImage> ReadFrame()
+    {
+        int w = 0, h = 0, pitch = 0;
+        const uint32_t* pixels = scene.Device()->ReadBackBuffer(&w, &h, &pitch);
+        auto frame = std::make_unique<GVImage>();
+        frame->Allocate(GV_IMAGE_FORMAT_RGB, w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                const uint32_t p = pixels[static_cast<size_t>(h - 1 - y) * pitch + x];
+                frame->SetPixel(x, y,
+                                GVColor(static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+                                        static_cast<uint8_t>(p)));
+            }
+        return frame;
+    }
+
+    // Draws a frame of the menu's scenery as the main menu lays it out.
+    std::unique_ptr<GVImage> MenuFrame()
+    {
+        scene.Begin(GVColor(0, 0, 0, 255));
+        scene.RS().EnableTexturing();
+        scene.RS().SetColor(GVColor(255, 255, 255, 255));
+        world->Menu_RenderBack();
+        world->Menu_RenderTitle();
+        particles.RenderAll();
+        Cursor_Draw();
+        scene.End();
+        return ReadFrame();
+    }
+
+    std::unique_ptr<GVImage> BackgroundFrame()
+    {
+        scene.Begin(GVColor(0, 0, 0, 255));
+        scene.RS().EnableTexturing();
+        scene.RS().SetColor(GVColor(255, 255, 255, 255));
+        world->Background_Render();
+        scene.End();
+        return ReadFrame();
+    }
+
+    // Compares with (or writes) the golden picture of the name; the number of
+    // pixels that differ, or -1 when there is no golden picture to compare.
+    int Compare(const GVImage& frame, const std::string& name)
+    {
+        const std::string path = std::string(KELVARA_GOLDEN_DIR) + "/app/" + name + "_" + GetParam().Tag() + ".png";
+        if (UpdateRequested())
+        {
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            EXPECT_TRUE(WriteTestPng(frame, path));
+            return 0;
+        }
+        const std::unique_ptr<GVImage> golden = ReadTestPng(path);
+        if (!golden)
+        {
+            ADD_FAILURE() << "no golden picture at " << path << "; run with KELVARA_UPDATE_GOLDEN=1 to write it";
+            return -1;
+        }
+        const TestImageDiff diff = DiffTestImages(frame, *golden, kChannelTolerance);
+        if (diff.differing > kMaxDifferingPixels)
+        {
+            const std::filesystem::path out = OutputDirectory();
+            const std::string stem = name + "_" + GetParam().Tag();
+            WriteTestPng(frame, (out / (stem + "_actual.png")).string());
+            if (diff.picture)
+                WriteTestPng(*diff.picture, (out / (stem + "_diff.png")).string());
+            ADD_FAILURE() << name << " at " << GetParam().Tag() << ": " << diff.differing
+                          << " pixels differ by more than " << kChannelTolerance << " (largest difference "
+                          << diff.maxChannel << "); frame and differences written to " << out.string() << "/"
+                          << stem << "_*.png";
+        }
+        return diff.differing;
+    }
+
+    void WriteScenes()
+    {
+        const std::filesystem::path data = scene.Log().Directory().Path() / "Data";
+        ASSERT_TRUE(WriteTestJpeg(*ScenePicture(false), (data / "golden_day.jpg").string(), 95));
+        ASSERT_TRUE(WriteTestJpeg(*ScenePicture(true), (data / "golden_dusk.jpg").string(), 95));
+        world->backgroundNames = {"golden_day.jpg", "golden_dusk.jpg"};
+    }
+
+    D3D8TestScene scene;
+    FakeClock clock{5000};
+    ScriptedInput input;
+    GVFontManager fonts;
+    GVGUIManager gui;
+    SERIALIZE::GVZipArchiveCodec zip;
+    GVFilesManager files;
+    GVStandardImageCodecs codecs;
+    GVImageCodecManager codecManager;
+    GVParticleManager particles;
+    GVSoundManager sound; // silent
+    std::unique_ptr<KVRGameWorld> world;
+    GVScopedServices services;
+};
+}
+
+TEST_P(LoadingGoldenFrame, TheStartFromTheLogoToTheMenu)
+{
+    RunTo(3.0f);
+    Compare(*ReadFrame(), "logo_3s");
+    RunTo(4.25f);
+    ASSERT_EQ(world->loadRequested, 1);
+    Compare(*ReadFrame(), "loading");
+    RunTo(4.5f);
+    ASSERT_EQ(world->loaded, 1);
+    // Five seconds of snow.
+    RunTo(9.5f, 50);
+    Compare(*ReadFrame(), "prompt_snow");
+
+    input.Push(GV_INPUT_KEY_DOWN, 0x39);
+    RunTo(9.55f, 50);
+    ASSERT_EQ(world->screenState, 1);
+    world->menuCloudsOffset = 0.3f;
+    cursorFrame = 5;
+    cursorClock = 0.0f;
+    gui.SetMousePos(GetParam().width * 3 / 5, GetParam().height / 3);
+    Compare(*MenuFrame(), "menu");
+}
+
+TEST_P(LoadingGoldenFrame, ABackgroundWipeOneSecondIn)
+{
+    WriteScenes();
+    world->frameTimer.Start();
+    ASSERT_EQ(BackgroundFrame()->GetLevel(0)->Width, GetParam().width);
+    // Left to right at 1024 x 768, bottom to top at 800 x 600.
+    FixedRandom random({GetParam().width == 1024 ? 0.5f : 0.9f});
+    world->Background_Change();
+    ASSERT_EQ(world->backgroundChanging, 1);
+    clock.AdvanceMs(1000);
+    world->frameTimer.Update();
+    world->Background_Update();
+    Compare(*BackgroundFrame(), "wipe_1s");
+}
+
+// Each of these small faults changes more pixels than the comparison lets
+// through: the tolerance is no wider than the smallest thing the golden
+// pictures are there to catch.
+TEST_P(LoadingGoldenFrame, ToleranceStillCatchesSmallFaults)
+{
+    RunTo(9.5f);
+    input.Push(GV_INPUT_KEY_DOWN, 0x39);
+    RunTo(9.75f);
+    ASSERT_EQ(world->screenState, 1);
+    struct Fault
+    {
+        const char* name;
+        int cursorFrame;
+        float clouds;
+        int cursorDx;
+    };
+    for (const Fault& fault : {Fault{"cursor one frame on", 6, 0.3f, 0}, Fault{"clouds drifted on", 5, 0.31f, 0},
+                               Fault{"cursor a pixel right", 5, 0.3f, 1}})
+    {
+        // The snow of this run differs from the golden run's; only the
+        // scenery without it is compared here.
+        particles.ClearInstances();
+        world->menuCloudsOffset = fault.clouds;
+        cursorFrame = fault.cursorFrame;
+        cursorClock = 0.0f;
+        gui.SetMousePos(GetParam().width * 3 / 5 + fault.cursorDx, GetParam().height / 3);
+        const std::unique_ptr<GVImage> faulty = MenuFrame();
+        world->menuCloudsOffset = 0.3f;
+        cursorFrame = 5;
+        cursorClock = 0.0f;
+        gui.SetMousePos(GetParam().width * 3 / 5, GetParam().height / 3);
+        const std::unique_ptr<GVImage> right = MenuFrame();
+        const TestImageDiff diff = DiffTestImages(*faulty, *right, kChannelTolerance);
+        EXPECT_GT(diff.differing, kMaxDifferingPixels) << fault.name << ": " << diff.differing;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LoadingGoldenFrame, ::testing::Values(Size{1024, 768}, Size{800, 600}),
+                         [](const ::testing::TestParamInfo<Size>& p) { return p.param.Tag(); });
