@@ -45,19 +45,6 @@ namespace
 constexpr int kChannelTolerance = 3;
 constexpr int kMaxDifferingPixels = 16;
 
-bool UpdateRequested()
-{
-    const char* value = std::getenv("KELVARA_UPDATE_GOLDEN");
-    return value != nullptr && std::string(value) == "1";
-}
-
-std::filesystem::path OutputDirectory()
-{
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::temp_directory_path() : exe.parent_path();
-}
-
 // Two made-up scenes for the wipe, so that it does not hang on the
 // generator's background art: a clear day and a dusk, each with a snow field.
 std::unique_ptr<GVImage> ScenePicture(bool dusk)
@@ -138,22 +125,7 @@ protected:
     }
 
     // What the last presented frame shows.
-    std::unique_ptr<GVImage> ReadFrame()
-    {
-        int w = 0, h = 0, pitch = 0;
-        const uint32_t* pixels = scene.Device()->ReadBackBuffer(&w, &h, &pitch);
-        auto frame = std::make_unique<GVImage>();
-        frame->Allocate(GV_IMAGE_FORMAT_RGB, w, h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-            {
-                const uint32_t p = pixels[static_cast<size_t>(h - 1 - y) * pitch + x];
-                frame->SetPixel(x, y,
-                                GVColor(static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
-                                        static_cast<uint8_t>(p)));
-            }
-        return frame;
-    }
+    std::unique_ptr<GVImage> ReadFrame() { return scene.ReadFrame(); }
 
     // Draws a frame of the menu's scenery as the main menu lays it out.
     std::unique_ptr<GVImage> MenuFrame()
@@ -184,7 +156,7 @@ protected:
     int Compare(const GVImage& frame, const std::string& name)
     {
         const std::string path = std::string(KELVARA_GOLDEN_DIR) + "/app/" + name + "_" + GetParam().Tag() + ".png";
-        if (UpdateRequested())
+        if (GoldenUpdateRequested())
         {
             std::filesystem::create_directories(std::filesystem::path(path).parent_path());
             EXPECT_TRUE(WriteTestPng(frame, path));
@@ -199,7 +171,7 @@ protected:
         const TestImageDiff diff = DiffTestImages(frame, *golden, kChannelTolerance);
         if (diff.differing > kMaxDifferingPixels)
         {
-            const std::filesystem::path out = OutputDirectory();
+            const std::filesystem::path out = TestOutputDirectory();
             const std::string stem = name + "_" + GetParam().Tag();
             WriteTestPng(frame, (out / (stem + "_actual.png")).string());
             if (diff.picture)

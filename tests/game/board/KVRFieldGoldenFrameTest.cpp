@@ -50,20 +50,6 @@ std::string GoldenPath()
     return std::string(KELVARA_GOLDEN_DIR) + "/board/board_frame.png";
 }
 
-// Next to the test binary: the tests run in temporary working directories.
-std::filesystem::path OutputDirectory()
-{
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::temp_directory_path() : exe.parent_path();
-}
-
-bool UpdateRequested()
-{
-    const char* value = std::getenv("KELVARA_UPDATE_GOLDEN");
-    return value != nullptr && std::string(value) == "1";
-}
-
 class BoardGoldenFrame : public BoardTest
 {
 protected:
@@ -212,19 +198,7 @@ protected:
         scene.RS().EnableTexturing();
         board->Render();
         scene.End();
-        int w = 0, h = 0, pitch = 0;
-        const uint32_t* pixels = scene.Device()->ReadBackBuffer(&w, &h, &pitch);
-        auto frame = std::make_unique<GVImage>();
-        frame->Allocate(GV_IMAGE_FORMAT_RGB, w, h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-            {
-                const uint32_t p = pixels[static_cast<size_t>(h - 1 - y) * pitch + x];
-                frame->SetPixel(x, y,
-                                GVColor(static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
-                                        static_cast<uint8_t>(p)));
-            }
-        return frame;
+        return scene.ReadFrame();
     }
 
     D3D8TestScene scene{1024, 768};
@@ -243,7 +217,7 @@ TEST_F(BoardGoldenFrame, MatchesTheGoldenPicture)
     EXPECT_NE(world->texturesDialog.count("KVR_FIELDQUAD_STATES_TEX"), 0u);
     EXPECT_NE(world->texturesDialog.count("KVR_FIELDBORDERS_TEX"), 0u);
 
-    if (UpdateRequested())
+    if (GoldenUpdateRequested())
     {
         std::filesystem::create_directories(std::filesystem::path(GoldenPath()).parent_path());
         ASSERT_TRUE(WriteTestPng(*frame, GoldenPath()));
@@ -255,7 +229,7 @@ TEST_F(BoardGoldenFrame, MatchesTheGoldenPicture)
     const TestImageDiff diff = DiffTestImages(*frame, *golden, kChannelTolerance);
     if (diff.differing > kMaxDifferingPixels)
     {
-        const std::filesystem::path out = OutputDirectory();
+        const std::filesystem::path out = TestOutputDirectory();
         const std::string actualPath = (out / "board_frame_actual.png").string();
         const std::string diffPath = (out / "board_frame_diff.png").string();
         WriteTestPng(*frame, actualPath);
@@ -271,7 +245,7 @@ TEST_F(BoardGoldenFrame, MatchesTheGoldenPicture)
 // wider than the smallest thing the golden picture is there to catch.
 TEST_F(BoardGoldenFrame, ToleranceStillCatchesSmallFaults)
 {
-    if (UpdateRequested())
+    if (GoldenUpdateRequested())
         GTEST_SKIP() << "the golden picture is being written";
     const std::unique_ptr<GVImage> golden = ReadTestPng(GoldenPath());
     ASSERT_NE(golden, nullptr) << "no golden picture at " << GoldenPath();

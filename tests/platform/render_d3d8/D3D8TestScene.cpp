@@ -63,6 +63,22 @@ uint32_t D3D8TestScene::Pixel(int x, int y)
     return pixels[static_cast<size_t>(h - 1 - y) * pitch + x] & 0xFFFFFF;
 }
 
+std::unique_ptr<GVImage> D3D8TestScene::ReadFrame()
+{
+    int w = 0, h = 0, pitch = 0;
+    const uint32_t* pixels = Device()->ReadBackBuffer(&w, &h, &pitch);
+    auto frame = std::make_unique<GVImage>();
+    frame->Allocate(GV_IMAGE_FORMAT_RGB, w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const uint32_t p = pixels[static_cast<size_t>(h - 1 - y) * pitch + x];
+            frame->SetPixel(x, y,
+                            GVColor(static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p)));
+        }
+    return frame;
+}
+
 int D3D8TestScene::CountPixels(uint32_t rgb)
 {
     int w = 0, h = 0, pitch = 0;

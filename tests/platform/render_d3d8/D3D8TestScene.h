@@ -36,6 +36,9 @@ public:
     void End();
     // 0xRRGGBB of pixel (x, y), y counted up from the bottom row.
     uint32_t Pixel(int x, int y);
+    // The back buffer as the player sees it: an RGB image in the engine's row
+    // order (bottom row first).
+    std::unique_ptr<GVImage> ReadFrame();
     int CountPixels(uint32_t rgb);
 
 private:

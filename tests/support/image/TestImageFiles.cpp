@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -142,4 +143,17 @@ bool WriteTestJpeg(const GVImage& image, const std::string& path, int quality)
     if (!file || !CompressJpeg(file.get(), width, height, rows.data(), quality))
         return false;
     return std::fclose(file.release()) == 0;
+}
+
+bool GoldenUpdateRequested()
+{
+    const char* value = std::getenv("KELVARA_UPDATE_GOLDEN");
+    return value != nullptr && std::string(value) == "1";
+}
+
+std::filesystem::path TestOutputDirectory()
+{
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::temp_directory_path() : exe.parent_path();
 }

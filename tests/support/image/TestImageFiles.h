@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -20,3 +21,9 @@ std::unique_ptr<GVImage> ReadTestPng(const std::string& path);
 // subsampling, so that blocks of one colour aligned on 8 pixels come back
 // within a unit or two. False when it cannot be written.
 bool WriteTestJpeg(const GVImage& image, const std::string& path, int quality);
+
+// Golden pictures: whether KELVARA_UPDATE_GOLDEN=1 asks the test to write them
+// instead of comparing, and the folder for a failed comparison's pictures (the
+// test binary's, since tests run in temporary working folders).
+bool GoldenUpdateRequested();
+std::filesystem::path TestOutputDirectory();
