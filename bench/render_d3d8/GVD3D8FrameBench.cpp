@@ -1,20 +1,22 @@
-// A typical game frame at 1024 x 768, drawn through the render-system
-// interface by the Direct3D 8 render system on the software device and, for
-// comparison, by the OpenGL render system (Mesa's llvmpipe where there is no
-// GPU). It prints
-// frames per second with and without presenting, for one raster worker and for
-// all cores, and the ratios. The OpenGL figures come from child runs of this
-// program (`--gl`), so that each gets its own LP_NUM_THREADS; they need an X
-// display (run it under `xvfb-run -a`).
+// A typical game frame at 1024 x 768 (FrameBenchScene), drawn through the
+// render-system interface by the Direct3D 8 render system on the software
+// device and, for comparison, by two OpenGL programs on the display's driver
+// (Mesa's llvmpipe where there is no GPU): the OpenGL render system, and a
+// small OpenGL program written for speed (GLReferenceFrame), the best case
+// for the driver. It prints frames per second with and without presenting, for
+// one raster thread and for all cores, and the ratios. Each OpenGL figure
+// comes from a child run of this program (`--gl`, `--gl-reference`), so that
+// each gets its own LP_NUM_THREADS; they need an X display (run it under
+// `xvfb-run -a`). The figures are the best of a few rounds, the device's and
+// the children's runs taking turns, so that a passing load on the machine
+// weighs on both sides alike.
 //
-// The frame: a full-window background picture (1024 x 1024, stretched), a
-// 10 x 10 board of 71-pixel alpha-blended sprites, 300 particle quads of 16 to
-// 32 pixels in varied colours, a 400 x 400 dialog frame and 200 glyphs of a
-// 16-pixel font, all with alpha test and standard blending, as the game draws.
+// Usage: kv_render_frame_bench [--rounds N] [--seconds S]
 
+#include "bench/render_d3d8/FrameBenchScene.h"
+#include "bench/render_d3d8/GLReferenceFrame.h"
 #include "engine/core/GVEngineSettings.h"
 #include "engine/core/GVServices.h"
-#include "engine/image/GVImage.h"
 #include "engine/render/GVGUIFont.h"
 #include "engine/render/GVIRenderTexture.h"
 #include "engine/render/GVTextureParams.h"
@@ -27,8 +29,7 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
-#include <chrono>
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,116 +40,7 @@
 
 namespace
 {
-constexpr int kWidth = 1024, kHeight = 768;
-constexpr double kSeconds = 2.0;
-
-struct Quad
-{
-    int texture; // index into the scene's pictures
-    int x1, y1, x2, y2;
-    float uv[4];
-    GVColor color;
-};
-
-// The pictures and the draws of one frame, the same for both renderers.
-struct Scene
-{
-    std::vector<std::unique_ptr<GVImage>> Pictures;
-    std::vector<Quad> Quads;  // background, board, particles, dialog
-    std::vector<std::string> Lines;
-};
-
-uint32_t g_Seed = 12345;
-int Next(int n)
-{
-    g_Seed = g_Seed * 214013u + 2531011u;
-    return static_cast<int>((g_Seed >> 16) & 0x7FFF) % n;
-}
-
-template <typename Fn>
-std::unique_ptr<GVImage> Picture(int format, int size, Fn fn)
-{
-    auto image = std::make_unique<GVImage>();
-    image->Allocate(format, size, size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            image->SetPixel(x, y, fn(x, y));
-    return image;
-}
-
-uint8_t Clamp(double v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
-
-Scene MakeScene()
-{
-    Scene s;
-    s.Pictures.push_back(Picture(GV_IMAGE_FORMAT_RGB, 1024, [](int x, int y) {
-        return GVColor(Clamp(60 + 40 * std::sin(x * 0.02)), Clamp(90 + y / 8), Clamp(150 + 50 * std::cos(y * 0.03)));
-    }));
-    s.Pictures.push_back(Picture(GV_IMAGE_FORMAT_RGBA, 64, [](int x, int y) {
-        const double d = std::hypot(x - 31.5, y - 31.5) / 31.5;
-        return GVColor(Clamp(200 - 80 * d), Clamp(120 + 100 * d), 230, d > 1.0 ? 0 : Clamp(255 * (1.2 - d)));
-    }));
-    s.Pictures.push_back(Picture(GV_IMAGE_FORMAT_RGBA, 32, [](int x, int y) {
-        const double d = std::hypot(x - 15.5, y - 15.5) / 15.5;
-        return GVColor(255, 255, 255, d > 1.0 ? 0 : Clamp(255 * (1.0 - d)));
-    }));
-    s.Pictures.push_back(Picture(GV_IMAGE_FORMAT_RGBA, 512, [](int x, int y) {
-        const bool edge = x < 24 || y < 24 || x >= 488 || y >= 488;
-        return GVColor(edge ? 90 : 230, edge ? 60 : 220, edge ? 40 : 200, edge ? 255 : 235);
-    }));
-    // Font: every glyph inked in its cell's columns 3 to 12 (10 pixels).
-    s.Pictures.push_back(Picture(GV_IMAGE_FORMAT_RGBA, 256, [](int x, int) {
-        return GVColor(255, 255, 255, (x % 16 >= 3 && x % 16 <= 12) ? 255 : 0);
-    }));
-
-    const float whole[4] = {0, 0, 1, 1};
-    auto quad = [&](int texture, int x1, int y1, int x2, int y2, GVColor color) {
-        Quad q{texture, x1, y1, x2, y2, {whole[0], whole[1], whole[2], whole[3]}, color};
-        s.Quads.push_back(q);
-    };
-    quad(0, 0, 0, kWidth, kHeight, GVColor(255, 255, 255, 255));
-    for (int row = 0; row < 10; ++row)
-        for (int column = 0; column < 10; ++column)
-            quad(1, 150 + 71 * column, 20 + 71 * row, 221 + 71 * column, 91 + 71 * row, GVColor(255, 255, 255, 255));
-    for (int i = 0; i < 300; ++i)
-    {
-        const int size = 16 + Next(17), x = Next(kWidth - size), y = Next(kHeight - size);
-        quad(2, x, y, x + size, y + size,
-             GVColor(uint8_t(128 + Next(128)), uint8_t(Next(256)), uint8_t(Next(256)), uint8_t(100 + Next(156))));
-    }
-    quad(3, 312, 184, 712, 584, GVColor(255, 255, 255, 255));
-
-    // 200 glyphs: ten lines of twenty characters inside the dialog.
-    for (int line = 0; line < 10; ++line)
-    {
-        std::string text;
-        for (int i = 0; i < 20; ++i)
-            text += static_cast<char>('A' + (line * 7 + i) % 26);
-        s.Lines.push_back(text);
-    }
-    return s;
-}
-
-using Clock = std::chrono::steady_clock;
-
-template <typename Frame>
-double MeasureFps(Frame frame)
-{
-    for (int i = 0; i < 10; ++i)
-        frame();
-    int frames = 0;
-    const Clock::time_point start = Clock::now();
-    double elapsed = 0.0;
-    while (elapsed < kSeconds)
-    {
-        frame();
-        ++frames;
-        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    }
-    return frames / elapsed;
-}
-
-// --- One frame through the render-system interface ------------------------
+constexpr int kWidth = FrameBenchScene::Width, kHeight = FrameBenchScene::Height;
 
 // The textures and the font of the scene on one render system.
 struct Resources
@@ -156,13 +48,11 @@ struct Resources
     std::vector<GVIRenderTexture*> Textures;
     GVGUIFont* Font = nullptr;
 
-    Resources(GVIRenderSystem& rs, const Scene& scene)
+    Resources(GVIRenderSystem& rs, const FrameBenchScene& scene)
     {
         for (size_t i = 0; i < scene.Pictures.size(); ++i)
         {
-            // Particles and glyphs clamp, the rest repeat, as in the game.
-            const bool clamp = i == 2 || i + 1 == scene.Pictures.size();
-            const GVTextureParams params = clamp ? GV_TEXTURE_PARAMS_CLAMP : GV_TEXTURE_PARAMS_REPEAT;
+            const GVTextureParams params = scene.Clamps(i) ? GV_TEXTURE_PARAMS_CLAMP : GV_TEXTURE_PARAMS_REPEAT;
             Textures.push_back(rs.CreateTexture(scene.Pictures[i].get(), &params));
         }
         Font = rs.CreateFont("FONT", scene.Pictures.back().get());
@@ -181,6 +71,8 @@ struct Resources
                 delete t;
             }
     }
+    Resources(const Resources&) = delete;
+    Resources& operator=(const Resources&) = delete;
     bool Ok() const
     {
         for (GVIRenderTexture* t : Textures)
@@ -203,88 +95,146 @@ void DefaultStates(GVIRenderSystem& rs)
 
 // A frame as the game draws one, up to (not including) EndScene; without the
 // text when `text` is false.
-void DrawFrame(GVIRenderSystem& rs, const Scene& scene, const Resources& res, bool text = true)
+void DrawFrame(GVIRenderSystem& rs, const FrameBenchScene& scene, const Resources& res, bool text = true)
 {
     rs.ClearDepthBuffer();
     rs.BeginScene();
     rs.SetRenderMode(GV_RENDER_MODE_2D);
     rs.EnableTexturing();
-    for (const Quad& q : scene.Quads)
+    for (const FrameBenchScene::Quad& q : scene.Quads)
     {
-        rs.SetColor(q.color);
-        rs.DrawTexturedRectUV(res.Textures[static_cast<size_t>(q.texture)], q.x1, q.y1, q.x2, q.y2, q.uv, 0.0f);
+        rs.SetColor(q.Color);
+        rs.DrawTexturedRectUV(res.Textures[static_cast<size_t>(q.Picture)], q.X1, q.Y1, q.X2, q.Y2, q.UV, 0.0f);
     }
     if (text)
     {
         rs.SetTexture(res.Font->GetTexture());
-        rs.SetColor(GVColor(20, 20, 20, 255));
-        res.Font->SetHeight(16);
+        rs.SetColor(scene.TextColor);
+        res.Font->SetHeight(scene.TextHeight);
         for (size_t line = 0; line < scene.Lines.size(); ++line)
-            res.Font->Draw(330.0f, 540.0f - 20.0f * static_cast<float>(line), "%s", scene.Lines[line].c_str());
+            res.Font->Draw(scene.TextX, scene.TextTop - scene.LineStep * static_cast<float>(line), "%s",
+                           scene.Lines[line].c_str());
     }
     rs.DisableTexturing();
     rs.SetRenderMode(GV_RENDER_MODE_LEAVE_2D);
 }
 
-struct SoftwareFigures
+// Frames per second of one renderer; [0] one raster thread, [1] all cores.
+struct Figures
 {
-    double Present[2] = {0, 0}, NoPresent[2] = {0, 0}, NoText[2] = {0, 0}; // [0] one worker, [1] all cores
-    int Cores = 1;
-};
+    bool Ok = false;
+    double Present[2] = {0, 0}, NoPresent[2] = {0, 0}, NoText[2] = {0, 0};
+    double PresentAtOnce[2] = {0, 0}; // the device only: presenting not overlapped
+    std::string Renderer;
 
-bool MeasureSoftware(const Scene& scene, SoftwareFigures* out)
-{
-    SDL_Window* window = SDL_CreateWindow("software device", 0, 0, kWidth, kHeight, 0);
-    if (window == nullptr)
+    void KeepBest(const Figures& round)
     {
-        std::printf("software device: no window (%s)\n", SDL_GetError());
-        return false;
-    }
-    GVSetSDLWindow(window);
-    GVScopedServices services;
-    GVEngineSettings settings;
-    settings.Width = kWidth;
-    settings.Height = kHeight;
-    settings.FullScreen = 0;
-    GVD3D8RenderSystem rs;
-    GVServices().EngineSettings = &settings;
-    GVServices().RenderSystem = &rs;
-    bool ok = rs.Init() != 0;
-    if (ok)
-    {
-        DefaultStates(rs);
-        Resources res(rs, scene);
-        ok = res.Ok();
-        out->Cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-        for (int k = 0; ok && k < 2; ++k)
+        Ok = Ok || round.Ok;
+        if (!round.Renderer.empty())
+            Renderer = round.Renderer;
+        for (int k = 0; k < 2; ++k)
         {
-            rs.GetDevice()->SetWorkerCount(k == 0 ? 1 : out->Cores);
-            out->NoPresent[k] = MeasureFps([&] {
-                DrawFrame(rs, scene, res);
-                // The scene ends and is rasterised, but not shown.
-                rs.GetDevice()->EndScene();
-                rs.GetDevice()->Flush();
-            });
-            out->Present[k] = MeasureFps([&] {
-                DrawFrame(rs, scene, res);
-                rs.EndScene();
-            });
-            out->NoText[k] = MeasureFps([&] {
-                DrawFrame(rs, scene, res, false);
-                rs.EndScene();
-            });
+            Present[k] = std::max(Present[k], round.Present[k]);
+            NoPresent[k] = std::max(NoPresent[k], round.NoPresent[k]);
+            NoText[k] = std::max(NoText[k], round.NoText[k]);
+            PresentAtOnce[k] = std::max(PresentAtOnce[k], round.PresentAtOnce[k]);
         }
     }
-    if (!ok)
-        std::printf("software device: Init or resources failed\n");
-    rs.Release();
-    GVSetSDLWindow(nullptr);
-    SDL_DestroyWindow(window);
-    return ok;
-}
+};
+
+// The Direct3D 8 render system on the software device, on its own window,
+// kept for every round.
+class SoftwareBench
+{
+public:
+    explicit SoftwareBench(const FrameBenchScene& scene) : m_Scene(scene)
+    {
+        m_Window = SDL_CreateWindow("software device", 0, 0, kWidth, kHeight, 0);
+        if (m_Window == nullptr)
+        {
+            std::printf("software device: no window (%s)\n", SDL_GetError());
+            return;
+        }
+        GVSetSDLWindow(m_Window);
+        m_Settings.Width = kWidth;
+        m_Settings.Height = kHeight;
+        m_Settings.FullScreen = 0;
+        GVServices().EngineSettings = &m_Settings;
+        GVServices().RenderSystem = &m_RS;
+        if (m_RS.Init() == 0)
+        {
+            std::printf("software device: Init failed\n");
+            return;
+        }
+        DefaultStates(m_RS);
+        m_Resources = std::make_unique<Resources>(m_RS, scene);
+        if (!m_Resources->Ok())
+            std::printf("software device: resources failed\n");
+    }
+
+    ~SoftwareBench()
+    {
+        m_Resources.reset();
+        m_RS.Release();
+        GVSetSDLWindow(nullptr);
+        if (m_Window != nullptr)
+            SDL_DestroyWindow(m_Window);
+    }
+
+    bool Ok() const { return m_Resources != nullptr && m_Resources->Ok(); }
+
+    Figures Measure(int cores, double seconds)
+    {
+        Figures f;
+        f.Ok = true;
+        SD8Device& device = *m_RS.GetDevice();
+        for (int k = 0; k < 2; ++k)
+        {
+            device.SetWorkerCount(k == 0 ? 1 : cores);
+            device.SetOverlappedPresent(true);
+            f.NoPresent[k] = MeasureFps(
+                [&] {
+                    DrawFrame(m_RS, m_Scene, *m_Resources);
+                    // The scene ends and is rasterised, but not shown.
+                    device.EndScene();
+                    device.Flush();
+                },
+                seconds);
+            f.Present[k] = MeasureFps(
+                [&] {
+                    DrawFrame(m_RS, m_Scene, *m_Resources);
+                    m_RS.EndScene();
+                },
+                seconds);
+            f.NoText[k] = MeasureFps(
+                [&] {
+                    DrawFrame(m_RS, m_Scene, *m_Resources, false);
+                    m_RS.EndScene();
+                },
+                seconds);
+            device.SetOverlappedPresent(false);
+            f.PresentAtOnce[k] = MeasureFps(
+                [&] {
+                    DrawFrame(m_RS, m_Scene, *m_Resources);
+                    m_RS.EndScene();
+                },
+                seconds);
+            device.SetOverlappedPresent(true);
+        }
+        return f;
+    }
+
+private:
+    const FrameBenchScene& m_Scene;
+    SDL_Window* m_Window = nullptr;
+    GVScopedServices m_Services;
+    GVEngineSettings m_Settings;
+    GVD3D8RenderSystem m_RS;
+    std::unique_ptr<Resources> m_Resources;
+};
 
 // The child run: the OpenGL render system on the display's driver.
-int RunGL(const Scene& scene)
+int RunGL(const FrameBenchScene& scene, double seconds)
 {
     GVScopedServices services;
     GVEngineSettings settings;
@@ -317,18 +267,24 @@ int RunGL(const Scene& scene)
         Resources res(rs, scene);
         if (res.Ok())
         {
-            const double noPresent = MeasureFps([&] {
-                DrawFrame(rs, scene, res);
-                glFinish();
-            });
-            const double present = MeasureFps([&] {
-                DrawFrame(rs, scene, res);
-                rs.EndScene();
-            });
-            const double noText = MeasureFps([&] {
-                DrawFrame(rs, scene, res, false);
-                rs.EndScene();
-            });
+            const double noPresent = MeasureFps(
+                [&] {
+                    DrawFrame(rs, scene, res);
+                    glFinish();
+                },
+                seconds);
+            const double present = MeasureFps(
+                [&] {
+                    DrawFrame(rs, scene, res);
+                    rs.EndScene();
+                },
+                seconds);
+            const double noText = MeasureFps(
+                [&] {
+                    DrawFrame(rs, scene, res, false);
+                    rs.EndScene();
+                },
+                seconds);
             std::printf("gl %.2f %.2f %.2f %s\n", present, noPresent, noText,
                         reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
             result = 0;
@@ -343,89 +299,131 @@ int RunGL(const Scene& scene)
     return result;
 }
 
-struct GLFigures
+// One child run on `threads` raster threads, into figures[k].
+void MeasureGLChild(const char* self, const char* mode, int threads, double seconds, int k, Figures* figures)
 {
-    bool Ok = false;
-    double Present = 0, NoPresent = 0, NoText = 0;
-    std::string Renderer;
-};
-
-GLFigures MeasureGLChild(const char* self, int threads)
-{
-    GLFigures figures;
-    std::string command;
-    if (threads > 0)
-        command = "LP_NUM_THREADS=" + std::to_string(threads) + " ";
-    command += std::string("'") + self + "' --gl 2>/dev/null";
+    const std::string command = "LP_NUM_THREADS=" + std::to_string(threads) + " '" + self + "' " + mode +
+                                " --seconds " + std::to_string(seconds) + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
-        return figures;
+        return;
     char line[512];
     while (std::fgets(line, sizeof line, pipe) != nullptr)
     {
-        char renderer[400] = {};
-        if (std::sscanf(line, "gl %lf %lf %lf %399[^\n]", &figures.Present, &figures.NoPresent, &figures.NoText,
-                        renderer) >= 3)
+        char tag[16] = {}, renderer[400] = {};
+        double present = 0, noPresent = 0, noText = 0;
+        if (std::sscanf(line, "%15s %lf %lf %lf %399[^\n]", tag, &present, &noPresent, &noText, renderer) >= 4 &&
+            (std::strcmp(tag, "gl") == 0 || std::strcmp(tag, "glref") == 0))
         {
-            figures.Ok = true;
-            figures.Renderer = renderer;
+            figures->Ok = true;
+            figures->Renderer = renderer;
+            figures->Present[k] = present;
+            figures->NoPresent[k] = noPresent;
+            figures->NoText[k] = noText;
         }
-        else if (std::strncmp(line, "gl-error", 8) == 0)
-            figures.Renderer = line + 9;
+        else if (std::strncmp(line, "gl-error", 8) == 0 && figures->Renderer.empty())
+            figures->Renderer = line + 9;
     }
     pclose(pipe);
-    return figures;
 }
+
+double Ratio(double a, double b) { return b > 0 ? a / b : 0.0; }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const bool glChild = argc > 1 && std::strcmp(argv[1], "--gl") == 0;
+    const char* mode = nullptr;
+    int rounds = 3;
+    double seconds = 1.0;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--gl") == 0 || std::strcmp(argv[i], "--gl-reference") == 0)
+            mode = argv[i];
+        else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
+            seconds = std::max(0.1, std::atof(argv[++i]));
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
     {
         std::printf("SDL video does not start: %s\n", SDL_GetError());
         return 1;
     }
-    const Scene scene = MakeScene();
-    if (glChild)
+    const FrameBenchScene scene = FrameBenchScene::Make();
+    if (mode != nullptr)
     {
-        const int result = RunGL(scene);
+        const int result = std::strcmp(mode, "--gl") == 0 ? RunGL(scene, seconds) : RunGLReferenceFrame(scene, seconds);
         SDL_Quit();
         return result;
     }
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::printf("Typical frame at %dx%d: background, 100 board sprites, 300 particles, dialog frame, 200 glyphs\n",
                 kWidth, kHeight);
-    std::printf("SDL video driver: %s\n", SDL_GetCurrentVideoDriver());
-    SoftwareFigures soft;
-    if (!MeasureSoftware(scene, &soft))
-        return 1;
+    std::printf("SDL video driver: %s; %d cores; best of %d rounds of %.1f s a figure\n",
+                SDL_GetCurrentVideoDriver(), cores, rounds, seconds);
+    Figures soft, reference, gl;
+    {
+        SoftwareBench bench(scene);
+        if (!bench.Ok())
+            return 1;
+        for (int round = 0; round < rounds; ++round)
+        {
+            soft.KeepBest(bench.Measure(cores, seconds));
+            Figures r, g;
+            for (int k = 0; k < 2; ++k)
+            {
+                MeasureGLChild(argv[0], "--gl-reference", k == 0 ? 1 : cores, seconds, k, &r);
+                MeasureGLChild(argv[0], "--gl", k == 0 ? 1 : cores, seconds, k, &g);
+            }
+            reference.KeepBest(r);
+            gl.KeepBest(g);
+        }
+    }
     SDL_Quit();
 
-    const GLFigures gl1 = MeasureGLChild(argv[0], 1);
-    const GLFigures glAll = MeasureGLChild(argv[0], 0);
-    if (gl1.Ok)
-        std::printf("OpenGL render system on: %s\n", gl1.Renderer.c_str());
+    if (reference.Ok)
+        std::printf("OpenGL on: %s\n", reference.Renderer.c_str());
     else
-        std::printf("OpenGL render system: no context (%s); run under xvfb-run -a for the comparison\n",
-                    gl1.Renderer.empty() ? "no display" : gl1.Renderer.c_str());
+        std::printf("OpenGL: no context (%s); run under xvfb-run -a for the comparison\n",
+                    reference.Renderer.empty() ? "no display" : reference.Renderer.c_str());
 
-    std::printf("\n%-28s %12s %12s %8s\n", "frames per second", "software D3D8", "OpenGL", "ratio");
-    auto row = [](const char* name, double mine, const GLFigures& g, double glValue) {
-        if (g.Ok)
-            std::printf("%-28s %12.1f %12.1f %8.2f\n", name, mine, glValue, mine / glValue);
+    std::printf("\n%-30s %9s %9s %7s %9s %7s\n", "frames per second", "device", "GL ref", "ratio", "GL rs", "ratio");
+    char label[64];
+    auto row = [&](const char* name, double mine, double ref, double glValue) {
+        std::printf("%-30s %9.1f", name, mine);
+        if (reference.Ok)
+            std::printf(" %9.1f %7.2f", ref, Ratio(mine, ref));
         else
-            std::printf("%-28s %12.1f %12s %8s\n", name, mine, "-", "-");
+            std::printf(" %9s %7s", "-", "-");
+        if (gl.Ok)
+            std::printf(" %9.1f %7.2f\n", glValue, Ratio(mine, glValue));
+        else
+            std::printf(" %9s %7s\n", "-", "-");
     };
-    char allCores[64];
-    std::snprintf(allCores, sizeof allCores, "all cores (%d), presenting", soft.Cores);
-    row("1 core, presenting", soft.Present[0], gl1, gl1.Present);
-    row("1 core, no present", soft.NoPresent[0], gl1, gl1.NoPresent);
-    row(allCores, soft.Present[1], glAll, glAll.Present);
-    std::snprintf(allCores, sizeof allCores, "all cores (%d), no present", soft.Cores);
-    row(allCores, soft.NoPresent[1], glAll, glAll.NoPresent);
+    for (int k = 0; k < 2; ++k)
+    {
+        const char* who = k == 0 ? "1 raster thread" : "all cores";
+        std::snprintf(label, sizeof label, "%s, presenting", who);
+        row(label, soft.Present[k], reference.Present[k], gl.Present[k]);
+        std::snprintf(label, sizeof label, "%s, not presenting", who);
+        row(label, soft.NoPresent[k], reference.NoPresent[k], gl.NoPresent[k]);
+    }
     std::printf("without the 200 glyphs:\n");
-    row("1 core, presenting", soft.NoText[0], gl1, gl1.NoText);
-    std::snprintf(allCores, sizeof allCores, "all cores (%d), presenting", soft.Cores);
-    row(allCores, soft.NoText[1], glAll, glAll.NoText);
+    row("1 raster thread, presenting", soft.NoText[0], reference.NoText[0], gl.NoText[0]);
+    row("all cores, presenting", soft.NoText[1], reference.NoText[1], gl.NoText[1]);
+    std::printf("the device presenting at once (not overlapped):\n");
+    row("1 raster thread", soft.PresentAtOnce[0], reference.Present[0], gl.Present[0]);
+    row("all cores", soft.PresentAtOnce[1], reference.Present[1], gl.Present[1]);
+
+    std::printf("\ntargets (ratios of this run):\n");
+    if (reference.Ok)
+    {
+        std::printf("  device / GL reference, presenting, 1 raster thread: %5.2f (at least 1.0, aim 1.5)\n",
+                    Ratio(soft.Present[0], reference.Present[0]));
+        std::printf("  device / GL reference, presenting, all %d cores:    %5.2f (at least 1.0, aim 1.5)\n", cores,
+                    Ratio(soft.Present[1], reference.Present[1]));
+    }
+    std::printf("  device presenting / not presenting, all %d cores:   %5.2f (at least 0.85)\n", cores,
+                Ratio(soft.Present[1], soft.NoPresent[1]));
     return 0;
 }

@@ -64,6 +64,13 @@ bool IsPowerOfTwo(unsigned n) { return n != 0 && (n & (n - 1)) == 0; }
 SD8Device::SD8Device(SDL_Window* focusWindow, const SD8PresentParameters& parameters)
     : m_FocusWindow(focusWindow), m_Parameters(parameters)
 {
+    // On X11, SDL's window surface goes through an OpenGL texture by default;
+    // under a software GL that is a second full-frame raster pass per present,
+    // several times the cost of its shared-memory framebuffer. It is chosen
+    // when the first window surface is made, so before any present; a setting
+    // in the environment still wins.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver != nullptr && std::strcmp(driver, "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     BuildBackBuffer(parameters.BackBufferWidth, parameters.BackBufferHeight);
     SetDefaultStates();
     SetWorkerCount(0);
@@ -71,6 +78,9 @@ SD8Device::SD8Device(SDL_Window* focusWindow, const SD8PresentParameters& parame
 
 SD8Device::~SD8Device()
 {
+    // The window may be gone by now: nothing more reaches it.
+    WaitForWorkers();
+    m_FramePending = false;
     m_CommandCount = 0;
     for (SD8Texture*& texture : m_Textures)
         if (texture != nullptr)
@@ -108,6 +118,7 @@ bool SD8Device::WindowAway() const
 
 void SD8Device::BuildBackBuffer(unsigned width, unsigned height)
 {
+    WaitForWorkers();
     m_CommandCount = 0;
     m_Width = static_cast<int>(std::max(1u, width));
     m_Height = static_cast<int>(std::max(1u, height));
@@ -166,6 +177,7 @@ void SD8Device::SetDefaultStates()
 
 SD8Result SD8Device::TestCooperativeLevel()
 {
+    ShowIfReady();
     if (m_Parameters.Windowed)
         return SD8_OK;
     if (WindowAway())
@@ -182,7 +194,11 @@ SD8Result SD8Device::Reset(SD8PresentParameters* parameters)
         return SD8ERR_INVALIDCALL;
     if (!parameters->Windowed && WindowAway())
         return SD8ERR_DEVICELOST;
-    m_CommandCount = 0; // a reset discards the frame
+    // A frame presented before is shown first (not after a lost device: it
+    // was lost with the device); the draws recorded since are discarded.
+    WaitForWorkers();
+    ShowPendingFrame();
+    m_CommandCount = 0;
     m_Parameters = *parameters;
     unsigned width = parameters->BackBufferWidth, height = parameters->BackBufferHeight;
     if (SDL_Window* window = Window())
@@ -205,31 +221,119 @@ SD8Result SD8Device::Reset(SD8PresentParameters* parameters)
 
 SD8Result SD8Device::Present(const SD8Rect*, const SD8Rect*, SDL_Window* window, const void*)
 {
-    Flush();
+    if (window == nullptr)
+        window = Window();
+    if (!m_Overlapped || window == nullptr || (!m_Parameters.Windowed && (m_Lost || WindowAway())))
+    {
+        Flush();
+        return ShowBackBuffer(window);
+    }
+    WaitForWorkers();
+    SD8Result result = SD8_OK;
+    // The frame presented before goes to the window while the workers draw
+    // this one over it: each copies its bands before it draws into them.
+    SDL_Surface* surface = m_FramePending ? SDL_GetWindowSurface(m_PendingWindow) : nullptr;
+    const bool copyFirst = surface != nullptr && CopiesDirectly(surface);
+    if (m_FramePending && !copyFirst)
+        result = ShowPendingFrame(); // converted or stretched on this thread, before the workers start
+    m_Drawing.swap(m_Commands);
+    m_Job = MakeJob(m_Drawing, m_CommandCount);
+    m_CommandCount = 0;
+    if (copyFirst)
+    {
+        if (SDL_MUSTLOCK(surface))
+            SDL_LockSurface(surface);
+        m_Job.Window = static_cast<uint8_t*>(surface->pixels);
+        m_Job.WindowPitch = surface->pitch;
+    }
+    m_Workers->Start(copyFirst ? CopyBands : nullptr, DrawBands, &m_Job);
+    if (copyFirst)
+    {
+        m_Workers->WaitFirst();
+        if (SDL_MUSTLOCK(surface))
+            SDL_UnlockSurface(surface);
+        m_FramePending = false;
+        if (SDL_UpdateWindowSurface(m_PendingWindow) != 0)
+            result = SD8ERR_INVALIDCALL;
+    }
+    m_FramePending = true;
+    m_PendingWindow = window;
+    return result;
+}
+
+void SD8Device::CopyBands(void* context, int worker, int workers)
+{
+    const FrameJob& job = *static_cast<const FrameJob*>(context);
+    SD8CopyBand(job.Target, job.Window, job.WindowPitch, SD8Band{worker, workers, kBandHeight});
+}
+
+void SD8Device::DrawBands(void* context, int worker, int workers)
+{
+    const FrameJob& job = *static_cast<const FrameJob*>(context);
+    SD8RasterizeBand(job.Target, job.Commands, job.Count, SD8Band{worker, workers, kBandHeight});
+}
+
+SD8Device::FrameJob SD8Device::MakeJob(const std::vector<SD8Command>& commands, size_t count)
+{
+    FrameJob job;
+    job.Target = SD8FrameTarget{m_BackBuffer.data(), m_Width, m_Height, m_Width};
+    job.Commands = commands.data();
+    job.Count = static_cast<int>(count);
+    return job;
+}
+
+bool SD8Device::CopiesDirectly(const SDL_Surface* surface) const
+{
+    // The window's alpha byte, if any, is unused.
+    const uint32_t format = surface->format->format;
+    return surface->w == m_Width && surface->h == m_Height &&
+           (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888);
+}
+
+SD8Result SD8Device::ShowPendingFrame()
+{
+    if (!m_FramePending)
+        return SD8_OK;
+    m_FramePending = false;
+    return ShowBackBuffer(m_PendingWindow);
+}
+
+void SD8Device::ShowIfReady()
+{
+    if (m_FramePending && (!m_Workers->Running() || m_Workers->Finished()))
+    {
+        WaitForWorkers();
+        ShowPendingFrame();
+    }
+}
+
+void SD8Device::WaitForWorkers()
+{
+    if (m_Workers != nullptr)
+        m_Workers->Wait();
+}
+
+SD8Result SD8Device::ShowBackBuffer(SDL_Window* window)
+{
     if (!m_Parameters.Windowed && (m_Lost || WindowAway()))
     {
         m_Lost = true;
         return SD8ERR_DEVICELOST;
     }
-    if (window == nullptr)
-        window = Window();
     if (window == nullptr || m_BackSurface == nullptr)
         return SD8ERR_INVALIDCALL;
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr)
         return SD8ERR_INVALIDCALL;
     int result = 0;
-    const uint32_t format = surface->format->format;
-    if (surface->w == m_Width && surface->h == m_Height &&
-        (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888))
+    if (CopiesDirectly(surface))
     {
-        // The window's layout is the back buffer's (its alpha byte unused):
-        // rows are copied as they are, with no conversion.
         if (SDL_MUSTLOCK(surface))
             SDL_LockSurface(surface);
-        for (int y = 0; y < m_Height; ++y)
-            std::memcpy(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
-                        m_BackBuffer.data() + static_cast<size_t>(y) * m_Width, static_cast<size_t>(m_Width) * 4);
+        FrameJob job = MakeJob(m_Commands, 0);
+        job.Window = static_cast<uint8_t*>(surface->pixels);
+        job.WindowPitch = surface->pitch;
+        m_Workers->Run(CopyBands, &job);
         if (SDL_MUSTLOCK(surface))
             SDL_UnlockSurface(surface);
     }
@@ -265,6 +369,7 @@ SD8Result SD8Device::CreateTexture(unsigned width, unsigned height, unsigned lev
 {
     if (texture == nullptr)
         return SD8ERR_INVALIDCALL;
+    ShowIfReady();
     *texture = nullptr;
     if (usage != 0 || (format != SD8FMT_A8R8G8B8 && format != SD8FMT_X8R8G8B8) || !IsPowerOfTwo(width) ||
         !IsPowerOfTwo(height) || width > 2048 || height > 2048)
@@ -286,6 +391,7 @@ void SD8Device::ForgetTexture(SD8Texture* texture)
 
 SD8Result SD8Device::BeginScene()
 {
+    ShowIfReady();
     if (m_InScene)
         return SD8ERR_INVALIDCALL;
     m_InScene = true;
@@ -311,6 +417,7 @@ SD8Command& SD8Device::NewCommand(SD8CommandKind kind)
 
 SD8Result SD8Device::Clear(unsigned count, const SD8Rect* rects, uint32_t flags, SD8Color color, float, uint32_t)
 {
+    ShowIfReady();
     if ((flags & (SD8CLEAR_ZBUFFER | SD8CLEAR_STENCIL)) != 0 && !m_Parameters.EnableAutoDepthStencil)
         return SD8ERR_INVALIDCALL; // there is no depth-stencil buffer
     if ((flags & SD8CLEAR_TARGET) == 0)
@@ -499,6 +606,7 @@ void SD8Device::TransformVertices(const uint8_t* data, unsigned count, unsigned 
 SD8Result SD8Device::DrawPrimitiveUP(SD8PrimitiveType type, unsigned primitiveCount, const void* vertices,
                                      unsigned stride)
 {
+    ShowIfReady();
     if (!m_InScene || vertices == nullptr || primitiveCount == 0 || m_FVF == 0)
         return SD8ERR_INVALIDCALL;
     const unsigned size = 12 + ((m_FVF & SD8FVF_DIFFUSE) ? 4 : 0) + ((m_FVF & SD8FVF_TEX1) ? 8 : 0);
@@ -851,23 +959,20 @@ void SD8Device::SetWorkerCount(int count)
 
 int SD8Device::GetWorkerCount() const { return m_Workers->GetCount(); }
 
+void SD8Device::SetOverlappedPresent(bool on)
+{
+    Flush();
+    m_Overlapped = on;
+}
+
 void SD8Device::Flush()
 {
+    WaitForWorkers();
+    ShowPendingFrame();
     if (m_CommandCount == 0)
         return;
-    const SD8FrameTarget target{m_BackBuffer.data(), m_Width, m_Height, m_Width};
-    struct Job
-    {
-        const SD8FrameTarget* Target;
-        const SD8Command* Commands;
-        int Count;
-    } job{&target, m_Commands.data(), static_cast<int>(m_CommandCount)};
-    m_Workers->Run(
-        [](void* context, int worker, int workers) {
-            const Job& j = *static_cast<const Job*>(context);
-            SD8RasterizeBand(*j.Target, j.Commands, j.Count, SD8Band{worker, workers, kBandHeight});
-        },
-        &job);
+    m_Job = MakeJob(m_Commands, m_CommandCount);
+    m_Workers->Run(DrawBands, &m_Job);
     m_CommandCount = 0;
 }
 

@@ -14,11 +14,20 @@ struct SDL_Surface;
 // rasterisation into a back buffer of its own, presented into the SDL window
 // of its present parameters with SDL_UpdateWindowSurface.
 //
-// Draws are recorded during the scene and rasterised when the back buffer or
-// a texture they read is needed (Present, LockRect, a texture's end, Reset,
-// ReadBackBuffer); the raster work is then spread over the worker threads in
+// Draws are recorded during the scene and rasterised by the worker threads in
 // horizontal bands, one set of bands per worker, each band drawn in command
 // order, so the pixels are the same whatever the number of workers.
+//
+// Presenting is overlapped with drawing: Present hands the frame's draws to
+// the workers and returns; the frame reaches the window on the caller's thread
+// at the next Present, while the workers draw the frame after it (each worker
+// copies its bands into the window before drawing over them), or earlier, at
+// the first device call after the workers are done. So a frame presented is on
+// screen before the frame after the next one begins, and no pixel of the window
+// ever comes from a later frame than the one shown. Whatever needs the back
+// buffer or a texture at rest (LockRect, UnlockRect, a texture's end, Reset,
+// ReadBackBuffer, Flush) first waits for the workers and shows a frame still
+// on its way.
 //
 // What it leaves out: there are no lights (vertex colours are used as they are
 // whatever SD8RS_LIGHTING says), no depth or stencil buffer (so depth states
@@ -64,12 +73,15 @@ public:
                               unsigned stride);
 
     // The device's own controls, not Direct3D's.
-    // Raster threads: 1 draws on the caller's thread; 0 chooses one per core.
+    // Raster threads beside the caller's: 0 chooses one per core.
     void SetWorkerCount(int count);
     int GetWorkerCount() const;
     // Draws every triangle through the scalar reference span (tests compare).
     void SetReferenceRasterizer(bool on) { m_Reference = on; }
-    // Rasterises what is recorded.
+    // Off: Present draws the frame and shows it before it returns (on by default).
+    void SetOverlappedPresent(bool on);
+    // Finishes the drawing, shows a presented frame still on its way to the
+    // window and rasterises what is recorded since.
     void Flush();
     // The back buffer after a Flush: 0xFFRRGGBB pixels, rows from the top.
     const uint32_t* ReadBackBuffer(int* width, int* height, int* pitchPixels);
@@ -88,7 +100,31 @@ private:
         uint32_t Color;
     };
 
+    // What the workers are given: a frame's draws and, for an overlapped
+    // present, the window pixels that first receive the frame before them.
+    struct FrameJob
+    {
+        SD8FrameTarget Target;
+        const SD8Command* Commands = nullptr;
+        int Count = 0;
+        uint8_t* Window = nullptr;
+        int WindowPitch = 0;
+    };
+
     void ForgetTexture(SD8Texture* texture);
+    void WaitForWorkers();
+    // The workers are idle: the back buffer goes to the window now.
+    SD8Result ShowBackBuffer(SDL_Window* window);
+    SD8Result ShowPendingFrame();
+    // Shows a pending frame once the workers have drawn it, without waiting.
+    void ShowIfReady();
+    // Whether the window's pixels are the back buffer's layout and size, so
+    // that rows are copied as they are.
+    bool CopiesDirectly(const SDL_Surface* surface) const;
+    // A job drawing the commands into the back buffer.
+    FrameJob MakeJob(const std::vector<SD8Command>& commands, size_t count);
+    static void CopyBands(void* context, int worker, int workers);
+    static void DrawBands(void* context, int worker, int workers);
     void BuildBackBuffer(unsigned width, unsigned height);
     void SetDefaultStates();
     SDL_Window* Window() const;
@@ -131,8 +167,13 @@ private:
 
     std::vector<Vertex> m_Vertices;          // scratch of one draw
     std::vector<Vertex> m_ClipA, m_ClipB;    // scratch of the clipper
-    std::vector<SD8Command> m_Commands;      // recorded since the last flush
+    std::vector<SD8Command> m_Commands;      // recorded since the last hand-over
     size_t m_CommandCount = 0;
+    std::vector<SD8Command> m_Drawing;       // handed to the workers by Present
     std::unique_ptr<SD8RasterWorkers> m_Workers;
+    FrameJob m_Job;                          // of the job the workers run
+    bool m_Overlapped = true;
+    bool m_FramePending = false;             // presented, drawn or being drawn, not yet shown
+    SDL_Window* m_PendingWindow = nullptr;
     std::vector<SD8Texture*> m_LiveTextures;
 };

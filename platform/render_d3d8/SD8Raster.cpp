@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace
 {
@@ -484,4 +485,14 @@ void SD8RasterizeBand(const SD8FrameTarget& target, const SD8Command* commands, 
             break;
         }
     }
+}
+
+void SD8CopyBand(const SD8FrameTarget& from, uint8_t* to, int pitchBytes, const SD8Band& band)
+{
+    const size_t rowBytes = static_cast<size_t>(from.Width) * 4;
+    const int stride = band.Height * band.Count;
+    for (int bandTop = band.Index * band.Height; bandTop < from.Height; bandTop += stride)
+        for (int row = bandTop; row < std::min(bandTop + band.Height, from.Height); ++row)
+            std::memcpy(to + static_cast<ptrdiff_t>(row) * pitchBytes,
+                        from.Pixels + static_cast<ptrdiff_t>(row) * from.PitchPixels, rowBytes);
 }

@@ -133,6 +133,10 @@ inline int32_t SD8ToFixed(double value) { return static_cast<int32_t>(std::floor
 // Draws the commands' pixels that lie in the band, in command order.
 void SD8RasterizeBand(const SD8FrameTarget& target, const SD8Command* commands, int count, const SD8Band& band);
 
+// Copies the band's rows of the frame unchanged into `to` (a frame of the same
+// size and layout, pitchBytes apart).
+void SD8CopyBand(const SD8FrameTarget& from, uint8_t* to, int pitchBytes, const SD8Band& band);
+
 // The span routine specialised for the state of a triangle, or the scalar
 // reference span when `reference` is set or no specialisation covers it.
 // `shade` is 0 for opaque white vertices, 1 for one flat colour, 2 otherwise.

@@ -2,12 +2,13 @@
 
 SD8RasterWorkers::SD8RasterWorkers(int count) : m_Count(count < 1 ? 1 : count)
 {
-    for (int i = 1; i < m_Count; ++i)
+    for (int i = 0; i < m_Count; ++i)
         m_Threads.emplace_back(&SD8RasterWorkers::ThreadMain, this, i);
 }
 
 SD8RasterWorkers::~SD8RasterWorkers()
 {
+    Wait();
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Quit = true;
@@ -17,24 +18,50 @@ SD8RasterWorkers::~SD8RasterWorkers()
         thread.join();
 }
 
-void SD8RasterWorkers::Run(Job job, void* context)
+void SD8RasterWorkers::Start(Job first, Job job, void* context)
 {
-    if (m_Count == 1)
-    {
-        job(context, 0, 1);
-        return;
-    }
+    Wait();
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
+        m_First = first;
         m_Job = job;
         m_Context = context;
-        m_Pending = m_Count - 1;
+        m_PendingFirst.store(m_Count, std::memory_order_relaxed);
+        m_Pending.store(m_Count, std::memory_order_relaxed);
         ++m_Generation;
     }
+    m_Running = true;
     m_Start.notify_all();
-    job(context, 0, m_Count);
+}
+
+void SD8RasterWorkers::WaitFirst()
+{
+    if (!m_Running)
+        return;
     std::unique_lock<std::mutex> lock(m_Mutex);
-    m_Done.wait(lock, [this] { return m_Pending == 0; });
+    m_Done.wait(lock, [this] { return m_PendingFirst.load(std::memory_order_acquire) == 0; });
+}
+
+void SD8RasterWorkers::Wait()
+{
+    if (!m_Running)
+        return;
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Done.wait(lock, [this] { return m_Pending.load(std::memory_order_acquire) == 0; });
+    }
+    m_Running = false;
+}
+
+void SD8RasterWorkers::Arrive(std::atomic<int>& counter)
+{
+    // The last to arrive wakes the caller; taking the lock first means the
+    // caller is either before its check or already waiting, never between.
+    if (counter.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Done.notify_all();
+    }
 }
 
 void SD8RasterWorkers::ThreadMain(int worker)
@@ -42,6 +69,7 @@ void SD8RasterWorkers::ThreadMain(int worker)
     uint64_t seen = 0;
     for (;;)
     {
+        Job first = nullptr;
         Job job = nullptr;
         void* context = nullptr;
         {
@@ -50,16 +78,14 @@ void SD8RasterWorkers::ThreadMain(int worker)
             if (m_Quit)
                 return;
             seen = m_Generation;
+            first = m_First;
             job = m_Job;
             context = m_Context;
         }
+        if (first != nullptr)
+            first(context, worker, m_Count);
+        Arrive(m_PendingFirst);
         job(context, worker, m_Count);
-        bool last = false;
-        {
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            last = --m_Pending == 0;
-        }
-        if (last)
-            m_Done.notify_one();
+        Arrive(m_Pending);
     }
 }

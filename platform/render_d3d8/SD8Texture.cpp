@@ -77,6 +77,10 @@ SD8Result SD8Texture::UnlockRect(unsigned level)
 {
     if (level >= m_Levels.size() || !m_Levels[level].Locked)
         return SD8ERR_INVALIDCALL;
+    // Draws handed to the workers while the level was locked may be reading
+    // the texels about to change.
+    if (m_Device != nullptr)
+        m_Device->Flush();
     Level& l = m_Levels[level];
     l.Locked = false;
     const uint32_t forceAlpha = m_Format == SD8FMT_X8R8G8B8 ? 0xFF000000u : 0u;

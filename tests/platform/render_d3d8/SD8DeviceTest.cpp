@@ -4,13 +4,17 @@
 #include "platform/render_d3d8/SD8MatrixMath.h"
 #include "platform/render_d3d8/SD8Raster.h"
 #include "platform/render_d3d8/SD8Texture.h"
+#include "tests/fakes/TempWorkingDirectory.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace
@@ -67,9 +71,9 @@ protected:
     }
 
     // Rotated, stretched and overlapping triangles under one state.
-    void DrawScene(int seed)
+    void DrawScene(int seed, SD8Color clear = 0xFF204060u)
     {
-        device->Clear(0, nullptr, SD8CLEAR_TARGET, 0xFF204060u, 1.0f, 0);
+        device->Clear(0, nullptr, SD8CLEAR_TARGET, clear, 1.0f, 0);
         device->BeginScene();
         for (int k = 0; k < 24; ++k)
         {
@@ -201,22 +205,32 @@ TEST_F(SD8DeviceTest, DrawsOutsideASceneAndBadCallsAreRefused)
 
 TEST_F(SD8DeviceTest, PresentShowsTheBackBufferInTheWindow)
 {
-    const SD8Rect rect{10, 20, 30, 40}; // rows from the top
-    device->Clear(1, &rect, SD8CLEAR_TARGET, 0xFF336699u, 1.0f, 0);
-    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    ASSERT_NE(surface, nullptr);
-    auto pixel = [&](int x, int y) {
-        Uint8 r, g, b;
-        const auto* row = static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
-        Uint32 value;
-        std::memcpy(&value, row + x * surface->format->BytesPerPixel, sizeof value);
-        SDL_GetRGB(value, surface->format, &r, &g, &b);
-        return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
-    };
-    EXPECT_EQ(pixel(10, 20), 0x336699u);
-    EXPECT_EQ(pixel(29, 39), 0x336699u);
-    EXPECT_EQ(pixel(30, 39), 0x000000u);
+    // Presented at once, and overlapped: there the frame is on its way until
+    // the next device call that waits for the workers.
+    for (bool overlapped : {false, true})
+    {
+        device->SetOverlappedPresent(overlapped);
+        const SD8Rect rect{10, 20, 30, 40}; // rows from the top
+        const SD8Color color = overlapped ? 0xFF996633u : 0xFF336699u;
+        device->Clear(0, nullptr, SD8CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        device->Clear(1, &rect, SD8CLEAR_TARGET, color, 1.0f, 0);
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
+        if (overlapped)
+            device->Flush();
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        ASSERT_NE(surface, nullptr);
+        auto pixel = [&](int x, int y) {
+            Uint8 r, g, b;
+            const auto* row = static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+            Uint32 value;
+            std::memcpy(&value, row + x * surface->format->BytesPerPixel, sizeof value);
+            SDL_GetRGB(value, surface->format, &r, &g, &b);
+            return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+        };
+        EXPECT_EQ(pixel(10, 20), color & 0xFFFFFFu) << overlapped;
+        EXPECT_EQ(pixel(29, 39), color & 0xFFFFFFu) << overlapped;
+        EXPECT_EQ(pixel(30, 39), 0x000000u) << overlapped;
+    }
 }
 
 // Labelled tsan: the raster threads.
@@ -229,22 +243,201 @@ TEST_F(SD8DeviceTest, PixelsAreTheSameWhateverTheNumberOfWorkers)
     device->SetRenderState(SD8RS_SRCBLEND, SD8BLEND_SRCALPHA);
     device->SetRenderState(SD8RS_DESTBLEND, SD8BLEND_INVSRCALPHA);
     device->SetWorkerCount(1);
+    device->SetOverlappedPresent(false);
     DrawScene(3);
     const std::vector<uint32_t> one = Frame();
-    for (int workers : {2, 3, 8})
+    for (bool overlapped : {false, true})
     {
-        device->SetWorkerCount(workers);
-        EXPECT_EQ(device->GetWorkerCount(), workers);
-        for (int frame = 0; frame < 3; ++frame)
+        device->SetOverlappedPresent(overlapped);
+        for (int workers : {2, 3, 8})
         {
-            DrawScene(3);
-            // A texture changed between frames waits for the frame drawn with it.
-            SD8LockedRect locked;
-            ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), SD8_OK);
-            texture->UnlockRect(0);
-            ASSERT_EQ(Frame(), one) << workers << " workers";
-            ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
+            device->SetWorkerCount(workers);
+            EXPECT_EQ(device->GetWorkerCount(), workers);
+            for (int frame = 0; frame < 3; ++frame)
+            {
+                DrawScene(3);
+                // A texture changed between frames waits for the frame drawn with it.
+                SD8LockedRect locked;
+                ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), SD8_OK);
+                texture->UnlockRect(0);
+                ASSERT_EQ(Frame(), one) << workers << " workers, overlapped " << overlapped;
+                ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
+            }
         }
     }
+}
+
+// Every frame the window receives, as the dummy video driver saves it (one
+// picture per window update) into a folder of the test's own.
+class SD8PresentTest : public SD8DeviceTest
+{
+protected:
+    struct Shot
+    {
+        int w = 0, h = 0;
+        std::vector<uint32_t> rgb; // 0xRRGGBB, rows from the top
+
+        bool operator==(const Shot&) const = default;
+    };
+
+    void SetUp() override
+    {
+        setenv("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1", 1);
+        SD8DeviceTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        SD8DeviceTest::TearDown();
+        unsetenv("SDL_VIDEO_DUMMY_SAVE_FRAMES");
+    }
+
+    // The frames shown since the last call, oldest first.
+    std::vector<Shot> Shown()
+    {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            if (entry.path().extension() == ".bmp")
+                files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        std::vector<Shot> shots;
+        for (const std::filesystem::path& file : files)
+        {
+            SDL_Surface* loaded = SDL_LoadBMP(file.string().c_str());
+            SDL_Surface* argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+            Shot shot;
+            if (argb != nullptr)
+            {
+                shot.w = argb->w;
+                shot.h = argb->h;
+                for (int y = 0; y < argb->h; ++y)
+                    for (int x = 0; x < argb->w; ++x)
+                    {
+                        uint32_t value;
+                        std::memcpy(&value, static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch + x * 4, 4);
+                        shot.rgb.push_back(value & 0xFFFFFF);
+                    }
+            }
+            SDL_FreeSurface(argb);
+            SDL_FreeSurface(loaded);
+            shots.push_back(std::move(shot));
+            std::filesystem::remove(file);
+        }
+        return shots;
+    }
+
+    static Shot Of(const std::vector<uint32_t>& frame, int w, int h)
+    {
+        Shot shot{w, h, {}};
+        for (uint32_t pixel : frame)
+            shot.rgb.push_back(pixel & 0xFFFFFF);
+        return shot;
+    }
+
+    // A frame of up to four colour blocks: left and right halves, or top and
+    // bottom, so that a window of half the size shows it exactly halved.
+    void DrawHalves(bool leftRight, SD8Color first, SD8Color second, int w, int h)
+    {
+        const SD8Rect a = leftRight ? SD8Rect{0, 0, w / 2, h} : SD8Rect{0, 0, w, h / 2};
+        const SD8Rect b = leftRight ? SD8Rect{w / 2, 0, w, h} : SD8Rect{0, h / 2, w, h};
+        device->Clear(1, &a, SD8CLEAR_TARGET, first, 1.0f, 0);
+        device->Clear(1, &b, SD8CLEAR_TARGET, second, 1.0f, 0);
+    }
+
+    static Shot Halves(bool leftRight, uint32_t first, uint32_t second, int w, int h)
+    {
+        Shot shot{w, h, {}};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                shot.rgb.push_back((leftRight ? x < w / 2 : y < h / 2) ? first : second);
+        return shot;
+    }
+
+    TempWorkingDirectory folder;
+};
+
+// Labelled tsan: the workers copy a frame into the window while they draw the next.
+TEST_F(SD8PresentTest, EveryPresentedFrameReachesTheWindowWholeAndInOrder)
+{
+    device->SetTexture(0, texture);
+    device->SetTextureStageState(0, SD8TSS_ALPHAOP, SD8TOP_MODULATE);
+    device->SetTextureStageState(0, SD8TSS_MAGFILTER, SD8TEXF_LINEAR);
+    device->SetRenderState(SD8RS_ALPHABLENDENABLE, 1);
+    device->SetRenderState(SD8RS_SRCBLEND, SD8BLEND_SRCALPHA);
+    device->SetRenderState(SD8RS_DESTBLEND, SD8BLEND_INVSRCALPHA);
+    // Each frame differs from the one before in every pixel (its clear colour),
+    // so any pixel of a later frame in an earlier one's picture shows.
+    const SD8Color clears[5] = {0xFF102030u, 0xFF405060u, 0xFF708090u, 0xFFA0B0C0u, 0xFFD0E0F0u};
+    device->SetOverlappedPresent(false);
+    device->SetWorkerCount(1);
+    std::vector<Shot> expected;
+    for (int i = 0; i < 5; ++i)
+    {
+        DrawScene(i, clears[i]);
+        expected.push_back(Of(Frame(), kW, kH));
+    }
+    ASSERT_TRUE(Shown().empty());
+    for (bool overlapped : {true, false})
+        for (int workers : {1, 3, 8})
+        {
+            device->SetOverlappedPresent(overlapped);
+            device->SetWorkerCount(workers);
+            for (int i = 0; i < 5; ++i)
+            {
+                DrawScene(i, clears[i]);
+                ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
+            }
+            device->Flush();
+            const std::vector<Shot> shown = Shown();
+            ASSERT_EQ(shown.size(), expected.size()) << workers << " workers, overlapped " << overlapped;
+            for (size_t i = 0; i < shown.size(); ++i)
+                ASSERT_TRUE(shown[i] == expected[i]) << "frame " << i << ", " << workers << " workers, overlapped "
+                                                     << overlapped;
+        }
+}
+
+TEST_F(SD8PresentTest, AFrameOnItsWayWhenTheWindowShrinksIsStretchedIntoIt)
+{
+    device->SetWorkerCount(3);
+    DrawHalves(true, 0xFFFF0000u, 0xFF00FF00u, kW, kH);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
+    SDL_SetWindowSize(window, kW / 2, kH / 2);
+    DrawHalves(false, 0xFF0000FFu, 0xFFFFFF00u, kW, kH);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
+    device->Flush();
+    const std::vector<Shot> shown = Shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[0] == Halves(true, 0xFF0000u, 0x00FF00u, kW / 2, kH / 2));
+    EXPECT_TRUE(shown[1] == Halves(false, 0x0000FFu, 0xFFFF00u, kW / 2, kH / 2));
+}
+
+TEST_F(SD8PresentTest, AResetWhileAFrameIsOnItsWayShowsItThenDrawsAtTheNewSize)
+{
+    device->SetWorkerCount(3);
+    DrawHalves(true, 0xFFFF0000u, 0xFF00FF00u, kW, kH);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
+    // Drawn after the present and discarded by the reset.
+    device->Clear(0, nullptr, SD8CLEAR_TARGET, 0xFFFFFFFFu, 1.0f, 0);
+    SDL_SetWindowSize(window, kW / 2, kH / 2);
+    SD8PresentParameters pp;
+    pp.BackBufferFormat = SD8FMT_X8R8G8B8;
+    pp.SwapEffect = SD8SWAPEFFECT_COPY;
+    pp.hDeviceWindow = window;
+    ASSERT_EQ(device->Reset(&pp), SD8_OK);
+    EXPECT_EQ(pp.BackBufferWidth, unsigned(kW / 2));
+    const std::vector<Shot> before = Shown();
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_TRUE(before[0] == Halves(true, 0xFF0000u, 0x00FF00u, kW / 2, kH / 2));
+
+    DrawHalves(false, 0xFF0000FFu, 0xFFFFFF00u, kW / 2, kH / 2);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
+    device->Flush();
+    const std::vector<Shot> after = Shown();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_TRUE(after[0] == Halves(false, 0x0000FFu, 0xFFFF00u, kW / 2, kH / 2));
+    int w = 0, h = 0;
+    device->ReadBackBuffer(&w, &h, nullptr);
+    EXPECT_EQ(w, kW / 2);
+    EXPECT_EQ(h, kH / 2);
 }
 } // namespace
