@@ -8,7 +8,6 @@
 #include "engine/render/GVIRenderSystem.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace
 {
@@ -40,9 +39,8 @@ void GVGUIListBox::Release()
     m_Width = m_Height = 200;
     m_LineHeight = 16;
     m_FontName.clear();
-    m_Rows.clear();
-    m_Selected = 0;
-    m_Callback = nullptr;
+    m_Rows.Clear();
+    m_Rows.SetCallback(nullptr);
     m_Pressed = m_Hovered = 0;
 }
 
@@ -53,7 +51,7 @@ int GVGUIListBox::VisibleRows() const
 
 bool GVGUIListBox::Overflows() const
 {
-    return static_cast<long long>(m_Rows.size()) * m_LineHeight > m_Height;
+    return static_cast<long long>(m_Rows.Count()) * m_LineHeight > m_Height;
 }
 
 bool GVGUIListBox::InScrollStrip(int x, int y) const
@@ -69,7 +67,7 @@ int GVGUIListBox::FirstRow()
 
 void GVGUIListBox::AddItem(GVString text)
 {
-    m_Rows.push_back(std::move(text));
+    m_Rows.Add(std::move(text));
     m_ScrollBar.SetMin(0);
     m_ScrollBar.SetMax(GetItemCount() - VisibleRows());
     m_ScrollBar.SetStep(1);
@@ -78,35 +76,18 @@ void GVGUIListBox::AddItem(GVString text)
 
 void GVGUIListBox::DeleteItem(int index)
 {
-    if (index < 0 || index >= GetItemCount())
-        return;
-    m_Rows.erase(std::next(m_Rows.begin(), index));
+    m_Rows.Remove(index);
 }
 
 void GVGUIListBox::Clear()
 {
-    m_Rows.clear();
-    m_Selected = 0;
+    m_Rows.Clear();
     m_ScrollBar.SetPos(0);
-}
-
-GVString GVGUIListBox::GetItem(int index)
-{
-    if (index < 0 || index >= GetItemCount())
-        return GVString();
-    return *std::next(m_Rows.begin(), index);
 }
 
 void GVGUIListBox::SetSelected(int row)
 {
-    if (row < 0 || row >= GetItemCount() || row == m_Selected)
-        return;
-    m_Selected = row;
-    const int visible = VisibleRows();
-    if (visible > 0 && row - m_ScrollBar.GetPos() >= visible)
-        m_ScrollBar.SetPos(m_ScrollBar.GetPos() + 1);
-    if (m_Callback)
-        m_Callback(this, row, 0);
+    m_Rows.Select(*this, row, VisibleRows(), m_ScrollBar);
 }
 
 int GVGUIListBox::OnLButtonDown(int x, int y)
@@ -213,10 +194,10 @@ void GVGUIListBox::Render()
         const int first = FirstRow();
         const int last = std::min(first + visible, GetItemCount());
         const int right = Overflows() ? X + W - 22 : X + W - 1;
-        auto row = std::next(m_Rows.begin(), first);
+        auto row = m_Rows.From(first);
         for (int i = first, k = 1; i < last; ++i, ++k, ++row)
         {
-            if (i == m_Selected)
+            if (i == GetSelected())
             {
                 render->DisableTexturing();
                 render->SetColorPtr(gui->GetColor("COLOR_WND_BACK_MOUSE_OVER"));

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "engine/gui/GVGUIListRows.h"
 #include "engine/gui/GVGUIScrollBar.h"
 #include "engine/gui/GVGUIWindow.h"
-
-#include <list>
 
 // A list of text rows with one selection, drawn from the top at a fixed line
 // height. When the rows do not fit, its own vertical scroll bar (not
@@ -23,16 +22,16 @@ public:
     int OnMouseLeave(int a, int b) override;
     void Render() override;
 
-    virtual void SetCallback(GVGUICallback callback) { m_Callback = callback; }
+    virtual void SetCallback(GVGUICallback callback) { m_Rows.SetCallback(callback); }
 
     // Appends a row and sets the scroll range to the rows that do not fit.
     void AddItem(GVString text);
     void DeleteItem(int index);
     // Removes every row; the selection and the scroll position go back to the start.
     void Clear();
-    GVString GetItem(int index);
-    int GetItemCount() const { return static_cast<int>(m_Rows.size()); }
-    int GetSelected() const { return m_Selected; }
+    GVString GetItem(int index) { return m_Rows.At(index); }
+    int GetItemCount() const { return m_Rows.Count(); }
+    int GetSelected() const { return m_Rows.Selected(); }
     // Only a row of the list other than the selected one; scrolls by one row
     // when it lies just below the visible ones.
     void SetSelected(int row);
@@ -50,12 +49,10 @@ private:
     // never shows blank or stale rows.
     int FirstRow();
 
-    std::list<GVString> m_Rows;
+    GVGUIListRows m_Rows;
     GVString m_FontName;
     int m_LineHeight = 16;
     GVGUIScrollBar m_ScrollBar;
-    int m_Selected = 0;
-    GVGUICallback m_Callback = nullptr;
     int m_Pressed = 0;
     int m_Hovered = 0;
 };

@@ -57,10 +57,11 @@ public:
     int IsDragging() const { return m_Dragging; }
     int IsPressed() const { return m_Pressed; }
 
-private:
-    void SetDefaults(int position, int step);
+protected:
     bool HasRange() const { return m_Max > m_Min; }
 
+    // The state is the skinned scroll bar's too, which lays out and draws
+    // its parts its own way.
     GVGUICallback m_Callback = nullptr;
     int m_Pressed = 0;
     int m_Dragging = 0;
@@ -75,4 +76,7 @@ private:
     int m_Step = 5;
     int m_LastX = -1;
     int m_LastY = -1;
+
+private:
+    void SetDefaults(int position, int step);
 };

@@ -50,6 +50,16 @@ void ControlsTest::Frame(uint32_t ms)
     world->frameTimer.Update();
 }
 
+void ControlsTest::UseScreen(int width, int height)
+{
+    settings.Width = width;
+    settings.Height = height;
+    const bool narrow = width < 1024;
+    world->uiScaleX = narrow ? static_cast<float>(width) * (1.0f / 1024.0f) : 1.0f;
+    world->uiScaleY = narrow ? static_cast<float>(height) * (1.0f / 768.0f) : 1.0f;
+    world->uiScaleFont = narrow ? static_cast<float>(width) * (1.0f / 1024.0f) : 1.0f;
+}
+
 std::vector<RecordingRenderSystem::Call> ControlsTest::RenderRects(GVGUIWindow& window, GVIRenderTexture* texture)
 {
     render.ClearCalls();

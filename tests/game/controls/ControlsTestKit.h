@@ -49,6 +49,10 @@ protected:
     // Moves the world's frame timer on by one frame of the given length.
     void Frame(uint32_t ms);
 
+    // The window size and the interface factors the game's start-up derives
+    // from it (they shrink only below 1024 pixels wide).
+    void UseScreen(int width, int height);
+
     // Forgets the recording, renders the window and returns its textured
     // rectangles drawn with the texture (text glyphs use the font's).
     std::vector<RecordingRenderSystem::Call> RenderRects(GVGUIWindow& window, GVIRenderTexture* texture);
