@@ -7,8 +7,10 @@
 #include "engine/media/GVSoundManager.h"
 #include "engine/serialize/GVFile.h"
 #include "engine/serialize/GVFilesManager.h"
+#include "game/board/KVRILogicLevelButton.h"
 
 #include <set>
+#include <string>
 
 namespace
 {
@@ -65,9 +67,15 @@ int ManagerWindowRect(const std::string& id, int* x, int* y, int* width, int* he
     return 1;
 }
 
-// The Logic panel's level buttons are skinned controls of the game; until they
-// exist there is no frame to switch.
-void NoLogicButton(int, int) {}
+// A panel without that button (or a window of another kind under its id) has
+// no frame to switch.
+void ManagerLogicButtonCurrent(int button, int current)
+{
+    auto* levelButton = dynamic_cast<KVRILogicLevelButton*>(
+        ManagerFindWindow("DLG_GAMEMENULOGIC_SMALLBTN" + std::to_string(button)));
+    if (levelButton)
+        levelButton->SetCurrent(current);
+}
 
 // Without a GUI manager there is no cursor, and no cell is hovered.
 void ManagerCursor(int* x, int* y)
@@ -115,7 +123,7 @@ int ManagerWriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
 KVRFieldHost DefaultFieldHost()
 {
     return KVRFieldHost{ManagerSample, ManagerWindowExists, ManagerFindWindow, ManagerShowWindow,
-                        ManagerMoveWindow, ManagerWindowRect, NoLogicButton, ManagerCursor,
+                        ManagerMoveWindow, ManagerWindowRect, ManagerLogicButtonCurrent, ManagerCursor,
                         InputKeyDown, ManagerReadFile, ManagerWriteFile};
 }
 
