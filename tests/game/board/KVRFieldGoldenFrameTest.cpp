@@ -20,6 +20,7 @@
 #include "tests/game/board/BoardTestKit.h"
 #include "tests/game/board/BoardTestPictures.h"
 #include "tests/platform/render_d3d8/D3D8TestScene.h"
+#include "tests/support/image/TestGolden.h"
 #include "tests/support/image/TestImageDiff.h"
 #include "tests/support/image/TestImageFiles.h"
 
@@ -217,28 +218,11 @@ TEST_F(BoardGoldenFrame, MatchesTheGoldenPicture)
     EXPECT_NE(world->texturesDialog.count("KVR_FIELDQUAD_STATES_TEX"), 0u);
     EXPECT_NE(world->texturesDialog.count("KVR_FIELDBORDERS_TEX"), 0u);
 
-    if (GoldenUpdateRequested())
-    {
-        std::filesystem::create_directories(std::filesystem::path(GoldenPath()).parent_path());
-        ASSERT_TRUE(WriteTestPng(*frame, GoldenPath()));
+    const GoldenCheck check =
+        CheckGolden(*frame, GoldenPath(), kChannelTolerance, kMaxDifferingPixels, "board_frame");
+    ASSERT_TRUE(check.failure.empty()) << check.failure;
+    if (check.written)
         GTEST_SKIP() << "KELVARA_UPDATE_GOLDEN=1: wrote " << GoldenPath() << " instead of comparing";
-    }
-    const std::unique_ptr<GVImage> golden = ReadTestPng(GoldenPath());
-    ASSERT_NE(golden, nullptr) << "no golden picture at " << GoldenPath()
-                               << "; run with KELVARA_UPDATE_GOLDEN=1 to write it";
-    const TestImageDiff diff = DiffTestImages(*frame, *golden, kChannelTolerance);
-    if (diff.differing > kMaxDifferingPixels)
-    {
-        const std::filesystem::path out = TestOutputDirectory();
-        const std::string actualPath = (out / "board_frame_actual.png").string();
-        const std::string diffPath = (out / "board_frame_diff.png").string();
-        WriteTestPng(*frame, actualPath);
-        if (diff.picture)
-            WriteTestPng(*diff.picture, diffPath);
-        ADD_FAILURE() << diff.differing << " pixels differ by more than " << kChannelTolerance
-                      << " (largest difference " << diff.maxChannel << ", at most " << kMaxDifferingPixels
-                      << " allowed); frame written to " << actualPath << ", differences (red) to " << diffPath;
-    }
 }
 
 // Each of these small faults must fail the comparison: the tolerance is no

@@ -15,7 +15,12 @@ ControlsTest::~ControlsTest()
 {
     // Windows go before the world they read; then the textures the caches own.
     gui.Release();
-    for (auto* cache : {&world->texturesDialog, &world->texturesKept})
+    ReleaseWorldCaches(world.World());
+}
+
+void ReleaseWorldCaches(KVRGameWorld& world)
+{
+    for (auto* cache : {&world.texturesDialog, &world.texturesKept})
     {
         for (auto& entry : *cache)
         {
@@ -32,7 +37,7 @@ void ControlsTest::SetUp()
         GTEST_SKIP() << "no generated data in " << data.Folder() << " (build the default preset first)";
 }
 
-void ControlsTest::SetLook(GVGUIButton& button, bool hovered, bool pressed, bool enabled)
+void SetButtonLook(GVGUIButton& button, bool hovered, bool pressed, bool enabled)
 {
     button.SetEnabled(1);
     // Entering first: an entry with the mouse button up drops a held press.

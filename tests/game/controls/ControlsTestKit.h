@@ -16,6 +16,30 @@
 class GVGUIButton;
 class GVIRenderTexture;
 
+// Makes the control with new and attaches it to the GUI manager at (x, y) with
+// its own size (the constructor's); a parent makes it a child. Null (and the
+// control deleted) when the manager refuses it.
+template <typename T>
+T* AttachControl(GVGUIManager& gui, const std::string& id, const std::string& caption, int x, int y,
+                 GVGUIWindow* parent = nullptr)
+{
+    T* control = new T;
+    const GVPoint size = control->GetSize(nullptr);
+    if (!gui.AttachWindow(id, caption, x, y, size.x, size.y, parent, 0, control))
+    {
+        delete control;
+        return nullptr;
+    }
+    return control;
+}
+
+// Puts a push button in a look through its own event operations: hovered or
+// not, pressed or not, enabled or not.
+void SetButtonLook(GVGUIButton& button, bool hovered, bool pressed, bool enabled);
+
+// Releases and deletes every texture of the world's two caches.
+void ReleaseWorldCaches(KVRGameWorld& world);
+
 // Skinned controls on the GUI fakes (800 x 600 window, recording render
 // system, font "FONT_TEST") with a recording game world and the generated game
 // data behind the files manager, so skins load from their real pictures. The
@@ -27,24 +51,15 @@ protected:
     ~ControlsTest() override;
     void SetUp() override;
 
-    // Makes the control with new and attaches it to the GUI manager at (x, y)
-    // with its own size (the constructor's); a parent makes it a child.
     template <typename T>
     T* Attach(const std::string& id, const std::string& caption, int x, int y, GVGUIWindow* parent = nullptr)
     {
-        T* control = new T;
-        const GVPoint size = control->GetSize(nullptr);
-        if (!gui.AttachWindow(id, caption, x, y, size.x, size.y, parent, 0, control))
-        {
-            delete control;
-            return nullptr;
-        }
-        return control;
+        return AttachControl<T>(gui, id, caption, x, y, parent);
     }
-
-    // Puts a push button in a look through its own event operations: hovered
-    // or not, pressed or not, enabled or not.
-    static void SetLook(GVGUIButton& button, bool hovered, bool pressed, bool enabled);
+    static void SetLook(GVGUIButton& button, bool hovered, bool pressed, bool enabled)
+    {
+        SetButtonLook(button, hovered, pressed, enabled);
+    }
 
     // Moves the world's frame timer on by one frame of the given length.
     void Frame(uint32_t ms);
