@@ -1,5 +1,6 @@
 #include "engine/media/GVParticleEmitter.h"
 
+#include "engine/core/GVLog.h"
 #include "engine/core/GVMath.h"
 #include "engine/core/GVServices.h"
 #include "engine/media/GVParticleManager.h"
@@ -12,9 +13,6 @@ namespace
 constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
 constexpr float kDesignWidth = 1024.0f;
 constexpr float kDesignHeight = 768.0f;
-// A rate typed into an effect file could ask for millions of particles in one
-// frame; more than this many per update are not spawned.
-constexpr int kMaxSpawnPerUpdate = 10000;
 
 // Truncation toward zero that stays defined for values no int can hold (an
 // effect file may give any number): NaN gives 0, the rest saturates.
@@ -98,8 +96,22 @@ void GVParticleEmitter::Update()
             if (n > kMaxSpawnPerUpdate)
                 n = kMaxSpawnPerUpdate;
             m_Accumulator -= static_cast<float>(n) * (1.0f / static_cast<float>(m_Emission));
+            // Particles over the bound are dropped, not owed: when room frees
+            // up there is no burst.
             for (int i = 0; i <= n; ++i)
+            {
+                if (m_Particles.size() >= kMaxLiveParticles)
+                {
+                    m_Accumulator = 0.0f;
+                    if (!m_BoundLogged)
+                        GetLog()->Warning("Particle emitter %s holds %zu particles, the most it may: no more are made "
+                                          "until some die.",
+                                          m_Name.c_str(), kMaxLiveParticles);
+                    m_BoundLogged = true;
+                    break;
+                }
                 Spawn();
+            }
         }
     }
     // The window scale is read once for all the particles of the update.

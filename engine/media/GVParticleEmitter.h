@@ -21,8 +21,20 @@ public:
     GVParticleEmitter(const GVParticleEmitter&) = delete;
     GVParticleEmitter& operator=(const GVParticleEmitter&) = delete;
 
-    // Spawns what the time since the last update allows, then moves every
-    // particle and drops the dead ones.
+    // A rate typed into an effect file could ask for millions of particles in
+    // one frame; more than this many per update are not spawned.
+    static constexpr int kMaxSpawnPerUpdate = 10000;
+    // The most particles one emitter holds at a time: what one update may make
+    // (it makes one more than its count). The game's effects stay far below it
+    // (the densest holds about 1 200); an editor rate of 100 000 a second with
+    // 30-second lives would otherwise pile up millions and freeze the preview,
+    // while at the bound a frame of default-size particles stays within 1/30 s
+    // on the software device (bench/media). At the bound new particles are not
+    // made, and the emitter logs it once.
+    static constexpr size_t kMaxLiveParticles = kMaxSpawnPerUpdate + 1;
+
+    // Spawns what the time since the last update allows (up to the bound),
+    // then moves every particle and drops the dead ones.
     void Update();
     // Draws the particles when renderable and the texture is known. The caller
     // has switched texturing on.
@@ -126,6 +138,7 @@ private:
     GVVector2 m_StartMax;
     int m_Emitting = 1;
     std::list<GVParticle> m_Particles;
+    bool m_BoundLogged = false;
     float m_Accumulator = 0.0f;
     GVTimer m_Timer;
 };

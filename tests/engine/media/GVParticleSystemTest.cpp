@@ -4,6 +4,7 @@
 #include "engine/media/GVParticleManager.h"
 #include "tests/fakes/FakeClock.h"
 #include "tests/fakes/FixedRandom.h"
+#include "tests/fakes/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -313,4 +314,29 @@ TEST_F(ParticleTest, ClearingASystemDropsItsEmittersAndResetsItsLifetime)
     EXPECT_EQ(10.0f, system.GetLifetime());
     EXPECT_EQ(1, system.GetAutoRemove());
     EXPECT_FALSE(system.GetTimer().IsRunning());
+}
+
+TEST_F(ParticleTest, AnEmitterHoldsAtMostItsBoundOfLiveParticlesAndSaysSoOnce)
+{
+    LogCapture log;
+    FixedRandom random({0.5f});
+    GVParticleEmitter emitter;
+    emitter.SetName("FLOOD");
+    MakeStill(emitter, 30.0f, 4.0f);
+    // Rates the editor accepts: 100 000 a second, every particle living 30 s.
+    emitter.SetEmission(100000);
+    for (int frame = 0; frame < 20; ++frame)
+        Frame(emitter, 100);
+    EXPECT_EQ(GVParticleEmitter::kMaxLiveParticles, emitter.GetParticles().size());
+    const std::string line = "Particle emitter FLOOD holds 10001 particles, the most it may: no more are made until "
+                             "some die.";
+    EXPECT_TRUE(log.Contains(line));
+    const std::string page = log.Page();
+    EXPECT_EQ(page.find(line), page.rfind(line)); // once
+
+    // Once they have died, the emitter makes particles again at its rate, with
+    // no burst of the ones it could not make.
+    Frame(emitter, 30000);
+    Frame(emitter, 10);
+    EXPECT_EQ(1001u, emitter.GetParticles().size());
 }
