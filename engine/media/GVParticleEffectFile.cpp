@@ -2,6 +2,7 @@
 
 #include "engine/media/GVParticleSystem.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -103,7 +104,29 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' ||
 class Scanner
 {
 public:
-    Scanner(const char* text, size_t size) : m_At(text), m_End(text + size) {}
+    Scanner(const char* text, size_t size) : m_Begin(text), m_At(text), m_End(text + size) {}
+
+    // The line the position is on (from 1); at the end of the text, the last
+    // line that holds anything.
+    int Line() const
+    {
+        const char* at = m_At;
+        if (AtEnd())
+            while (at > m_Begin && IsSpace(at[-1]))
+                --at;
+        int line = 1;
+        for (const char* c = m_Begin; c < at; ++c)
+            line += *c == '\n' ? 1 : 0;
+        return line;
+    }
+    // Whether only white space is left.
+    bool AtEnd() const
+    {
+        for (const char* c = m_At; c < m_End; ++c)
+            if (!IsSpace(*c))
+                return false;
+        return true;
+    }
 
     // Conversions: %f (float*), %d (int*). Each skips white space first.
     bool Scan(const char* format, ...)
@@ -246,6 +269,7 @@ private:
         return true;
     }
 
+    const char* m_Begin;
     const char* m_At;
     const char* m_End;
 };
@@ -395,6 +419,11 @@ std::string Write(const GVParticleSystem& system)
 
 bool Read(const char* text, size_t size, GVParticleSystem* system)
 {
+    return Read(text, size, system, nullptr);
+}
+
+bool Read(const char* text, size_t size, GVParticleSystem* system, ReadEnd* end)
+{
     Scanner in(text, size);
     float lifetime = 0.0f;
     int count = 0;
@@ -404,15 +433,19 @@ bool Read(const char* text, size_t size, GVParticleSystem* system)
     if (count > kMaxEmitters)
         count = kMaxEmitters;
     std::string name;
-    for (int n = 0; n < count; ++n)
+    int started = 0, whole = 0;
+    for (; whole < count; ++whole)
     {
         if (!in.Section(&name))
             break;
         GVParticleEmitter* emitter = system->AddEmitter();
+        ++started;
         emitter->SetName(name);
         if (!ReadSection(in, emitter))
             break;
     }
+    if (end)
+        *end = ReadEnd{whole >= count, std::max(count, 0), started, whole, in.Line(), in.AtEnd()};
     return true;
 }
 }

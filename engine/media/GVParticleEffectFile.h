@@ -27,4 +27,18 @@ std::string Write(const GVParticleSystem& system);
 // starts from its defaults, and one whose section breaks off keeps the lines
 // read before the break.
 bool Read(const char* text, size_t size, GVParticleSystem* system);
+
+// How far Read got: whether it read every counted section whole and, when
+// not, the line (from 1) where it stopped and whether that was the end of
+// the text.
+struct ReadEnd
+{
+    bool Complete = true;
+    int Declared = 0; // sections the file counts (at most kMaxEmitters)
+    int Started = 0;  // sections begun (emitters appended)
+    int Whole = 0;    // sections read whole
+    int Line = 0;
+    bool AtEndOfText = false;
+};
+bool Read(const char* text, size_t size, GVParticleSystem* system, ReadEnd* end);
 }

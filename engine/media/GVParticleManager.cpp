@@ -124,11 +124,19 @@ int GVParticleManager::LoadSystem(const std::string& name, int autoRemove)
 
     auto system = std::make_unique<GVParticleSystem>();
     system->SetAutoRemove(autoRemove);
-    if (!GVParticleEffectFile::Read(text.data(), text.size(), system.get()))
+    GVParticleEffectFile::ReadEnd end;
+    if (!GVParticleEffectFile::Read(text.data(), text.size(), system.get(), &end))
     {
         GetLog()->Warning("%s%s is not a particle effect file.", kEffectsFolder, name.c_str());
         return 0;
     }
+    // What was read is kept, as the reader leaves it; the designer learns that
+    // the rest is missing.
+    if (!end.Complete)
+        GetLog()->Warning("Particle effect file %s%s stops at line %d (%s): %d of its %d emitters loaded%s.",
+                          kEffectsFolder, name.c_str(), end.Line,
+                          end.AtEndOfText ? "the end of the file" : "a line that does not match", end.Started,
+                          end.Declared, end.Started > end.Whole ? ", the last one cut short" : "");
     m_Systems.push_back(system.release());
     return 1;
 }
@@ -145,12 +153,24 @@ int GVParticleManager::SaveSystem(const std::string& name, int index)
     auto it = m_Systems.begin();
     std::advance(it, index);
     const std::string text = GVParticleEffectFile::Write(**it);
+    // A working folder without the effects folder gets one: the editor's work
+    // must not be lost to a folder nobody made yet. Folders inside it that a
+    // typed name points to are not made (a typing slip should not grow trees).
+    std::error_code error;
+    std::filesystem::create_directories(SERIALIZE::ToHostPath(kEffectsFolder), error);
     FILE* file = std::fopen(SERIALIZE::ToHostPath(kEffectsFolder + name).c_str(), "wb");
-    if (!file)
+    bool written = false;
+    if (file)
+    {
+        written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        written = std::fclose(file) == 0 && written;
+    }
+    if (!written)
+    {
+        GetLog()->Error("Can't write particle effect file %s%s.", kEffectsFolder, name.c_str());
         return 0;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    return written && closed ? 1 : 0;
+    }
+    return 1;
 }
 
 void GVParticleManager::UpdateAll()

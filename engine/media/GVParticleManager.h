@@ -41,7 +41,8 @@ public:
     int LoadSystem(const std::string& name, int autoRemove);
     // Writes the system at that position of the list (0 the first) to "Data\ps\"
     // + name. 0 for an index that does not exist (before any file is touched),
-    // a refused name, or a file that cannot be written.
+    // a refused name, or a file that cannot be written (logged, naming the
+    // file). A missing effects folder (not a folder inside it) is made first.
     int SaveSystem(const std::string& name, int index);
 
     void UpdateAll();

@@ -21,8 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     g_Now = 1000;
     {
         GVParticleSystem system;
-        if (GVParticleEffectFile::Read(reinterpret_cast<const char*>(data), size, &system))
+        GVParticleEffectFile::ReadEnd end;
+        if (GVParticleEffectFile::Read(reinterpret_cast<const char*>(data), size, &system, &end))
         {
+            // The account of where reading stopped matches what was read.
+            if (end.Whole > end.Started || end.Started > end.Declared || end.Line < 1 ||
+                static_cast<size_t>(end.Started) != system.Emitters().size() ||
+                end.Complete != (end.Whole == end.Declared))
+                std::abort();
             const std::string text = GVParticleEffectFile::Write(system);
             GVParticleSystem again;
             if (!GVParticleEffectFile::Read(text.data(), text.size(), &again) ||

@@ -8,6 +8,7 @@
 #include "engine/gui/GVGUIManager.h"
 #include "engine/gui/GVGUIWindow.h"
 #include "engine/core/GVEngineSettings.h"
+#include "engine/core/GVLog.h"
 #include "engine/media/GVParticleEmitter.h"
 #include "engine/media/GVParticleManager.h"
 #include "engine/media/GVParticleSystem.h"
@@ -122,8 +123,15 @@ int OnMainWndLoad(GVGUIWindow*, int, int)
 int OnMainWndSave(GVGUIWindow*, int, int)
 {
     const GVString name = GVCaptionOf("PSEDITOR_MAINWND_NAMEEDIT");
-    if (NamesFolder(name) || !GVParticleEditor::GetCurrentSystem())
+    if (name.empty() || !GVParticleEditor::GetCurrentSystem())
         return 0;
+    // A folder of that name takes the file's place: the write fails, and the
+    // designer is told so (the effect stays in the editor).
+    if (NamesFolder(name))
+    {
+        GetLog()->Error("Can't write particle effect file Data\\ps\\%s.", name.c_str());
+        return 0;
+    }
     return GetParticleManager()->SaveSystem(name, 0);
 }
 

@@ -250,3 +250,38 @@ TEST(GVParticleEffectFile, TheEmitterCountIsCapped)
     ASSERT_TRUE(Read(Replace(Golden(), "EMITERSCOUNT = 1", "EMITERSCOUNT = 99999999999999"), &huge));
     EXPECT_EQ(1u, huge.Emitters().size());
 }
+
+TEST(GVParticleEffectFile, ReadTellsWhereAnIncompleteFileStopped)
+{
+    // The golden file: the header on lines 1-6, its one emitter's section from
+    // line 7 ("[ EMITER_0 ]") to line 26 (TEXTURE).
+    const std::string golden = Golden();
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        bool complete;
+        int started, whole, line;
+        bool atEnd;
+    };
+    const Case cases[] = {
+        {"whole", golden, true, 1, 1, 26, true},
+        {"cut before SIZE", CutBefore("SIZE"), false, 1, 0, 19, true},
+        {"a broken line", Replace(golden, "SPREAD =", "SPREAD :"), false, 1, 0, 14, false},
+        {"one of two", Replace(golden, "EMITERSCOUNT = 1", "EMITERSCOUNT = 2"), false, 1, 1, 26, true},
+        {"no section at all", CutBefore("[ EMITER_0 ]"), false, 0, 0, 5, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        GVParticleSystem system;
+        GVParticleEffectFile::ReadEnd end;
+        ASSERT_TRUE(GVParticleEffectFile::Read(c.text.data(), c.text.size(), &system, &end));
+        EXPECT_EQ(c.complete, end.Complete);
+        EXPECT_EQ(c.started, end.Started);
+        EXPECT_EQ(c.whole, end.Whole);
+        EXPECT_EQ(static_cast<int>(system.Emitters().size()), end.Started);
+        EXPECT_EQ(c.line, end.Line);
+        EXPECT_EQ(c.atEnd, end.AtEndOfText);
+    }
+}
