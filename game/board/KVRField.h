@@ -83,7 +83,8 @@ public:
     void SetTimeOut();
     void OnNoMoves();
 
-    // Level files "Levels\" + name + ".lvl".
+    // Level files "Levels\" + name + ".lvl". SaveLevel: 1 only when the new
+    // file is in place; 0 leaves the previous file whole.
     static int SaveLevel(const std::string& name);
     static int LoadLevel(const std::string& name);
     // The file's bytes for the board as it stands, in the world's mode.

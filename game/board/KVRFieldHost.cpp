@@ -115,8 +115,11 @@ int ManagerWriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
     SERIALIZE::GVFilePtr file(files->OpenFile(path, GV_FILE_WRITE));
     if (!file)
         return 0;
-    file->Write(bytes.data(), static_cast<int>(bytes.size()));
-    return 1;
+    const int written = file->Write(bytes.data(), static_cast<int>(bytes.size()));
+    // A write error often shows only when the data is flushed at the close,
+    // which then keeps the previous file: only a file put in place is saved.
+    const int placed = file->Close();
+    return written && placed ? 1 : 0;
 }
 }
 

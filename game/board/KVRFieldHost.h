@@ -31,7 +31,8 @@ struct KVRFieldHost
     int (*IsKeyDown)(uint8_t scanCode);
     // A whole file read through the files manager; 0 when it cannot be opened.
     int (*ReadFile)(const std::string& path, std::vector<uint8_t>* bytes);
-    // A whole file written through the files manager; 0 when it cannot be opened.
+    // A whole file written through the files manager; 0 when it cannot be
+    // opened, a write fails or it is not put in place (the previous file stays).
     int (*WriteFile)(const std::string& path, const std::vector<uint8_t>& bytes);
 };
 

@@ -185,6 +185,8 @@ TEST_F(KVRFieldLevelFile, ADamagedOrForeignFileLeavesTheBoardAsItWas)
 #include "engine/serialize/GVFilesManager.h"
 #include "tests/fakes/TempWorkingDirectory.h"
 
+#include <filesystem>
+
 namespace
 {
 class KVRFieldLevelFileOnDisk : public BoardTest
@@ -214,6 +216,22 @@ TEST_F(KVRFieldLevelFileOnDisk, LevelsGoThroughTheFilesManagerUnderTheirFolder)
     ASSERT_EQ(KVRField::LoadLevel("disk"), 1);
     EXPECT_EQ(Types(2), "01........\n2.........");
     EXPECT_EQ(Item(0, 0)->ice, 3);
+}
+
+TEST_F(KVRFieldLevelFileOnDisk, ASaveWhoseWritesFailReportsItAndKeepsThePreviousFile)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full to fill the disk with";
+    dir.WriteFile("Data/Levels/full.lvl", "previous");
+    // The temporary file the writer fills before the rename is the full device.
+    std::filesystem::create_symlink("/dev/full", dir.Path() / "Data/Levels/full.lvl.tmp");
+    files.SetSearchPath("Data", false);
+    SetMode(0);
+    SetBoard({"01"});
+    EXPECT_EQ(KVRField::SaveLevel("full"), 0);
+    EXPECT_EQ(dir.ReadFile("Data/Levels/full.lvl"), "previous");
+    EXPECT_EQ(KVRField::SaveLevel("full"), 1);
+    EXPECT_EQ(dir.ReadFile("Data/Levels/full.lvl").size(), 4u + 2u * 9u + 98u + 800u);
 }
 
 TEST_F(KVRFieldLevelFileOnDisk, ARejectedLevelIsNamedInTheLog)
