@@ -26,6 +26,7 @@ class KVRButtonGameLogicMenu;
 class KVRButtonGameMenuHint;
 class KVRButtonSmall;
 class KVRField;
+struct GVInputEvent;
 struct GVTextureParams;
 
 // A stored screen change, run by the fade once the screen is black.
@@ -199,6 +200,18 @@ public:
     // Centres a top-level window on the screen; nothing for null.
     void Dialog_Center(GVGUIWindow* window);
 
+    // Level editor (runs with the word "editor"). Builds "EDITOR_MAINWND" at the
+    // right of the screen, in pixels that do not follow the window size, with
+    // the tools of gameMode; nothing when it is open already.
+    void Dialog_Editor_Show();
+    // The cell tool of the first checked tool box at the GUI cursor, for a
+    // left or right button release; every other event, a run without the
+    // editor window and a dialog that keeps presses off the board change
+    // nothing. Called for each event before the board gets it.
+    void Editor_ApplyTool(const GVInputEvent& event);
+    // Destroys "EDITOR_MAINWND" with its controls when it exists.
+    void Dialog_Editor_Close();
+
     // The options record from the text file "options.ini" (the name is the
     // caller's): 0 when the file does not open (record unchanged), otherwise 1,
     // however much of it matched; reading stops at the first line that does not.
@@ -319,6 +332,27 @@ extern KVRGameWorld* g_World;
 // Nonzero when the program was started with the word "editor"; set by the
 // configure hook only.
 extern int g_LevelEditorMode;
+
+// The level editor's callbacks (control, 0, 0 or list row), each returning 1.
+// SAVE and LOAD take the name field's text as the level name and refuse, with
+// a log line, an empty name and one holding a backslash or a slash; a SAVE
+// that does not put its file in place is logged. The three tool boxes keep at
+// most one tool checked; the lock slider sets the board's locks sensitivity.
+int OnEditorSaveFile(GVGUIWindow* window, int a, int b);
+int OnEditorLoadFile(GVGUIWindow* window, int a, int b);
+int OnEditorLevelClear(GVGUIWindow* window, int a, int b);
+int OnEditorLevelFill(GVGUIWindow* window, int a, int b);
+int OnEditorLevelAllBreake(GVGUIWindow* window, int a, int b);
+int OnEditorLevelAllUnbreak(GVGUIWindow* window, int a, int b);
+int OnEditorLevelNewDel(GVGUIWindow* window, int a, int b);
+int OnEditorLevelBreaked(GVGUIWindow* window, int a, int b);
+int OnEditorLevelSetItem(GVGUIWindow* window, int a, int b);
+int OnEditorLogicSaveLay(GVGUIWindow* window, int a, int b);
+int OnEditorLogicLoadLay(GVGUIWindow* window, int a, int b);
+int OnEditorLogicSaveShu(GVGUIWindow* window, int a, int b);
+int OnEditorLogicLoadShu(GVGUIWindow* window, int a, int b);
+int OnEditorQuestSetRandom(GVGUIWindow* window, int a, int b);
+int OnEditorQuestLockSlider(GVGUIWindow* window, int a, int b);
 
 // The new-profile dialog's accept callback (the name field calls it with
 // null, 0, 0 on Enter).

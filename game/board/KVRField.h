@@ -61,6 +61,9 @@ public:
     static void EditFillAllCells();
 
     // Dragging.
+    // Nonzero while a dialog over the board is open that keeps presses off it
+    // (in-game menu, options, hint, world map, help and the like).
+    static int DialogBlocksPresses();
     void OnMouseDown(int x, int y);
     void OnMouseMove(int x, int y);
     void OnMouseUp(int x, int y);

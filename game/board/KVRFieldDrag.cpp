@@ -16,11 +16,18 @@ const char* const kBlockingDialogs[] = {"DLG_INGAMEMENU",           "DLG_OPTIONS
                                         "DLG_HELP"};
 }
 
-void KVRField::OnMouseDown(int x, int y)
+int KVRField::DialogBlocksPresses()
 {
     for (const char* id : kBlockingDialogs)
         if (KVRFieldContext::WindowExists(id))
-            return;
+            return 1;
+    return 0;
+}
+
+void KVRField::OnMouseDown(int x, int y)
+{
+    if (DialogBlocksPresses())
+        return;
     if (entering || leaving)
         return;
     if (g_World && g_World->Trophy_IsShown())
