@@ -2,12 +2,10 @@
 
 #include "engine/core/GVMath.h"
 #include "engine/core/GVServices.h"
-#include "engine/image/GVImage.h"
-#include "engine/image/GVImageCodecManager.h"
 #include "engine/render/GVIRenderSystem.h"
 #include "engine/render/GVIRenderTexture.h"
-#include "engine/render/GVTextureParams.h"
 #include "game/app/KVRGameWorld.h"
+#include "game/board/KVRBoardTexture.h"
 #include "game/board/KVRFieldContext.h"
 #include "game/board/KVRFieldEffects.h"
 #include "game/board/KVRFieldItem.h"
@@ -15,7 +13,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
-#include <memory>
 #include <string>
 
 // The board's drawing, layer by layer, each layer binding its texture once.
@@ -57,36 +54,6 @@ GVIRenderTexture* Kept(const char* id)
 GVIRenderTexture* Releasable(const char* id)
 {
     return g_World ? Find(g_World->texturesDialog, id) : nullptr;
-}
-
-// The board makes these two itself, clamped at the edges so that the atlas
-// cells do not bleed into each other at the borders of the picture. Null when
-// a picture does not load or the texture cannot be made; it is tried again on
-// the next frame.
-GVIRenderTexture* BoardTexture(const char* id, const char* colourFile, const char* alphaFile)
-{
-    if (!g_World)
-        return nullptr;
-    if (GVIRenderTexture* texture = Releasable(id))
-        return texture;
-    GVImageCodecManager* codecs = GetImageCodecManager();
-    GVIRenderSystem* rs = GetRenderSystem();
-    if (!codecs || !rs)
-        return nullptr;
-    std::unique_ptr<GVImage> image(codecs->LoadImage(colourFile));
-    if (!image)
-        return nullptr;
-    if (alphaFile)
-    {
-        std::unique_ptr<GVImage> mask(codecs->LoadImage(alphaFile));
-        if (!mask || !image->SetAlphaFromImage(mask.get()))
-            return nullptr;
-    }
-    const GVTextureParams params = GV_TEXTURE_PARAMS_CLAMP;
-    GVIRenderTexture* texture = rs->CreateTexture(image.get(), &params);
-    if (texture)
-        g_World->texturesDialog[id] = texture;
-    return texture;
 }
 
 GVColor White(int alpha)
@@ -144,7 +111,7 @@ void KVRField::RenderCells()
     GVIRenderSystem* rs = GetRenderSystem();
     if (!rs)
         return;
-    GVIRenderTexture* plates = BoardTexture("KVR_FIELDQUAD_STATES_TEX", "field_quad_states.bmp", nullptr);
+    GVIRenderTexture* plates = KVRBoardTexture("KVR_FIELDQUAD_STATES_TEX", "field_quad_states.bmp", nullptr);
     if (!plates)
         return;
     rs->SetTexture(plates);
@@ -274,7 +241,7 @@ void KVRField::RenderBorders()
     GVIRenderSystem* rs = GetRenderSystem();
     if (!rs)
         return;
-    GVIRenderTexture* texture = BoardTexture("KVR_FIELDBORDERS_TEX", "field_borders.jpg", "field_borders_alpha.png");
+    GVIRenderTexture* texture = KVRBoardTexture("KVR_FIELDBORDERS_TEX", "field_borders.jpg", "field_borders_alpha.png");
     if (!texture)
         return;
     rs->SetTexture(texture);

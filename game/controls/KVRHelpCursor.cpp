@@ -1,0 +1,49 @@
+#include "game/controls/KVRHelpCursor.h"
+
+#include "engine/core/GVServices.h"
+#include "engine/render/GVGUIFont.h"
+#include "engine/render/GVIRenderSystem.h"
+#include "game/app/KVRGameWorld.h"
+#include "game/controls/KVRSkin.h"
+#include "game/controls/KVRSkinCell.h"
+#include "game/controls/KVRSkinDraw.h"
+
+namespace
+{
+constexpr KVRSkin kArrow{1, "KVR_CURSOR_TEX"};
+constexpr KVRSkinCell kArrowCell{0.0f, 0.75f, 0.25f, 1.0f};
+constexpr KVRSkin kBonus{1, "KVR_BONUS_01"};
+constexpr GVColor kCaptionColor{255, 196, 255, 255};
+}
+
+KVRHelpCursor::KVRHelpCursor() = default;
+
+KVRHelpCursor::~KVRHelpCursor() = default;
+
+void KVRHelpCursor::Render()
+{
+    if (!IsVisible() || !GetRenderSystem())
+        return;
+    const int x = KVRGameWorld::ScreenScaleX(m_X);
+    const int y = KVRGameWorld::ScreenScaleY(m_Y);
+    KVRSkinDraw::SetColor(KVRSkinDraw::kWhite);
+    // The arrow's tip and the icon's centre are the cursor's point.
+    if (state != 0)
+        KVRSkinDraw::Cell(kArrow.Find(), x, y - KVRGameWorld::ScreenScaleY(24), x + KVRGameWorld::ScreenScaleX(24), y,
+                          kArrowCell);
+    else
+        KVRSkinDraw::Cell(kBonus.Find(), x - KVRGameWorld::ScreenScaleX(32), y - KVRGameWorld::ScreenScaleY(32),
+                          x + KVRGameWorld::ScreenScaleX(32), y + KVRGameWorld::ScreenScaleY(32), KVRSkinCell());
+    if (label.size() > 1)
+        if (GVGUIFont* font = KVRSkinDraw::SelectFont("FONT_BASE_1"))
+        {
+            const int previous = font->GetHeight();
+            font->SetHeight(KVRGameWorld::ScreenScaleX(32));
+            if (GVIRenderTexture* glyphs = font->GetTexture())
+                GetRenderSystem()->SetTexture(glyphs);
+            KVRSkinDraw::OutlinedText(font, static_cast<float>(x + KVRGameWorld::ScreenScaleX(-30)),
+                                      static_cast<float>(y + KVRGameWorld::ScreenScaleY(30)), label, kCaptionColor);
+            font->SetHeight(previous);
+        }
+    KVRSkinDraw::SetColor(KVRSkinDraw::kWhite);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/gui/GVGUIStatic.h"
+
+// The fake mouse cursor of the help pages: the game's arrow, or the icon of the
+// first bonus while the demonstration carries one, with an outlined caption
+// above and to the left of its point ("LEFT CLICK"). Its own position is its
+// point in design units of the screen, converted when it draws; its parent's
+// position plays no part. A label only to be a GUI window: its text is the
+// label below, not the caption.
+class KVRHelpCursor : public GVGUIStatic
+{
+public:
+    KVRHelpCursor();
+    ~KVRHelpCursor() override;
+
+    void SetLabel(GVString text) { label = std::move(text); }
+    void Render() override;
+
+    // Non-zero: the arrow; 0: the bonus icon. Written by the demonstrations.
+    int state = 1;
+    // Drawn only when longer than one character.
+    GVString label;
+};
