@@ -182,13 +182,15 @@ Picture HelpLogic()
          "REBUILD THE PICTURE. Make the board match the target picture shown on the side panel. "
          "Press on a crystal and drag: its whole row or column slides along, and the crystals that "
          "leave one end of an unbroken run come back in at the other end."},
-        {kHelpLeft, 330, 930,
+        {kHelpLeft, 300, 930,
          "Every shift stands: nothing bursts, there is no timer and you cannot lose, so take your "
          "time. There are 100 puzzles, five on each page. Solve three puzzles of a page to open "
          "the next one; the dots count the puzzles you have solved on this page."},
     });
     Plate(cr, 65, 383, 349, 667);
-    HelpLabel(cr, "A BADGE MARKS EVERY SOLVED PUZZLE", 400, 395);
+    // The demonstration shows its badge at 409..449 beside the label, and the
+    // dots' count "2" stands down to 319, just above the paragraph.
+    HelpLabel(cr, "A BADGE MARKS EVERY SOLVED PUZZLE", 460, 402);
     HelpLabel(cr, "SOLVED ON THIS PAGE:", 715, 475);
     return canvas.ToPicture();
 }
