@@ -7,6 +7,7 @@
 #include "engine/render/GVIRenderTexture.h"
 #include "engine/render/GVTextureParams.h"
 #include "game/app/KVRGameWorld.h"
+#include "game/controls/KVRLogicSmallSkin.h"
 #include "game/controls/KVRScreenFactors.h"
 #include "game/controls/KVRSkin.h"
 #include "game/controls/KVRSkinCell.h"
@@ -16,10 +17,10 @@
 
 namespace
 {
-constexpr KVRSkin kSkin{1, "KVRBTN_LOGICSMALL_TEX", "gui\\btn_logic1", GV_TEXTURE_WRAP_CLAMP};
+constexpr const KVRSkin& kSkin = KVRLogicSmallSkin::skin;
 constexpr KVRSkinCell kHover{0.40625f, 0.4375f, 0.6796875f, 0.984375f};
 constexpr KVRSkinCell kCurrentFrame{0.0f, 0.21875f, 0.390625f, 1.0f};
-constexpr KVRSkinCell kSolvedBadge{0.6875f, 0.4375f, 1.0f, 0.984375f};
+constexpr const KVRSkinCell& kSolvedBadge = KVRLogicSmallSkin::solvedBadge;
 
 // One colour per crystal type, as the level editor lists them.
 constexpr GVColor kPalette[8] = {

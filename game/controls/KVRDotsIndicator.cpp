@@ -5,6 +5,7 @@
 #include "engine/render/GVIRenderSystem.h"
 #include "game/app/KVRGameWorld.h"
 #include "game/controls/KVRBaseFont.h"
+#include "game/controls/KVRLogicSmallSkin.h"
 #include "game/controls/KVRScreenFactors.h"
 #include "game/controls/KVRSkin.h"
 #include "game/controls/KVRSkinCell.h"
@@ -12,8 +13,9 @@
 
 namespace
 {
-constexpr KVRSkin kDots{1, "KVRBTN_LOGICSMALL_TEX", "gui\\btn_logic1", GV_TEXTURE_WRAP_CLAMP};
-constexpr KVRSkinCell kDot{0.6875f, 0.4375f, 1.0f, 0.984375f};
+// The dot is the solved badge of the Logic level buttons.
+constexpr const KVRSkin& kDots = KVRLogicSmallSkin::skin;
+constexpr const KVRSkinCell& kDot = KVRLogicSmallSkin::solvedBadge;
 constexpr GVColor kYellow{255, 255, 0, 255};
 }
 

@@ -4,6 +4,7 @@
 #include "engine/render/GVGUIFont.h"
 #include "engine/render/GVIRenderSystem.h"
 #include "game/app/KVRGameWorld.h"
+#include "game/controls/KVRBaseFont.h"
 #include "game/controls/KVRSkin.h"
 #include "game/controls/KVRSkinCell.h"
 #include "game/controls/KVRSkinDraw.h"
@@ -35,7 +36,7 @@ void KVRHelpCursor::Render()
         KVRSkinDraw::Cell(kBonus.Find(), x - KVRGameWorld::ScreenScaleX(32), y - KVRGameWorld::ScreenScaleY(32),
                           x + KVRGameWorld::ScreenScaleX(32), y + KVRGameWorld::ScreenScaleY(32), KVRSkinCell());
     if (label.size() > 1)
-        if (GVGUIFont* font = KVRSkinDraw::SelectFont("FONT_BASE_1"))
+        if (GVGUIFont* font = KVRBaseFont::Get())
         {
             const int previous = font->GetHeight();
             font->SetHeight(KVRGameWorld::ScreenScaleX(32));

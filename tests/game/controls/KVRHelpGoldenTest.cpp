@@ -3,8 +3,8 @@
 // compared with their golden pictures: the Logic page while its row slides
 // under the cursor (2.0 s) and after the release with the solved badge
 // (3.0 s), the Quest page at 3.7 s (a group bursting, the bonus icon clicking,
-// ice flying off, the cube at its fourth stage), and the Logic side panel's
-// preview of a fixture puzzle. The pages are laid out as the help dialog places
+// ice flying off, the cube at its fourth stage), and the Logic side panel with
+// its preview of a fixture puzzle. The pages are laid out as the help dialog places
 // its controls; the demonstrations run from the start at 60 frames a second on
 // the fake clock, and the picture compared is drawn once more without time
 // passing, so a drawing that moves things on would show.
@@ -18,10 +18,13 @@
 #include "engine/render/GVTextureParams.h"
 #include "game/board/KVRField.h"
 #include "game/controls/KVRButtonGameLogicMenu.h"
+#include "game/controls/KVRButtonLogicSmall.h"
+#include "game/controls/KVRButtonLogicTri.h"
 #include "game/controls/KVRButtonSmall.h"
 #include "game/controls/KVRCheckBox.h"
 #include "game/controls/KVRDlgGameMenuLogic.h"
 #include "game/controls/KVRDlgHelp.h"
+#include "game/controls/KVRDotsIndicator.h"
 #include "game/controls/KVRFieldView.h"
 #include "game/controls/KVRHelpCursor.h"
 #include "game/controls/KVRHelpIceCube.h"
@@ -120,15 +123,9 @@ protected:
     {
         // Windows before the caches they draw from; textures before the device.
         gui.Release();
-        for (auto* cache : {&world->texturesDialog, &world->texturesKept})
-        {
-            for (auto& entry : *cache)
-            {
-                entry.second->Release();
-                delete entry.second;
-            }
-            cache->clear();
-        }
+        for (int kept : {0, 1})
+            while (!world->Cache(kept).empty())
+                world->Texture_Release(kept, world->Cache(kept).begin()->first);
         fonts.Release();
     }
 
@@ -193,6 +190,7 @@ protected:
     void LogicPage()
     {
         GVGUIWindow* frame = HelpFrame("HELP LOGIC", "LOGIC MODE HELP");
+        Child<KVRDotsIndicator>(frame, "DLG_HELP_LOGIC_ANI_OK", "CAPTION NOT EXISTS", 750, 421, 10, 10)->SetFontHeight(42);
         View(frame, "DLG_HELP_LOGIC_FIELDEMUL1", 65, 383, 4, {{-1, 3, 3, -1}, {3, 5, 5, 3}, {3, 3, 5, 5}, {-1, 3, 3, -1}});
         Child<KVRHelpLogicDemo>(frame, "DLG_HELP_LOGIC_ANITIMER", "NONE", 0, 0);
         Child<KVRHelpCursor>(frame, "DLG_HELP_LOGIC_CURSOR1", "NONE", 100, 100);
@@ -407,17 +405,22 @@ TEST_F(HelpGolden, QuestPageWithAGroupBurstingTheBonusClickingAndIceFlying)
 TEST_F(HelpGolden, LogicPanelPreviewOfAFixturePuzzle)
 {
     ASSERT_TRUE(data.LoadPicture(0, "back1.jpg", "KVR_GOLDEN_BACKDROP"));
-    // Rings of five kinds in a square with rounded corners, filling the grid.
+    // Rings of kinds in a square with rounded corners, filling the grid; the
+    // puzzle on the board is the first of its page.
+    const auto rings = [](const std::vector<int>& kinds, int32_t* pattern) {
+        for (int r = 0; r < 10; ++r)
+            for (int c = 0; c < 10; ++c)
+            {
+                const int ring = std::min(std::min(r, c), std::min(9 - r, 9 - c));
+                const bool corner = (r == 0 || r == 9) && (c <= 1 || c >= 8);
+                const bool side = (c == 0 || c == 9) && (r <= 1 || r >= 8);
+                pattern[c + r * 10] = corner || side ? -1 : kinds[static_cast<size_t>(ring)];
+            }
+    };
+    const std::vector<std::vector<int>> pageKinds = {
+        {0, 4, 3, 6, 5}, {7, 5, -1, 1, 3}, {2, -1, 0, -1, 4}, {3, 3, 6, 6, 7}, {-1, 1, 1, 5, -1}};
     KVRField board;
-    const int ringKinds[5] = {0, 4, 3, 6, 5};
-    for (int r = 0; r < 10; ++r)
-        for (int c = 0; c < 10; ++c)
-        {
-            const int ring = std::min(std::min(r, c), std::min(9 - r, 9 - c));
-            const bool corner = (r == 0 || r == 9) && (c <= 1 || c >= 8);
-            const bool side = (c == 0 || c == 9) && (r <= 1 || r >= 8);
-            board.layoutPattern[c + r * 10] = corner || side ? -1 : ringKinds[ring];
-        }
+    rings(pageKinds[0], board.layoutPattern);
     world->field = &board;
 
     struct Backdrop : GVGUIWindow
@@ -433,6 +436,20 @@ TEST_F(HelpGolden, LogicPanelPreviewOfAFixturePuzzle)
     auto* panel = new KVRDlgGameMenuLogic;
     EXPECT_TRUE(gui.AttachWindow("DLG_GAMEMENULOGIC", "GAME MENU LOGIC", 770, 87, 255, 511, nullptr, 0, panel));
     Child<KVRLogicItemsPreview>(panel, "DLG_GAMEMENULOGIC_PREVIEW", "GAME MENU LOGIC PREVIEW", 44, 302, 184, 184);
+    for (int k = 0; k < 5; ++k)
+    {
+        auto* button = Child<KVRButtonLogicSmall>(panel, "DLG_GAMEMENULOGIC_SMALLBTN" + std::to_string(k + 1), "",
+                                                  22 + 44 * k, 237, 37, 37);
+        int32_t pattern[100];
+        rings(pageKinds[static_cast<size_t>(k)], pattern);
+        button->SetPreview(pattern);
+        button->SetSolved(k == 1 || k == 3 ? 1 : 0);
+        button->SetCurrent(k == 0 ? 1 : 0);
+    }
+    auto* pages = Child<KVRButtonLogicTri>(panel, "DLG_GAMEMENULOGIC2_BUTTONTRI", "TRI BUTTON", 27, 120, 201, 95);
+    pages->SetPageMax(20);
+    pages->SetPageCount(3);
+    pages->SetPage(1);
     auto* menu = Child<KVRButtonGameLogicMenu>(panel, "DLG_GAMEMENU_BTN_MENU", "MENU", 26, 57, 211, 64);
     menu->SetFontHeight(16);
     ExpectGolden(*Still(), "logic_items_preview");
