@@ -171,15 +171,15 @@ void KVRFieldView::Render()
     const GVPoint at = DrawPos();
     const float dt = FrameDelta();
     rs->SetTexture(plates);
-    RenderIce(at.x, at.y);
+    RenderIce(plates, at.x, at.y);
     MovePieces(dt);
-    RenderPieces(at.x, at.y);
+    RenderPieces(plates, at.x, at.y);
     KVRSkinDraw::SetColor(KVRSkinDraw::kWhite);
     RenderCrystals(at.x, at.y, dt);
     KVRSkinDraw::SetColor(KVRSkinDraw::kWhite);
 }
 
-void KVRFieldView::RenderIce(int x, int y)
+void KVRFieldView::RenderIce(GVIRenderTexture* plates, int x, int y)
 {
     GVIRenderSystem* rs = GetRenderSystem();
     const int w = CellWidth();
@@ -190,7 +190,7 @@ void KVRFieldView::RenderIce(int x, int y)
         {
             const KVRFieldViewCell& cell = m_Grid[i][j];
             if (cell.type != -1 && cell.noIce == 0)
-                rs->DrawTexturedRectUV(nullptr, x + i * w, y + j * h, x + (i + 1) * w, y + (j + 1) * h, kIce.uv,
+                rs->DrawTexturedRectUV(plates, x + i * w, y + j * h, x + (i + 1) * w, y + (j + 1) * h, kIce.uv,
                                        0.0f);
         }
 }
@@ -217,7 +217,7 @@ void KVRFieldView::MovePieces(float dt)
     }
 }
 
-void KVRFieldView::RenderPieces(int x, int y)
+void KVRFieldView::RenderPieces(GVIRenderTexture* plates, int x, int y)
 {
     GVIRenderSystem* rs = GetRenderSystem();
     for (const KVRFieldViewEffect& piece : m_Pieces)
@@ -241,7 +241,7 @@ void KVRFieldView::RenderPieces(int x, int y)
             q[k][0] = px + Trunc(cx * c - cy * s);
             q[k][1] = py + Trunc(cx * s + cy * c);
         }
-        rs->DrawTexturedQuadUV(nullptr, q[0][0], q[0][1], q[1][0], q[1][1], q[2][0], q[2][1], q[3][0], q[3][1],
+        rs->DrawTexturedQuadUV(plates, q[0][0], q[0][1], q[1][0], q[1][1], q[2][0], q[2][1], q[3][0], q[3][1],
                                kIce.uv, 0.0f);
     }
 }
@@ -275,7 +275,7 @@ void KVRFieldView::RenderCrystals(int x, int y, float dt)
                     if (!sheet || cell.animFrame >= kBurstFrames)
                         continue;
                     const KVRSkinCell frame = BurstCell(cell.animFrame);
-                    rs->DrawTexturedRectUV(nullptr, x + Trunc(cell.x - kBurstGrowth), y + Trunc(cell.y - kBurstGrowth),
+                    rs->DrawTexturedRectUV(sheet, x + Trunc(cell.x - kBurstGrowth), y + Trunc(cell.y - kBurstGrowth),
                                            x + Trunc(static_cast<float>(w) + cell.x + kBurstGrowth),
                                            y + Trunc(static_cast<float>(Trunc(cell.y) + h) + kBurstGrowth),
                                            frame.uv, 0.0f);
@@ -287,7 +287,7 @@ void KVRFieldView::RenderCrystals(int x, int y, float dt)
                 const int bottom = y + Trunc(cell.y);
                 if (cell.x >= 0.0f)
                 {
-                    rs->DrawTexturedRectUV(nullptr, x + Trunc(cell.x), bottom,
+                    rs->DrawTexturedRectUV(sheet, x + Trunc(cell.x), bottom,
                                            x + Trunc(static_cast<float>(w) + cell.x), top, kRest.uv, 0.0f);
                     continue;
                 }
@@ -298,8 +298,8 @@ void KVRFieldView::RenderCrystals(int x, int y, float dt)
                                                       static_cast<float>(w);
                 const float leaving[4] = {kRest.uv[0], kRest.uv[1], split, kRest.uv[3]};
                 const float staying[4] = {split, kRest.uv[1], kRest.uv[2], kRest.uv[3]};
-                rs->DrawTexturedRectUV(nullptr, right - a, bottom, right, top, leaving, 0.0f);
-                rs->DrawTexturedRectUV(nullptr, x + Trunc(cell.x) + a, bottom,
+                rs->DrawTexturedRectUV(sheet, right - a, bottom, right, top, leaving, 0.0f);
+                rs->DrawTexturedRectUV(sheet, x + Trunc(cell.x) + a, bottom,
                                        x + Trunc(static_cast<float>(w) + cell.x), top, staying, 0.0f);
             }
     }

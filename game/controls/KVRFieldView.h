@@ -6,6 +6,8 @@
 
 #include <vector>
 
+class GVIRenderTexture;
+
 // The miniature board of the help pages: a small grid of cells, each with a
 // crystal and perhaps a block of ice, drawn with the real board's crystal and
 // plate pictures. It has no rules: the help page fills it and the scripted
@@ -51,8 +53,8 @@ public:
 
 private:
     void MovePieces(float dt);
-    void RenderIce(int x, int y);
-    void RenderPieces(int x, int y);
+    void RenderIce(GVIRenderTexture* plates, int x, int y);
+    void RenderPieces(GVIRenderTexture* plates, int x, int y);
     void RenderCrystals(int x, int y, float dt);
 
     std::vector<KVRFieldViewEffect> m_Pieces;

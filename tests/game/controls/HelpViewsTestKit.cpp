@@ -31,12 +31,3 @@ void HelpViewsTest::Drop(int kept, const std::string& key)
 {
     world->Texture_Release(kept, key);
 }
-
-std::vector<RecordingRenderSystem::Call> HelpViewsTest::RectsWith(GVIRenderTexture* texture) const
-{
-    std::vector<RecordingRenderSystem::Call> rects;
-    for (const RecordingRenderSystem::Call& call : render.CallsOf(GV_RS_DRAW_TEXTURED_RECT_UV))
-        if (call.BoundTexture == texture)
-            rects.push_back(call);
-    return rects;
-}

@@ -25,8 +25,6 @@ protected:
     GVIRenderTexture* Crystal(int type) { return Cached(1, "KVR_ITEM_0" + std::to_string(type + 1)); }
     GVIRenderTexture* Plates() { return Cached(0, "KVR_FIELDQUAD_STATES_TEX"); }
 
-    // Rectangles drawn since the last ClearCalls while the texture was bound.
-    std::vector<RecordingRenderSystem::Call> RectsWith(GVIRenderTexture* texture) const;
     // The rectangle's four integers, the cell's four floats.
     static std::vector<int> Rect(const RecordingRenderSystem::Call& call) { return RectOf(call); }
 };

@@ -32,20 +32,19 @@
 #include "game/controls/KVRHelpQuestDemo.h"
 #include "game/controls/KVRLogicItemsPreview.h"
 #include "game/controls/KVRStaticNumber.h"
-#include "platform/render_d3d8/SD8Device.h"
 #include "tests/fakes/FakeClock.h"
 #include "tests/fakes/FakeGameWorld.h"
 #include "tests/fakes/FixedRandom.h"
 #include "tests/fakes/GameDataFiles.h"
 #include "tests/platform/render_d3d8/D3D8TestScene.h"
+#include "tests/game/controls/ControlsTestKit.h"
+#include "tests/support/image/TestGolden.h"
 #include "tests/support/image/TestImageDiff.h"
 #include "tests/support/image/TestImageFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,23 +61,9 @@ namespace
 constexpr int kChannelTolerance = 3;
 constexpr int kMaxDifferingPixels = 32;
 
-bool UpdateRequested()
-{
-    const char* value = std::getenv("KELVARA_UPDATE_GOLDEN");
-    return value != nullptr && std::string(value) == "1";
-}
-
 std::string GoldenPath(const std::string& name)
 {
     return std::string(KELVARA_GOLDEN_DIR) + "/controls/" + name + ".png";
-}
-
-// Next to the test binary: the tests may run in temporary working directories.
-std::filesystem::path OutputDirectory()
-{
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::temp_directory_path() : exe.parent_path();
 }
 
 // What the loading screen puts in the caches for these pages, with its
@@ -123,9 +108,7 @@ protected:
     {
         // Windows before the caches they draw from; textures before the device.
         gui.Release();
-        for (int kept : {0, 1})
-            while (!world->Cache(kept).empty())
-                world->Texture_Release(kept, world->Cache(kept).begin()->first);
+        ReleaseWorldCaches(world.World());
         fonts.Release();
     }
 
@@ -147,28 +130,27 @@ protected:
     // dialog places them on a page opened during a game (no NEXT and PREV).
     GVGUIWindow* HelpFrame(const char* caption, const char* title)
     {
-        auto* frame = new KVRDlgHelp;
-        EXPECT_TRUE(gui.AttachWindow("DLG_HELP", caption, 0, 0, 1024, 768, nullptr, 0, frame));
-        auto* heading = Child<KVRStaticNumber>(frame, "DLG_HELP_TITLE_LOGIC", "", 650, 720, -1, -1);
+        auto* frame = AttachControl<KVRDlgHelp>(gui, "DLG_HELP", caption, 0, 0);
+        frame->SetSize(1024, 768);
+        auto* heading = Child<KVRStaticNumber>(frame, "DLG_HELP_TITLE_LOGIC", "", 650, 720);
         heading->SetFontName("FONT_BASE_1");
         heading->SetFontHeight(38);
         heading->SetCaption(title);
-        Child<KVRCheckBox>(frame, "DLG_HELP_CHECKBOX", "", 10, 15, 190, 32);
+        Child<KVRCheckBox>(frame, "DLG_HELP_CHECKBOX", "", 10, 15);
         auto* label = static_cast<GVGUIStatic*>(
             gui.CreateWindow(5, "DLG_HELP_CHECKBOX_STR", "DON'T SHOW THIS AGAIN", 40, 17, -1, -1, frame, 0));
         label->SetFontName("FONT_BASE_1");
         label->SetFontHeight(24);
         label->SetTextColor(GVColor(255, 255, 255, 255));
-        Child<KVRButtonSmall>(frame, "DLG_HELP_BTN_OK", "OK", 1024 - 137 - 5, 5, 137, 63);
+        Child<KVRButtonSmall>(frame, "DLG_HELP_BTN_OK", "OK", 1024 - 137 - 5, 5);
         return frame;
     }
 
     template <typename T>
-    T* Child(GVGUIWindow* parent, const std::string& id, const std::string& caption, int x, int y, int w = 0,
-             int h = 0)
+    T* Child(GVGUIWindow* parent, const std::string& id, const std::string& caption, int x, int y)
     {
-        T* control = new T;
-        EXPECT_TRUE(gui.AttachWindow(id, caption, x, y, w, h, parent, 0, control)) << id;
+        T* control = AttachControl<T>(gui, id, caption, x, y, parent);
+        EXPECT_NE(nullptr, control) << id;
         return control;
     }
 
@@ -176,7 +158,8 @@ protected:
     KVRFieldView* View(GVGUIWindow* frame, const std::string& id, int x, int y, int cols,
                        const std::vector<std::vector<int>>& rows, const std::vector<std::pair<int, int>>& ice = {})
     {
-        auto* view = Child<KVRFieldView>(frame, id, "CAPTION NOT EXISTS", x, y, 10, 10);
+        auto* view = Child<KVRFieldView>(frame, id, "CAPTION NOT EXISTS", x, y);
+        view->SetSize(10, 10);
         view->SetFontHeight(42);
         view->SetGrid(cols, static_cast<int>(rows.size()));
         for (size_t j = 0; j < rows.size(); ++j)
@@ -190,7 +173,9 @@ protected:
     void LogicPage()
     {
         GVGUIWindow* frame = HelpFrame("HELP LOGIC", "LOGIC MODE HELP");
-        Child<KVRDotsIndicator>(frame, "DLG_HELP_LOGIC_ANI_OK", "CAPTION NOT EXISTS", 750, 421, 10, 10)->SetFontHeight(42);
+        auto* dots = Child<KVRDotsIndicator>(frame, "DLG_HELP_LOGIC_ANI_OK", "CAPTION NOT EXISTS", 750, 421);
+        dots->SetSize(10, 10);
+        dots->SetFontHeight(42);
         View(frame, "DLG_HELP_LOGIC_FIELDEMUL1", 65, 383, 4, {{-1, 3, 3, -1}, {3, 5, 5, 3}, {3, 3, 5, 5}, {-1, 3, 3, -1}});
         Child<KVRHelpLogicDemo>(frame, "DLG_HELP_LOGIC_ANITIMER", "NONE", 0, 0);
         Child<KVRHelpCursor>(frame, "DLG_HELP_LOGIC_CURSOR1", "NONE", 100, 100);
@@ -234,46 +219,14 @@ protected:
         scene.Begin(GVColor(0, 0, 0));
         gui.Render();
         scene.End();
-        int w = 0, h = 0, pitch = 0;
-        const uint32_t* pixels = scene.Device()->ReadBackBuffer(&w, &h, &pitch);
-        auto frame = std::make_unique<GVImage>();
-        frame->Allocate(GV_IMAGE_FORMAT_RGB, w, h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-            {
-                const uint32_t p = pixels[static_cast<size_t>(h - 1 - y) * pitch + x];
-                frame->SetPixel(x, y, GVColor(static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
-                                              static_cast<uint8_t>(p)));
-            }
-        return frame;
+        return scene.ReadFrame();
     }
 
     // Compares with the golden picture, or writes it when asked to.
     void ExpectGolden(const GVImage& frame, const std::string& name)
     {
-        const std::string path = GoldenPath(name);
-        if (UpdateRequested())
-        {
-            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-            ASSERT_TRUE(WriteTestPng(frame, path));
-            return;
-        }
-        const std::unique_ptr<GVImage> golden = ReadTestPng(path);
-        ASSERT_NE(golden, nullptr) << "no golden picture at " << path
-                                   << "; run with KELVARA_UPDATE_GOLDEN=1 to write it";
-        const TestImageDiff diff = DiffTestImages(frame, *golden, kChannelTolerance);
-        if (diff.differing > kMaxDifferingPixels)
-        {
-            const std::filesystem::path out = OutputDirectory();
-            const std::string actualPath = (out / (name + "_actual.png")).string();
-            const std::string diffPath = (out / (name + "_diff.png")).string();
-            WriteTestPng(frame, actualPath);
-            if (diff.picture)
-                WriteTestPng(*diff.picture, diffPath);
-            ADD_FAILURE() << name << ": " << diff.differing << " pixels differ by more than " << kChannelTolerance
-                          << " (largest difference " << diff.maxChannel << ", at most " << kMaxDifferingPixels
-                          << " allowed); frame written to " << actualPath << ", differences (red) to " << diffPath;
-        }
+        const GoldenCheck check = CheckGolden(frame, GoldenPath(name), kChannelTolerance, kMaxDifferingPixels, name);
+        EXPECT_TRUE(check.failure.empty()) << name << ": " << check.failure;
     }
 
     struct Fault
@@ -287,7 +240,7 @@ protected:
     // smallest thing the golden picture is there to catch.
     void ExpectFaultsCaught(const std::string& name, const std::vector<Fault>& faults)
     {
-        if (UpdateRequested())
+        if (GoldenUpdateRequested())
             return;
         const std::unique_ptr<GVImage> golden = ReadTestPng(GoldenPath(name));
         ASSERT_NE(golden, nullptr);
@@ -433,24 +386,23 @@ TEST_F(HelpGolden, LogicPanelPreviewOfAFixturePuzzle)
         }
     };
     EXPECT_TRUE(gui.AttachWindow("BACKDROP", "", 0, 0, 1024, 768, nullptr, 0, new Backdrop));
-    auto* panel = new KVRDlgGameMenuLogic;
-    EXPECT_TRUE(gui.AttachWindow("DLG_GAMEMENULOGIC", "GAME MENU LOGIC", 770, 87, 255, 511, nullptr, 0, panel));
-    Child<KVRLogicItemsPreview>(panel, "DLG_GAMEMENULOGIC_PREVIEW", "GAME MENU LOGIC PREVIEW", 44, 302, 184, 184);
+    auto* panel = AttachControl<KVRDlgGameMenuLogic>(gui, "DLG_GAMEMENULOGIC", "GAME MENU LOGIC", 770, 87);
+    Child<KVRLogicItemsPreview>(panel, "DLG_GAMEMENULOGIC_PREVIEW", "GAME MENU LOGIC PREVIEW", 44, 302);
     for (int k = 0; k < 5; ++k)
     {
         auto* button = Child<KVRButtonLogicSmall>(panel, "DLG_GAMEMENULOGIC_SMALLBTN" + std::to_string(k + 1), "",
-                                                  22 + 44 * k, 237, 37, 37);
+                                                  22 + 44 * k, 237);
         int32_t pattern[100];
         rings(pageKinds[static_cast<size_t>(k)], pattern);
         button->SetPreview(pattern);
         button->SetSolved(k == 1 || k == 3 ? 1 : 0);
         button->SetCurrent(k == 0 ? 1 : 0);
     }
-    auto* pages = Child<KVRButtonLogicTri>(panel, "DLG_GAMEMENULOGIC2_BUTTONTRI", "TRI BUTTON", 27, 120, 201, 95);
+    auto* pages = Child<KVRButtonLogicTri>(panel, "DLG_GAMEMENULOGIC2_BUTTONTRI", "TRI BUTTON", 27, 120);
     pages->SetPageMax(20);
     pages->SetPageCount(3);
     pages->SetPage(1);
-    auto* menu = Child<KVRButtonGameLogicMenu>(panel, "DLG_GAMEMENU_BTN_MENU", "MENU", 26, 57, 211, 64);
+    auto* menu = Child<KVRButtonGameLogicMenu>(panel, "DLG_GAMEMENU_BTN_MENU", "MENU", 26, 57);
     menu->SetFontHeight(16);
     ExpectGolden(*Still(), "logic_items_preview");
     ExpectFaultsCaught("logic_items_preview",
