@@ -1,5 +1,5 @@
 // The level editor as a designer sees it: a level of the generated data loaded
-// with the editor's LOAD, drawn over a game background by the Direct3D 8
+// with the editor's LOAD, drawn over the first game background by the Direct3D 8
 // render system on the software device at 1024 x 768, the editor window with
 // the GUI font above the board, compared with its golden picture.
 //
@@ -10,11 +10,8 @@
 #include "engine/gui/GVGUICheckBox.h"
 #include "engine/gui/GVGUIManager.h"
 #include "engine/image/GVImage.h"
-#include "engine/image/GVImageCodecManager.h"
 #include "engine/render/GVFontManager.h"
 #include "engine/render/GVGUIFont.h"
-#include "engine/render/GVIRenderTexture.h"
-#include "engine/render/GVTextureParams.h"
 #include "game/board/KVRField.h"
 #include "game/board/KVRGameRules.h"
 #include "tests/fakes/GameDataFiles.h"
@@ -69,19 +66,11 @@ protected:
             const std::string n = "0" + std::to_string(type);
             ASSERT_TRUE(data.LoadSkin(1, "items\\game_item_" + n, "KVR_ITEM_" + n));
         }
-        std::unique_ptr<GVImage> back(GetImageCodecManager()->LoadImage("back1.jpg"));
-        ASSERT_NE(back, nullptr);
-        background = scene.RS().CreateTexture(back.get(), &GV_TEXTURE_PARAMS_REPEAT);
-        ASSERT_NE(background, nullptr);
+        world.backgroundNames = {"back1.jpg"};
     }
 
     void TearDown() override
     {
-        if (background)
-        {
-            background->Release();
-            delete background;
-        }
         world.Release();
         g_World = m_SavedWorld;
         g_LevelEditorMode = m_SavedEditorMode;
@@ -107,7 +96,7 @@ protected:
         GVIRenderSystem& render = scene.RS();
         render.SetColor(GVColor(255, 255, 255, 255));
         render.EnableTexturing();
-        render.DrawTexturedRect(background, 0, 0, 1024, 768, 0.0f);
+        world.Background_Render();
         world.field->Render();
         gui.Render();
         render.DisableTexturing();
@@ -120,7 +109,6 @@ protected:
     GVFontManager fonts;
     GVGUIManager gui;
     KVRGameWorld world;
-    GVIRenderTexture* background = nullptr;
     // Declared last: puts the services back before the objects above go.
     GVScopedServices services;
 
