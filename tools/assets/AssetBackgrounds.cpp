@@ -190,24 +190,40 @@ void Birch(cairo_t* cr, double x, double baseY, double h, uint32_t seed)
 {
     ArtRandom random(seed);
     const double w = h * 0.05;
-    cairo_rectangle(cr, x - w / 2, baseY - h, w, h);
-    SetColour(cr, Byte(240, 238, 230));
+    // Twigs first, so the trunk covers their roots: thin, rising, forking once.
+    for (int i = 0; i < 7; ++i)
+    {
+        const double y = baseY - h * (0.5 + i * 0.07), side = i % 2 == 0 ? 1 : -1;
+        const double len = h * random.Range(0.08, 0.14);
+        const double ex = x + side * len, ey = y - len * 0.8;
+        cairo_move_to(cr, x, y);
+        cairo_curve_to(cr, x + side * len * 0.4, y - len * 0.1, ex - side * len * 0.2, ey + len * 0.2, ex, ey);
+        cairo_move_to(cr, x + side * len * 0.55, y - len * 0.35);
+        cairo_line_to(cr, x + side * len * 0.7, y - len * 0.9);
+        SetColour(cr, Byte(95, 85, 80), 0.8);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    }
+    // The trunk narrows toward its top.
+    cairo_move_to(cr, x - w / 2, baseY);
+    cairo_line_to(cr, x - w * 0.15, baseY - h);
+    cairo_line_to(cr, x + w * 0.15, baseY - h);
+    cairo_line_to(cr, x + w / 2, baseY);
+    cairo_close_path(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(x - w / 2, 0, x + w / 2, 0);
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.98, 0.97, 0.94);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.78, 0.78, 0.8);
+    cairo_set_source(cr, p);
     cairo_fill(cr);
+    cairo_pattern_destroy(p);
     for (int i = 0; i < 9; ++i)
     {
-        const double y = baseY - h * random.Range(0.05, 0.95);
-        cairo_rectangle(cr, x - w / 2 + random.Range(0, w * 0.4), y, w * random.Range(0.3, 0.6), h * 0.012);
-        SetColour(cr, Byte(40, 40, 45));
+        const double t = random.Range(0.05, 0.9);
+        const double half = w / 2 * (1 - 0.7 * t);
+        const double y = baseY - h * t;
+        cairo_rectangle(cr, x - half + random.Range(0, half * 0.6), y, half * random.Range(0.5, 1.1), h * 0.01);
+        SetColour(cr, Byte(45, 42, 45));
         cairo_fill(cr);
-    }
-    for (int i = 0; i < 4; ++i)
-    {
-        const double y = baseY - h * (0.55 + i * 0.1), side = i % 2 == 0 ? 1 : -1;
-        cairo_move_to(cr, x, y);
-        cairo_line_to(cr, x + side * h * 0.18, y - h * 0.12);
-        SetColour(cr, Byte(90, 80, 75));
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
     }
 }
 
