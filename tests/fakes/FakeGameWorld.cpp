@@ -1,5 +1,9 @@
 #include "tests/fakes/FakeGameWorld.h"
 
+#include "engine/core/GVServices.h"
+#include "engine/gui/GVGUIManager.h"
+#include "engine/gui/GVGUIWindow.h"
+
 namespace
 {
 void Record(std::string line)
@@ -124,4 +128,19 @@ KVRButtonBonus* KVRGameWorld::Control_CreateButtonBonus(GVGUIWindow*, GVString i
 {
     Record("Control_CreateButtonBonus " + id);
     return nullptr;
+}
+
+// Records the name typed and closes the new-profile dialog (its backdrop too)
+// as the real one does, destroying the name field that called it.
+int OnProfileNewOk(GVGUIWindow*, int, int)
+{
+    GVGUIManager* gui = GetGUIManager();
+    GVGUIWindow* field = gui ? gui->GetWindow("DLG_PROFILE_NEW_EDIT") : nullptr;
+    Record("OnProfileNewOk " + (field ? field->GetCaption() : GVString()));
+    if (gui)
+    {
+        gui->DestroyWindow("DLG_PROFILE_NEW");
+        gui->DestroyWindow("DLG_PROFILE_NEW_DUMMY");
+    }
+    return 1;
 }
