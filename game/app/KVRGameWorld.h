@@ -8,11 +8,14 @@
 #include "game/app/KVRProfile.h"
 #include "game/app/KVRScoreTable.h"
 #include "game/app/KVRTickerLine.h"
+#include "game/controls/KVRSize.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GVGUIStatic;
@@ -22,10 +25,20 @@ class GVParticleSystem;
 class KVRButtonArrow;
 class KVRButtonBig;
 class KVRButtonBonus;
+class KVRButtonBonus2;
 class KVRButtonGameLogicMenu;
 class KVRButtonGameMenuHint;
+class KVRButtonGameType;
+class KVRButtonLogicSmall;
+class KVRButtonMap;
 class KVRButtonSmall;
+class KVRCheckBox;
+class KVRDlgDummy;
+class KVRDotsIndicator;
 class KVRField;
+class KVRListBox;
+class KVRStaticNumber;
+class KVRTrackBar;
 struct GVInputEvent;
 struct GVTextureParams;
 
@@ -166,7 +179,9 @@ public:
     // under the id as a child of the parent (null: top level) and stores its
     // callback. The result is borrowed: the GUI manager owns the control. Null
     // when the GUI manager refuses the id (the control is then deleted).
-    // "UI" scaling is ScaleX/ScaleY, "screen" scaling ScreenScaleX/ScreenScaleY.
+    // "UI" scaling is ScaleX/ScaleY, "screen" scaling ScreenScaleX/ScreenScaleY;
+    // a caption "by the UI factor" is scaled by uiScaleFont, one "by the screen
+    // width" by ScreenScaleX.
     using ControlCallback = int (*)(GVGUIWindow* window, int a, int b);
     // UI scaling, caption by the UI factor.
     KVRButtonSmall* Control_CreateButtonSmall(GVGUIWindow* parent, GVString id, GVString caption, int x, int y,
@@ -183,14 +198,47 @@ public:
     // UI scaling, caption by the UI factor; style is the direction 0..3.
     KVRButtonArrow* Control_CreateButtonArrow(GVGUIWindow* parent, GVString id, GVString caption, int x, int y,
                                               ControlCallback callback, int style);
+    // Screen scaling, one pixel more on x and y in a window exactly 640 or 800
+    // wide (the size without it); caption unchanged.
+    KVRButtonLogicSmall* Control_CreateButtonLogicSmall(GVGUIWindow* parent, GVString id, GVString caption, int x,
+                                                        int y, ControlCallback callback);
     // Screen scaling, caption by the UI factor.
     KVRButtonGameLogicMenu* Control_CreateButtonGameLogicMenu(GVGUIWindow* parent, GVString id, GVString caption,
                                                               int x, int y, ControlCallback callback);
     // Screen scaling, caption by the UI factor; style 0 HINT, 1 MENU.
     KVRButtonGameMenuHint* Control_CreateButtonGameMenuHint(GVGUIWindow* parent, GVString id, GVString caption,
                                                             int x, int y, ControlCallback callback, int style);
+    // Screen scaling, caption by the screen width; bonus 0..4.
     KVRButtonBonus* Control_CreateButtonBonus(GVGUIWindow* parent, GVString id, GVString caption, int x, int y,
-                                              int (*callback)(GVGUIWindow*, int, int), int style);
+                                              ControlCallback callback, int bonus);
+    KVRButtonBonus2* Control_CreateButtonBonus2(GVGUIWindow* parent, GVString id, GVString caption, int x, int y,
+                                                ControlCallback callback, int bonus);
+    // Screen scaling, caption by the screen width; style 0 yellow, 1 red.
+    KVRButtonMap* Control_CreateButtonMap(GVGUIWindow* parent, GVString id, GVString caption, int x, int y,
+                                          ControlCallback callback, int style);
+    // Screen scaling, caption by the UI factor; mode 0 Logic, 1 Quest, 2 Relax.
+    KVRButtonGameType* Control_CreateButtonGameType(GVGUIWindow* parent, GVString id, GVString caption, int x,
+                                                    int y, ControlCallback callback, int mode);
+    // UI scaling, caption by the UI factor; the callback is stored before the
+    // checked state (0 or 1), which does not call it.
+    KVRCheckBox* Control_CreateCheckBox(GVGUIWindow* parent, GVString id, GVString caption, int x, int y,
+                                        ControlCallback callback, int checked);
+    // UI scaling, row height by the UI factor; no callback.
+    KVRListBox* Control_CreateListBox(GVGUIWindow* parent, GVString id, GVString caption, int x, int y);
+    // UI scaling; range 0.0 .. 100.0, set before the callback.
+    KVRTrackBar* Control_CreateTrackBar(GVGUIWindow* parent, GVString id, GVString caption, int x, int y,
+                                        ControlCallback callback);
+    // The blocker under a modal dialog: a top-level window over the whole live
+    // window (not scaled) that draws nothing and takes the mouse from what
+    // lies beneath.
+    KVRDlgDummy* Control_CreateDummy(GVString id, GVString caption);
+    // Screen-scaled position, 10 x 10 pixels, text height by the screen width.
+    KVRDotsIndicator* Control_CreateDotsIndicator(GVGUIWindow* parent, GVString id, int x, int y);
+    // An outlined number in "FONT_BASE_1" at its own size: screen-scaled
+    // position, height by the screen width; bound to *value (the caller keeps
+    // it alive while the label lives), or showing its empty caption for null.
+    KVRStaticNumber* Control_CreateStaticNumber(GVGUIWindow* parent, GVString id, int* value, int x, int y,
+                                                int height);
     // An engine text label in "FONT_BASE_1" made by the GUI manager, at its own
     // size: UI scaling and a height by the UI factor; the stretched one screen
     // scaling and a height by the screen width. Null for an id in use.
@@ -199,6 +247,29 @@ public:
                                              int height);
     // Centres a top-level window on the screen; nothing for null.
     void Dialog_Center(GVGUIWindow* window);
+    // Whether a window with the id exists: the one test of an open dialog.
+    static bool Dialog_IsOpen(const GVString& id);
+    // The first steps of every dialog's show operation: null while the dialog
+    // (id "DLG_" + name) is open; else, for a modal dialog, its blocker
+    // (id + "_DUMMY", caption name + "_DUMMY"), then a new Frame attached as a
+    // top-level window under the id and caption, sized by UI scaling from the
+    // frame's default size. The builder then adds the controls with the frame as
+    // their parent, sets their first states and calls Dialog_Center.
+    template <typename Frame>
+    Frame* Dialog_Open(GVString id, GVString caption, int modal)
+    {
+        if (Dialog_IsOpen(id))
+            return nullptr;
+        auto frame = std::make_unique<Frame>();
+        Frame* shown = frame.get();
+        const KVRSize size = Frame::GetDefaultSize();
+        return Dialog_AttachFrame(std::move(frame), size, std::move(id), std::move(caption), modal) ? shown
+                                                                                                  : nullptr;
+    }
+    // Every dialog's close operation: nothing when the dialog is not open; else
+    // releases the frame's skin (the frame class's ReleaseSkin), then destroys
+    // the dialog with its controls, then its blocker.
+    void Dialog_Close(const GVString& id, void (*releaseSkin)());
 
     // Level editor (runs with the word "editor"). Builds "EDITOR_MAINWND" at the
     // right of the screen, in pixels that do not follow the window size, with
@@ -324,6 +395,11 @@ public:
     float uiScaleX = 1.0f;
     float uiScaleY = 1.0f;
     float uiScaleFont = 1.0f;
+
+private:
+    // Dialog_Open's attach; 0, with nothing left behind, when it is refused.
+    int Dialog_AttachFrame(std::unique_ptr<GVGUIWindow> frame, KVRSize size, GVString id, GVString caption,
+                           int modal);
 };
 
 // The one game world; null before the configure hook and after the shutdown hook.

@@ -1,5 +1,5 @@
 // The dialog building kit: the control factories every dialog and panel is
-// built from, and the centring of a dialog.
+// built from, and the steps every dialog's show and close operations share.
 #include "game/app/KVRGameWorld.h"
 
 #include "engine/core/GVServices.h"
@@ -7,10 +7,21 @@
 #include "engine/gui/GVGUIStatic.h"
 #include "game/controls/KVRButtonArrow.h"
 #include "game/controls/KVRButtonBig.h"
+#include "game/controls/KVRButtonBonus.h"
+#include "game/controls/KVRButtonBonus2.h"
 #include "game/controls/KVRButtonGameLogicMenu.h"
 #include "game/controls/KVRButtonGameMenuHint.h"
+#include "game/controls/KVRButtonGameType.h"
+#include "game/controls/KVRButtonLogicSmall.h"
+#include "game/controls/KVRButtonMap.h"
 #include "game/controls/KVRButtonSmall.h"
+#include "game/controls/KVRCheckBox.h"
+#include "game/controls/KVRDlgDummy.h"
+#include "game/controls/KVRDotsIndicator.h"
+#include "game/controls/KVRListBox.h"
 #include "game/controls/KVRSize.h"
+#include "game/controls/KVRStaticNumber.h"
+#include "game/controls/KVRTrackBar.h"
 
 #include <cassert>
 #include <memory>
@@ -32,6 +43,9 @@ enum class CaptionRule
     InterfaceFont,
     ScreenFont,
 };
+
+// The list box's row height before scaling (it has no getter).
+constexpr int kListRowHeight = 28;
 
 struct Placement
 {
@@ -73,14 +87,21 @@ T* Attach(std::unique_ptr<T> control, GVGUIWindow* parent, GVString id, GVString
     return control.release();
 }
 
-// A skinned button at its class's default size, with its caption height
-// scaled by the rule.
+// A control at its class's default size, both scaled by the rule.
+template <typename T>
+T* MakeControl(KVRGameWorld& world, GVGUIWindow* parent, GVString id, GVString caption, int x, int y,
+               Scaling scaling)
+{
+    const Placement at = Place(world, scaling, x, y, T::GetDefaultSize());
+    return Attach(std::make_unique<T>(), parent, std::move(id), std::move(caption), at);
+}
+
+// The same for a captioned control, whose caption height follows the rule.
 template <typename T>
 T* MakeButton(KVRGameWorld& world, GVGUIWindow* parent, GVString id, GVString caption, int x, int y,
               Scaling scaling, CaptionRule rule)
 {
-    const Placement at = Place(world, scaling, x, y, T::GetDefaultSize());
-    T* button = Attach(std::make_unique<T>(), parent, std::move(id), std::move(caption), at);
+    T* button = MakeControl<T>(world, parent, std::move(id), std::move(caption), x, y, scaling);
     if (button)
         button->SetFontHeight(CaptionHeight(world, rule, button->GetFontHeight()));
     return button;
@@ -95,11 +116,22 @@ T* WithCallback(T* control, KVRGameWorld::ControlCallback callback)
 }
 
 // The style picks the picture, so it is set before the callback can run.
+// SetStyle of the picture buttons hides the window's style flags: it is
+// called on the button's own class.
 template <typename T>
 T* WithStyle(T* control, int style, KVRGameWorld::ControlCallback callback)
 {
     if (control)
         control->SetStyle(style);
+    return WithCallback(control, callback);
+}
+
+// The bonus and game-type buttons choose their picture with SetBonus and SetGameType.
+template <typename T, typename Select>
+T* WithPicture(T* control, Select select, KVRGameWorld::ControlCallback callback)
+{
+    if (control)
+        select(*control);
     return WithCallback(control, callback);
 }
 
@@ -179,6 +211,120 @@ KVRButtonGameMenuHint* KVRGameWorld::Control_CreateButtonGameMenuHint(GVGUIWindo
                      style, callback);
 }
 
+KVRButtonLogicSmall* KVRGameWorld::Control_CreateButtonLogicSmall(GVGUIWindow* parent, GVString id,
+                                                                  GVString caption, int x, int y,
+                                                                  ControlCallback callback)
+{
+    Placement at = Place(*this, Scaling::Screen, x, y, KVRButtonLogicSmall::GetDefaultSize());
+    // The panel's pictures land one pixel short at these two widths.
+    const int width = ScreenWidth();
+    if (width == 640 || width == 800)
+    {
+        ++at.x;
+        ++at.y;
+    }
+    return WithCallback(Attach(std::make_unique<KVRButtonLogicSmall>(), parent, std::move(id), std::move(caption), at),
+                        callback);
+}
+
+KVRButtonBonus* KVRGameWorld::Control_CreateButtonBonus(GVGUIWindow* parent, GVString id, GVString caption, int x,
+                                                        int y, ControlCallback callback, int bonus)
+{
+    return WithPicture(MakeButton<KVRButtonBonus>(*this, parent, std::move(id), std::move(caption), x, y,
+                                                  Scaling::Screen, CaptionRule::ScreenFont),
+                       [bonus](KVRButtonBonus& button) { button.SetBonus(bonus); }, callback);
+}
+
+KVRButtonBonus2* KVRGameWorld::Control_CreateButtonBonus2(GVGUIWindow* parent, GVString id, GVString caption,
+                                                          int x, int y, ControlCallback callback, int bonus)
+{
+    return WithPicture(MakeButton<KVRButtonBonus2>(*this, parent, std::move(id), std::move(caption), x, y,
+                                                   Scaling::Screen, CaptionRule::ScreenFont),
+                       [bonus](KVRButtonBonus2& button) { button.SetBonus(bonus); }, callback);
+}
+
+KVRButtonMap* KVRGameWorld::Control_CreateButtonMap(GVGUIWindow* parent, GVString id, GVString caption, int x,
+                                                    int y, ControlCallback callback, int style)
+{
+    return WithStyle(MakeButton<KVRButtonMap>(*this, parent, std::move(id), std::move(caption), x, y,
+                                              Scaling::Screen, CaptionRule::ScreenFont),
+                     style, callback);
+}
+
+KVRButtonGameType* KVRGameWorld::Control_CreateButtonGameType(GVGUIWindow* parent, GVString id, GVString caption,
+                                                              int x, int y, ControlCallback callback, int mode)
+{
+    return WithPicture(MakeButton<KVRButtonGameType>(*this, parent, std::move(id), std::move(caption), x, y,
+                                                     Scaling::Screen, CaptionRule::InterfaceFont),
+                       [mode](KVRButtonGameType& button) { button.SetGameType(mode); }, callback);
+}
+
+KVRCheckBox* KVRGameWorld::Control_CreateCheckBox(GVGUIWindow* parent, GVString id, GVString caption, int x, int y,
+                                                  ControlCallback callback, int checked)
+{
+    KVRCheckBox* box = WithCallback(MakeButton<KVRCheckBox>(*this, parent, std::move(id), std::move(caption), x, y,
+                                                            Scaling::Interface, CaptionRule::InterfaceFont),
+                                    callback);
+    if (box)
+        box->SetChecked(checked);
+    return box;
+}
+
+KVRListBox* KVRGameWorld::Control_CreateListBox(GVGUIWindow* parent, GVString id, GVString caption, int x, int y)
+{
+    KVRListBox* list =
+        MakeControl<KVRListBox>(*this, parent, std::move(id), std::move(caption), x, y, Scaling::Interface);
+    if (list)
+        list->SetItemHeight(CaptionHeight(*this, CaptionRule::InterfaceFont, kListRowHeight));
+    return list;
+}
+
+KVRTrackBar* KVRGameWorld::Control_CreateTrackBar(GVGUIWindow* parent, GVString id, GVString caption, int x, int y,
+                                                  ControlCallback callback)
+{
+    KVRTrackBar* bar =
+        MakeControl<KVRTrackBar>(*this, parent, std::move(id), std::move(caption), x, y, Scaling::Interface);
+    if (bar)
+    {
+        bar->SetMin(0.0f);
+        bar->SetMax(100.0f);
+    }
+    return WithCallback(bar, callback);
+}
+
+KVRDlgDummy* KVRGameWorld::Control_CreateDummy(GVString id, GVString caption)
+{
+    KVRDlgDummy* dummy = Attach(std::make_unique<KVRDlgDummy>(), nullptr, std::move(id), std::move(caption),
+                                Placement{0, 0, ScreenWidth(), ScreenHeight()});
+    // Fully transparent: it draws nothing and only keeps the mouse.
+    if (dummy)
+        dummy->SetColor(GVColor(255, 255, 255, 0));
+    return dummy;
+}
+
+KVRDotsIndicator* KVRGameWorld::Control_CreateDotsIndicator(GVGUIWindow* parent, GVString id, int x, int y)
+{
+    KVRDotsIndicator* dots = Attach(std::make_unique<KVRDotsIndicator>(), parent, std::move(id),
+                                    "CAPTION NOT EXISTS", Placement{ScreenScaleX(x), ScreenScaleY(y), 10, 10});
+    if (dots)
+        dots->SetFontHeight(CaptionHeight(*this, CaptionRule::ScreenFont, dots->GetFontHeight()));
+    return dots;
+}
+
+KVRStaticNumber* KVRGameWorld::Control_CreateStaticNumber(GVGUIWindow* parent, GVString id, int* value, int x,
+                                                          int y, int height)
+{
+    KVRStaticNumber* number = Attach(std::make_unique<KVRStaticNumber>(), parent, std::move(id), "",
+                                     Placement{ScreenScaleX(x), ScreenScaleY(y), -1, -1});
+    if (number)
+    {
+        number->SetFontName("FONT_BASE_1");
+        number->BindValue(value);
+        number->SetFontHeight(CaptionHeight(*this, CaptionRule::ScreenFont, height));
+    }
+    return number;
+}
+
 GVGUIStatic* KVRGameWorld::Control_CreateText(GVGUIWindow* parent, GVString id, GVString caption, int x, int y,
                                               int height)
 {
@@ -199,4 +345,58 @@ void KVRGameWorld::Dialog_Center(GVGUIWindow* window)
         return;
     const GVPoint size = window->GetSize(nullptr);
     window->SetPos(ScreenWidth() / 2 - size.x / 2, ScreenHeight() / 2 - size.y / 2);
+}
+
+bool KVRGameWorld::Dialog_IsOpen(const GVString& id)
+{
+    GVGUIManager* gui = GetGUIManager();
+    return gui && gui->GetWindow(id);
+}
+
+namespace
+{
+// "DLG_QUIT" -> "DLG_QUIT_DUMMY" with the caption "QUIT_DUMMY".
+GVString BlockerId(const GVString& id)
+{
+    return id + "_DUMMY";
+}
+
+GVString BlockerCaption(const GVString& id)
+{
+    const GVString prefix = "DLG_";
+    const bool prefixed = id.compare(0, prefix.size(), prefix) == 0;
+    return (prefixed ? id.substr(prefix.size()) : id) + "_DUMMY";
+}
+}
+
+int KVRGameWorld::Dialog_AttachFrame(std::unique_ptr<GVGUIWindow> frame, KVRSize size, GVString id,
+                                     GVString caption, int modal)
+{
+    GVGUIManager* gui = GetGUIManager();
+    if (!gui)
+        return 0;
+    // Attached first, the blocker lies above every window opened before and
+    // below the dialog, which stays the one window the mouse reaches.
+    const GVString blockerId = BlockerId(id);
+    const bool blocked = modal && Control_CreateDummy(blockerId, BlockerCaption(id));
+    if (!gui->AttachWindow(std::move(id), std::move(caption), ScaleX(400), ScaleY(120), ScaleX(size.width),
+                           ScaleY(size.height), nullptr, 0, frame.get()))
+    {
+        if (blocked)
+            gui->DestroyWindow(blockerId);
+        return 0;
+    }
+    frame.release();
+    return 1;
+}
+
+void KVRGameWorld::Dialog_Close(const GVString& id, void (*releaseSkin)())
+{
+    GVGUIManager* gui = GetGUIManager();
+    if (!gui || !gui->GetWindow(id))
+        return;
+    if (releaseSkin)
+        releaseSkin();
+    gui->DestroyWindow(id);
+    gui->DestroyWindow(BlockerId(id));
 }

@@ -52,12 +52,6 @@ int KVRGameWorld::OnLogicPageChanged(GVGUIWindow*, int, int)
     return 1;
 }
 
-KVRButtonBonus* KVRGameWorld::Control_CreateButtonBonus(GVGUIWindow*, GVString, GVString, int, int,
-                                                        int (*)(GVGUIWindow*, int, int), int)
-{
-    return nullptr;
-}
-
 void KVRGameWorld::Scores_Load() {}
 void KVRGameWorld::Dialog_ProfileNew_Show() {}
 void KVRGameWorld::Dialog_MainMenu_Show() {}
