@@ -35,7 +35,9 @@ class KVRButtonSmall;
 class KVRCheckBox;
 class KVRDlgDummy;
 class KVRDotsIndicator;
+class KVREditProfileName;
 class KVRField;
+class KVRFieldView;
 class KVRListBox;
 class KVRStaticNumber;
 class KVRTrackBar;
@@ -223,6 +225,10 @@ public:
     // checked state (0 or 1), which does not call it.
     KVRCheckBox* Control_CreateCheckBox(GVGUIWindow* parent, GVString id, GVString caption, int x, int y,
                                         ControlCallback callback, int checked);
+    // UI scaling, caption by the UI factor; the caption is the first text. It
+    // takes no callback: the dialog reads its caption.
+    KVREditProfileName* Control_CreateEditProfileName(GVGUIWindow* parent, GVString id, GVString caption, int x,
+                                                      int y);
     // UI scaling, row height by the UI factor; no callback.
     KVRListBox* Control_CreateListBox(GVGUIWindow* parent, GVString id, GVString caption, int x, int y);
     // UI scaling; range 0.0 .. 100.0, set before the callback.
@@ -234,6 +240,8 @@ public:
     KVRDlgDummy* Control_CreateDummy(GVString id, GVString caption);
     // Screen-scaled position, 10 x 10 pixels, text height by the screen width.
     KVRDotsIndicator* Control_CreateDotsIndicator(GVGUIWindow* parent, GVString id, int x, int y);
+    // Screen-scaled position, 10 x 10 pixels; the help page lays its grid out.
+    KVRFieldView* Control_CreateFieldView(GVGUIWindow* parent, GVString id, int x, int y);
     // An outlined number in "FONT_BASE_1" at its own size: screen-scaled
     // position, height by the screen width; bound to *value (the caller keeps
     // it alive while the label lives), or showing its empty caption for null.

@@ -18,6 +18,8 @@
 #include "game/controls/KVRCheckBox.h"
 #include "game/controls/KVRDlgDummy.h"
 #include "game/controls/KVRDotsIndicator.h"
+#include "game/controls/KVREditProfileName.h"
+#include "game/controls/KVRFieldView.h"
 #include "game/controls/KVRListBox.h"
 #include "game/controls/KVRSize.h"
 #include "game/controls/KVRStaticNumber.h"
@@ -270,6 +272,13 @@ KVRCheckBox* KVRGameWorld::Control_CreateCheckBox(GVGUIWindow* parent, GVString 
     return box;
 }
 
+KVREditProfileName* KVRGameWorld::Control_CreateEditProfileName(GVGUIWindow* parent, GVString id,
+                                                                GVString caption, int x, int y)
+{
+    return MakeButton<KVREditProfileName>(*this, parent, std::move(id), std::move(caption), x, y,
+                                          Scaling::Interface, CaptionRule::InterfaceFont);
+}
+
 KVRListBox* KVRGameWorld::Control_CreateListBox(GVGUIWindow* parent, GVString id, GVString caption, int x, int y)
 {
     KVRListBox* list =
@@ -309,6 +318,12 @@ KVRDotsIndicator* KVRGameWorld::Control_CreateDotsIndicator(GVGUIWindow* parent,
     if (dots)
         dots->SetFontHeight(CaptionHeight(*this, CaptionRule::ScreenFont, dots->GetFontHeight()));
     return dots;
+}
+
+KVRFieldView* KVRGameWorld::Control_CreateFieldView(GVGUIWindow* parent, GVString id, int x, int y)
+{
+    return Attach(std::make_unique<KVRFieldView>(), parent, std::move(id), "CAPTION NOT EXISTS",
+                  Placement{ScreenScaleX(x), ScreenScaleY(y), 10, 10});
 }
 
 KVRStaticNumber* KVRGameWorld::Control_CreateStaticNumber(GVGUIWindow* parent, GVString id, int* value, int x,

@@ -18,6 +18,8 @@
 #include "game/controls/KVRDlgDummy.h"
 #include "game/controls/KVRDlgQuit.h"
 #include "game/controls/KVRDotsIndicator.h"
+#include "game/controls/KVREditProfileName.h"
+#include "game/controls/KVRFieldView.h"
 #include "game/controls/KVRListBox.h"
 #include "game/controls/KVRStaticNumber.h"
 #include "game/controls/KVRTrackBar.h"
@@ -181,6 +183,11 @@ const ButtonCase kButtonCases[] = {
          return w.Control_CreateCheckBox(p, id, "FULL SCREEN", 100, 200, RecordClick, 1);
      },
      {{{78, 156, 148, 25, 21}, {100, 200, 190, 32, 28}, {100, 200, 190, 32, 28}}}},
+    {"EditProfileName",
+     [](KVRGameWorld& w, GVGUIWindow* p, const std::string& id) {
+         return w.Control_CreateEditProfileName(p, id, "ANNA", 100, 200);
+     },
+     {{{78, 156, 218, 31, 21}, {100, 200, 280, 40, 28}, {100, 200, 280, 40, 28}}}},
 };
 }
 
@@ -355,7 +362,7 @@ TEST_F(KVRGameWorldDialogKit, TheTrackBarReportsADrag)
     EXPECT_LE(bar->GetValue(), 100.0f);
 }
 
-TEST_F(KVRGameWorldDialogKit, TheDotsAndTheNumberScaleWithTheScreen)
+TEST_F(KVRGameWorldDialogKit, TheDotsTheBoardViewAndTheNumberScaleWithTheScreen)
 {
     struct Case
     {
@@ -385,6 +392,13 @@ TEST_F(KVRGameWorldDialogKit, TheDotsAndTheNumberScaleWithTheScreen)
         const GVPoint numberSize = number->GetSize(nullptr);
         EXPECT_EQ((Shape{numberAt.x, numberAt.y, numberSize.x, numberSize.y, number->GetFontHeight()}), c.number);
         EXPECT_EQ(number->GetFontName(), "FONT_BASE_1");
+        KVRFieldView* view = world.Control_CreateFieldView(nullptr, "DLG_KIT_FIELDEMUL1", 100, 200);
+        ASSERT_NE(view, nullptr);
+        const GVPoint viewAt = view->GetPos(nullptr);
+        const GVPoint viewSize = view->GetSize(nullptr);
+        EXPECT_EQ((Shape{viewAt.x, viewAt.y, viewSize.x, viewSize.y, 0}), (Shape{c.dots.x, c.dots.y, 10, 10, 0}));
+        EXPECT_EQ(view->GetCaption(), "CAPTION NOT EXISTS");
+        gui.DestroyWindow("DLG_KIT_FIELDEMUL1");
         gui.DestroyWindow("DLG_KIT_DOTS");
         gui.DestroyWindow("DLG_KIT_SCORE");
     }
