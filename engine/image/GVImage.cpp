@@ -14,6 +14,7 @@ namespace
 // The largest picture the engine makes. Far above any texture a device takes,
 // and it keeps a damaged file's claimed size from reaching the allocator.
 constexpr int kMaxSide = 16384;
+constexpr int64_t kMaxPixels = int64_t{64} << 20;
 constexpr size_t kMaxPixelBytes = size_t{1} << 28;
 
 uint8_t MaskValue(const GVImage& mask, const GVMipLevel& level, int x, int y)
@@ -67,10 +68,21 @@ int GVImage::BytesPerPixel(int format)
 size_t GVImage::PixelBytes(int format, int width, int height)
 {
     const int bpp = BytesPerPixel(format);
-    if (bpp == 0 || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+    if (bpp == 0 || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide ||
+        static_cast<int64_t>(width) * height > kMaxPixels)
         return 0;
     const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * static_cast<uint64_t>(bpp);
     return bytes > kMaxPixelBytes ? 0 : static_cast<size_t>(bytes);
+}
+
+bool GVImage::CheckDeclaredSize(const char* codec, const std::string& fileName, int64_t width, int64_t height)
+{
+    if (width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels)
+        return true;
+    GetLog()->Error("%s::LoadImage() %s declares %lldx%lld pixels; a picture has at most %d a side and 64 M pixels. "
+                    "Loading failed.",
+                    codec, fileName.c_str(), static_cast<long long>(width), static_cast<long long>(height), kMaxSide);
+    return false;
 }
 
 uint8_t* GVImage::AllocPixels(size_t bytes)

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Pixel formats of images, textures and fonts.
@@ -104,8 +105,13 @@ public:
     // 1, 3 or 4 for the three formats, 0 for any other.
     static int BytesPerPixel(int format);
     // Bytes of a width x height block of the format; 0 for an unknown format, a
-    // side below 1 or above 16384, or a block above 256 MiB.
+    // side below 1 or above 16384, more than 64 M pixels or a block above 256 MiB.
     static size_t PixelBytes(int format, int width, int height);
+    // Whether a file's declared size is one the engine decodes (sides 1 to
+    // 16384, at most 64 M pixels). Codecs ask before they allocate anything,
+    // as a few hundred bytes of a compressed file can declare any size; a
+    // refused size is logged as an error naming the codec and the file.
+    static bool CheckDeclaredSize(const char* codec, const std::string& fileName, int64_t width, int64_t height);
     // A zeroed heap block for a level's pixels; null when it cannot be had.
     static uint8_t* AllocPixels(size_t bytes);
     static void FreePixels(uint8_t* pixels);

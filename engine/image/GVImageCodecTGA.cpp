@@ -92,10 +92,10 @@ GVImage* GVImageCodecTGA::LoadImage(const std::string& fileName)
     file->LoadToMemory();
     if (file->GetMemPtr() == nullptr || file->GetFileSize() <= 0)
         return nullptr;
-    return Decode(file->GetMemPtr(), static_cast<size_t>(file->GetFileSize()));
+    return Decode(file->GetMemPtr(), static_cast<size_t>(file->GetFileSize()), fileName);
 }
 
-GVImage* GVImageCodecTGA::Decode(const uint8_t* data, size_t size)
+GVImage* GVImageCodecTGA::Decode(const uint8_t* data, size_t size, const std::string& fileName)
 {
     if (data == nullptr || size < kHeaderSize)
         return nullptr;
@@ -140,6 +140,8 @@ GVImage* GVImageCodecTGA::Decode(const uint8_t* data, size_t size)
 
     const int format = depth == 32 ? GV_IMAGE_FORMAT_RGBA : (grey ? GV_IMAGE_FORMAT_GREY : GV_IMAGE_FORMAT_RGB);
     const size_t outBytes = static_cast<size_t>(GVImage::BytesPerPixel(format));
+    if (!GVImage::CheckDeclaredSize("GVImageCodecTGA", fileName, width, height))
+        return nullptr;
     const size_t pixelBytes = GVImage::PixelBytes(format, width, height);
     if (pixelBytes == 0)
         return nullptr;

@@ -22,6 +22,7 @@ public:
     // Decodes a whole file in memory. Null for an unsupported kind or a file
     // that ends before its pixels do; run-length packets that go past the
     // picture are cut at its end and palette indices past the palette take its
-    // last entry.
-    static GVImage* Decode(const uint8_t* data, size_t size);
+    // last entry. A declared size the engine does not decode is refused with
+    // an error naming the file.
+    static GVImage* Decode(const uint8_t* data, size_t size, const std::string& fileName = "");
 };

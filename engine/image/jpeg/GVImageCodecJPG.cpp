@@ -131,6 +131,8 @@ bool ReadInto(JpegDecode* state, SERIALIZE::GVFile* file)
     // Grey files are widened so that every picture is RGB.
     if (info->jpeg_color_space == JCS_GRAYSCALE)
         info->out_color_space = JCS_RGB;
+    // Before jpeg_start_decompress, which allocates by the declared size;
+    // libjpeg itself refuses sides above 65500 the same way.
     if (GVImage::PixelBytes(GV_IMAGE_FORMAT_RGB, static_cast<int>(info->image_width),
                             static_cast<int>(info->image_height)) == 0)
         ERREXIT(info, JERR_IMAGE_TOO_BIG);
@@ -171,7 +173,7 @@ GVImage* GVImageCodecJPG::LoadImage(const std::string& fileName)
     FilePtr file = OpenFile(fileName, GV_FILE_READ);
     if (!file)
         return nullptr;
-    return Decode(*file);
+    return Decode(*file, fileName);
 }
 
 bool GVImageCodecJPG::SaveImage(const GVImage*, const std::string&)
@@ -179,7 +181,7 @@ bool GVImageCodecJPG::SaveImage(const GVImage*, const std::string&)
     return false;
 }
 
-GVImage* GVImageCodecJPG::Decode(SERIALIZE::GVFile& file)
+GVImage* GVImageCodecJPG::Decode(SERIALIZE::GVFile& file, const std::string& fileName)
 {
     JpegDecode state;
     std::memset(&state.Info, 0, sizeof(state.Info));
@@ -188,10 +190,15 @@ GVImage* GVImageCodecJPG::Decode(SERIALIZE::GVFile& file)
     state.Error.Manager.output_message = OutputMessage;
 
     const bool ok = ReadInto(&state, &file);
+    const bool tooBig = !ok && state.Error.Manager.msg_code == JERR_IMAGE_TOO_BIG;
+    const int64_t width = state.Info.image_width;
+    const int64_t height = state.Info.image_height;
     jpeg_destroy_decompress(&state.Info);
     if (!ok)
     {
         GVImage::FreePixels(state.Pixels);
+        if (tooBig)
+            GVImage::CheckDeclaredSize("GVImageCodecJPG", fileName, width, height);
         return nullptr;
     }
     auto* image = new GVImage();

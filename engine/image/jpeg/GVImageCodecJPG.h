@@ -16,7 +16,8 @@ public:
     bool SaveImage(const GVImage* image, const std::string& fileName) override;
 
     // Decodes an open file from its start. Null, without a message, when
-    // libjpeg reports an error. A file that ends early ends the picture there
-    // (the rest of it stays as the decoder leaves it).
-    static GVImage* Decode(SERIALIZE::GVFile& file);
+    // libjpeg reports an error; null with an error naming the file for a
+    // declared size the engine does not decode. A file that ends early ends
+    // the picture there (the rest of it stays as the decoder leaves it).
+    static GVImage* Decode(SERIALIZE::GVFile& file, const std::string& fileName = "");
 };

@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -107,7 +108,7 @@ GVImage* GVImageCodecPNG::LoadImage(const std::string& fileName)
     FilePtr file = OpenFile(fileName, GV_FILE_READ);
     if (!file)
         return nullptr;
-    return Decode(*file);
+    return Decode(*file, fileName);
 }
 
 bool GVImageCodecPNG::SaveImage(const GVImage*, const std::string&)
@@ -115,11 +116,19 @@ bool GVImageCodecPNG::SaveImage(const GVImage*, const std::string&)
     return false;
 }
 
-GVImage* GVImageCodecPNG::Decode(SERIALIZE::GVFile& file)
+GVImage* GVImageCodecPNG::Decode(SERIALIZE::GVFile& file, const std::string& fileName)
 {
     png_byte signature[8] = {};
     if (file.Read(signature, 8) != 8 || png_sig_cmp(signature, 0, 8) != 0)
         return nullptr;
+    // The size from the header chunk, which must come first, before libpng
+    // allocates anything.
+    png_byte header[16] = {};
+    if (file.Read(header, 16) == 16 && std::memcmp(header + 4, "IHDR", 4) == 0 &&
+        !GVImage::CheckDeclaredSize("GVImageCodecPNG", fileName, png_get_uint_32(header + 8),
+                                    png_get_uint_32(header + 12)))
+        return nullptr;
+    file.Seek(GV_SEEK_SET, 8);
 
     PngDecode state;
     state.Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ErrorCallback, WarningCallback);

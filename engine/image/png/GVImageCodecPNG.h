@@ -16,7 +16,8 @@ public:
     GVImage* LoadImage(const std::string& fileName) override;
     bool SaveImage(const GVImage* image, const std::string& fileName) override;
 
-    // Decodes an open file from its start. Null, without a message, for a
-    // wrong signature or a damaged file.
-    static GVImage* Decode(SERIALIZE::GVFile& file);
+    // Decodes an open file from its start. Null for a wrong signature or a
+    // damaged file, without a message; null with an error naming the file for
+    // a declared size the engine does not decode.
+    static GVImage* Decode(SERIALIZE::GVFile& file, const std::string& fileName = "");
 };

@@ -297,6 +297,66 @@ TEST_F(ImageCodecTest, BadBmpFilesFailWithTheirMessage)
     }
 }
 
+// A few hundred bytes of a compressed file can declare any size; every codec
+// refuses more than 16384 a side or 64 M pixels from the header, before it
+// allocates, and says so.
+TEST_F(ImageCodecTest, AHugeDeclaredSizeIsRefusedFromTheHeaderWithALogLine)
+{
+    auto be32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    auto le16 = [](uint32_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; };
+    auto le32 = [&](uint32_t v) { return le16(v) + le16(v >> 16); };
+    auto png = [&](uint32_t w, uint32_t h) {
+        std::string s = ReadFixture("png_rgba.png");
+        s.replace(16, 8, be32(w) + be32(h));
+        return s;
+    };
+    auto jpeg = [&](uint32_t w, uint32_t h) {
+        std::string s = ReadFixture("jpeg_rgb.jpg");
+        const size_t frame = s.find("\xFF\xC0");
+        s.replace(frame + 5, 4, std::string{static_cast<char>(h >> 8), static_cast<char>(h),
+                                            static_cast<char>(w >> 8), static_cast<char>(w)});
+        return s;
+    };
+    auto tga = [&](uint32_t w, uint32_t h) {
+        std::string s = ReadFixture("tga32.tga");
+        s.replace(12, 4, le16(w) + le16(h));
+        return s;
+    };
+    auto bmp = [&](uint32_t w, uint32_t h) {
+        std::string s = ReadFixture("bmp24_v3.bmp");
+        s.replace(18, 8, le32(w) + le32(h));
+        return s;
+    };
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"square.png", png(16384, 16384), "GVImageCodecPNG::LoadImage() square.png declares 16384x16384 pixels"},
+        {"wide.png", png(16385, 1), "GVImageCodecPNG::LoadImage() wide.png declares 16385x1 pixels"},
+        {"many.png", png(16384, 4097), "GVImageCodecPNG::LoadImage() many.png declares 16384x4097 pixels"},
+        {"square.jpg", jpeg(65535, 65535), "GVImageCodecJPG::LoadImage() square.jpg declares 65535x65535 pixels"},
+        {"many.jpg", jpeg(16384, 4097), "GVImageCodecJPG::LoadImage() many.jpg declares 16384x4097 pixels"},
+        {"wide.tga", tga(65535, 2), "GVImageCodecTGA::LoadImage() wide.tga declares 65535x2 pixels"},
+        {"many.bmp", bmp(16384, 4097), "GVImageCodecBMP::LoadImage() Invalid bitmap size 16384x4097. Loading many.bmp failed."},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_LT(c.bytes.size(), 2000u) << c.name;
+        Write(c.name, c.bytes);
+        EXPECT_EQ(nullptr, Load(c.name)) << c.name;
+        EXPECT_TRUE(m_Log.Contains(std::string("Error: ") + c.message)) << c.message;
+    }
+    // The largest accepted sizes pass the check (the files then fail on their data).
+    EXPECT_TRUE(GVImage::CheckDeclaredSize("GVImageCodecPNG", "limit.png", 16384, 4096));
+    EXPECT_TRUE(GVImage::CheckDeclaredSize("GVImageCodecPNG", "limit.png", 1, 16384));
+    EXPECT_FALSE(GVImage::CheckDeclaredSize("GVImageCodecPNG", "empty.png", 0, 5));
+}
+
 TEST_F(ImageCodecTest, BmpSavingWritesEveryLevel)
 {
     GVFilesManager plainFiles; // no search path: files go to the working directory
