@@ -13,8 +13,9 @@ cmake --build --preset default -j "$(nproc)"
 game_dir="${KELVARA_HOME:-$HOME/.local/share/kelvara}"
 mkdir -p "$game_dir"
 if [ -d build/default/Data ]; then
-  # Copy only what the generator made; never replace a file the player's game wrote.
-  cp -r --update=none build/default/Data "$game_dir/" 2>/dev/null || cp -rn build/default/Data "$game_dir/"
+  # The generated files as this build made them; a file the player, the game or
+  # a level designer wrote or changed stays as it is.
+  bash scripts/refresh-data.sh build/default/Data "$game_dir"
 fi
 cd "$game_dir"
 exec "$OLDPWD/build/default/apps/kelvara/kelvara" "$@"

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The run command's data refresh on made-up data: what it copies, replaces
+# and keeps across two generator runs and the player's own writes.
+# Argument: scripts/refresh-data.sh.
+set -u
+refresh=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+check() { # description, then a test command
+  local what=$1
+  shift
+  if ! "$@"; then
+    echo "FAILED: $what"
+    failures=$((failures + 1))
+  fi
+}
+content_is() { [ -f "$1" ] && [ "$(cat "$1")" = "$2" ]; }
+write() { mkdir -p "$(dirname "$1")" && printf '%s' "$2" > "$1"; }
+
+gen="$work/generated"
+game="$work/game"
+
+# The first build's data.
+write "$gen/kelvara.zip" "zip one"
+write "$gen/ps/PS_SNOW_MENU" "snow one"
+write "$gen/Sounds/1.ogg" "sound"
+write "$gen/.generated" "the generator's own record"
+mkdir -p "$gen/Levels"
+bash "$refresh" "$gen" "$game" 2> "$work/err1"
+check "a missing file is copied" content_is "$game/Data/kelvara.zip" "zip one"
+check "files in sub-folders are copied" content_is "$game/Data/ps/PS_SNOW_MENU" "snow one"
+check "an empty folder is made" test -d "$game/Data/Levels"
+check "the generator's record stays behind" test ! -e "$game/Data/.generated"
+check "the record names the three files" test "$(wc -l < "$game/installed-data.sha256")" -eq 3
+check "nothing is reported kept" test ! -s "$work/err1"
+
+# The player plays, a designer edits an effect, the generator changes.
+write "$game/profiles.dat" "profiles"
+write "$game/options.ini" "options"
+write "$game/Data/Scores.dat" "scores"
+write "$game/Data/Levels/mine.lvl" "a level"
+write "$game/Data/ps/PS_SNOW_MENU" "the designer's snow"
+write "$gen/kelvara.zip" "zip two"
+write "$gen/ps/PS_SNOW_MENU" "snow two"
+write "$gen/ps/flake.tga" "new texture"
+bash "$refresh" "$gen" "$game" 2> "$work/err2"
+check "an installed file still as installed takes the new bytes" content_is "$game/Data/kelvara.zip" "zip two"
+check "a file the designer changed is kept" content_is "$game/Data/ps/PS_SNOW_MENU" "the designer's snow"
+check "and the keeping is reported" grep -q "kept $game/Data/ps/PS_SNOW_MENU" "$work/err2"
+check "a new generated file arrives" content_is "$game/Data/ps/flake.tga" "new texture"
+check "an unchanged file stays" content_is "$game/Data/Sounds/1.ogg" "sound"
+for f in profiles.dat options.ini Data/Scores.dat Data/Levels/mine.lvl; do
+  check "$f is not touched" test -s "$game/$f"
+done
+check "profiles keep their bytes" content_is "$game/profiles.dat" "profiles"
+check "scores keep their bytes" content_is "$game/Data/Scores.dat" "scores"
+
+# Put back as it was installed, the effect is the generator's again.
+write "$game/Data/ps/PS_SNOW_MENU" "snow one"
+bash "$refresh" "$gen" "$game" 2> "$work/err3"
+check "a file back to its installed bytes is refreshed" content_is "$game/Data/ps/PS_SNOW_MENU" "snow two"
+check "nothing is reported kept then" test ! -s "$work/err3"
+
+# A folder filled before there was a record: what differs is not known to be
+# ours and stays; what is the same becomes recorded.
+old="$work/old"
+write "$old/Data/kelvara.zip" "an old zip"
+write "$old/Data/Sounds/1.ogg" "sound"
+bash "$refresh" "$gen" "$old" 2> "$work/err4"
+check "an unrecorded different file is kept" content_is "$old/Data/kelvara.zip" "an old zip"
+check "and reported" grep -q "kept $old/Data/kelvara.zip" "$work/err4"
+check "an identical file is recorded" grep -q " Data/Sounds/1.ogg$" "$old/installed-data.sha256"
+check "no temporary file is left" test -z "$(find "$game" "$old" -name '*.installing' -o -name '.installed-data.*')"
+
+if [ "$failures" -ne 0 ]; then
+  exit 1
+fi
+echo "all checks passed"
