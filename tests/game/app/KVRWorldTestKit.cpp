@@ -1,6 +1,7 @@
 #include "tests/game/app/KVRWorldTestKit.h"
 
 #include "engine/image/GVImage.h"
+#include "tests/fakes/GameDataLinks.h"
 #include "tests/support/image/TestImageFiles.h"
 #include "tests/tools/particle_editor/PsEditorTestEnvironment.h"
 
@@ -89,20 +90,5 @@ std::string GeneratedDataSource()
 
 bool LinkGeneratedData(const std::filesystem::path& folder)
 {
-    const std::filesystem::path source = GeneratedDataSource();
-    std::error_code error;
-    if (source.empty() || !std::filesystem::exists(source / "kelvara.zip", error))
-        return false;
-    const std::filesystem::path data = folder / "Data";
-    std::filesystem::create_directories(data, error);
-    for (const auto& entry : std::filesystem::directory_iterator(source, error))
-    {
-        // The generator's own record of what it made stays with it.
-        if (entry.path().filename().string().front() == '.')
-            continue;
-        std::filesystem::create_symlink(entry.path(), data / entry.path().filename(), error);
-        if (error)
-            return false;
-    }
-    return true;
+    return LinkGameData(GeneratedDataSource(), folder);
 }

@@ -73,10 +73,8 @@ private:
     KVRGameWorld* m_SavedWorld = nullptr;
 };
 
-// Gives the folder a "Data" folder that shows the generated game data
-// (KELVARA_DATA_DIR) through links to its entries, so that whatever the game
-// writes there stays out of the build tree. False when there is no generated
-// data.
+// LinkGameData (tests/fakes/GameDataLinks.h) with this build's generated data
+// (KELVARA_DATA_DIR).
 bool LinkGeneratedData(const std::filesystem::path& folder);
 // The generated folder itself.
 std::string GeneratedDataSource();

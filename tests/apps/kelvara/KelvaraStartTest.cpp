@@ -1,0 +1,91 @@
+// The real program on SDL's dummy drivers and the software device with the
+// generated data, a player's keys arriving in the window's queue from another
+// thread: it goes from the logo through the load to the main menu.
+#include "engine/core/GVLog.h"
+#include "engine/core/GVServices.h"
+#include "game/app/KVRGameWorld.h"
+#include "tests/apps/kelvara/KelvaraRun.h"
+#include "tests/fakes/GameDataLinks.h"
+#include "tests/fakes/SDLQuitWatchdog.h"
+#include "tests/fakes/TempWorkingDirectory.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace
+{
+void PushKey(Uint32 type)
+{
+    SDL_Event key{};
+    key.type = type;
+    key.key.keysym.scancode = SDL_SCANCODE_SPACE;
+    SDL_PushEvent(&key);
+}
+}
+
+TEST(KelvaraStart, KeysLeadFromTheLogoThroughTheLoadToTheMainMenu)
+{
+    TempWorkingDirectory dir;
+    if (!LinkGameData(KELVARA_DATA_DIR, dir.Path()))
+        GTEST_SKIP() << "no generated data in " << KELVARA_DATA_DIR;
+    GVScopedServices scope;
+
+    // A player pressing the space bar about five times a second.
+    std::atomic<bool> stop{false};
+    std::thread player([&stop] {
+        while (!stop)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            PushKey(SDL_KEYDOWN);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            PushKey(SDL_KEYUP);
+        }
+    });
+    SDLQuitWatchdog watchdog(30000);
+
+    bool loadedBeforeMenu = false;
+    int menuFrames = 0;
+    bool logoFreed = false;
+    const int result = RunKelvara("", [&] {
+        if (!g_World)
+            return;
+        if (g_World->screenState == 0)
+            loadedBeforeMenu = g_World->loaded == 1;
+        if (g_World->screenState != 1)
+            return;
+        logoFreed = g_World->logoTexture == nullptr;
+        // A few frames of the menu, then the window is closed.
+        if (++menuFrames == 3)
+        {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    });
+    stop = true;
+    player.join();
+
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(watchdog.Fired()) << "the main menu was not reached within 30 s";
+    EXPECT_GE(menuFrames, 3);
+    EXPECT_TRUE(loadedBeforeMenu) << "the load ran on the loading screen";
+    EXPECT_TRUE(logoFreed);
+
+    const std::string page = dir.ReadFile("syslog.html");
+    EXPECT_NE(page.find("engine shutdown"), std::string::npos);
+    // A first start has no profiles or high scores yet; those are made, not missing.
+    const std::string open = "Can't open file ";
+    for (size_t at = page.find(open); at != std::string::npos; at = page.find(open, at + 1))
+    {
+        const size_t from = at + open.size();
+        const std::string name = page.substr(from, page.find("</b>", from) - from);
+        EXPECT_TRUE(name == "profiles.dat." || name == "Data\\Scores.dat." || name == "options.ini.") << name;
+    }
+    for (const char* text : {"Can't make", "Can't load", "Can't get font", "Can't select font"})
+        EXPECT_EQ(page.find(text), std::string::npos) << text;
+    delete GetLog();
+}
