@@ -109,6 +109,8 @@ public:
     // Replaces the list by the file's non-empty lines (CR, LF or both end a
     // line; nothing is trimmed); a file that does not open leaves it unchanged.
     void LevelList_Load(std::vector<std::string>* list, const char* fileName);
+    // Every picture file the loading screen reads, in the order it reads them.
+    static std::vector<std::string> Loading_PictureFiles();
     // The high scores from "Data\Scores.dat", the defaults written when missing.
     void Scores_Load();
     void Dialog_ProfileNew_Show();

@@ -95,6 +95,15 @@ const KVRLoadEntry kTextures[] = {
     {"KVR_LOCK_ANIM_TEX", "items\\lock_animation.tga", kFile, 0, kRepeat},
 };
 
+const char* const kLogoFile = "logo_game.jpg";
+const char* const kFirstFontFile = "font_base_1.tga";
+const char* const kSecondFontFile = "font_base_2.tga";
+const char* const kMenuBackFile = "gui\\mainmenu_back.jpg";
+const char* const kMenuBackMask = "gui\\mainmenu_back_alpha.png";
+const char* const kTitleFile = "gui\\gametitle.jpg";
+const char* const kTitleMask = "gui\\gametitle_alpha.png";
+const char* const kCloudsFile = "gui\\mainmenu_clouds.jpg";
+
 struct KVRSampleEntry
 {
     const char* key;
@@ -166,7 +175,7 @@ void KVRGameWorld::Loading_Init()
     screenState = 0;
     logoTime = 0.0f;
 
-    if (ImagePtr logo = LoadPicture("logo_game.jpg"))
+    if (ImagePtr logo = LoadPicture(kLogoFile))
     {
         GVIRenderSystem* render = GetRenderSystem();
         if (render && (render->GetCapValue(GV_CAP_MAX_TEXTURE_WIDTH) < 1024 ||
@@ -176,9 +185,9 @@ void KVRGameWorld::Loading_Init()
             logoTexture = render->CreateTexture(logo.get(), &GV_TEXTURE_PARAMS_REPEAT);
     }
     if (!logoTexture)
-        GetLog()->Error("Can't make the logo from logo_game.jpg.");
+        GetLog()->Error("Can't make the logo from %s.", kLogoFile);
 
-    LoadFont("FONT_BASE_1", "font_base_1.tga", 16);
+    LoadFont("FONT_BASE_1", kFirstFontFile, 16);
     if (GVGUIManager* gui = GetGUIManager())
     {
         gui->SetFontName("FONT_BASE_1");
@@ -305,11 +314,11 @@ void KVRGameWorld::Resources_Load()
     else
         Dialog_MainMenu_Show();
 
-    menuBackTexture = LoadMenuPicture("gui\\mainmenu_back.jpg", "gui\\mainmenu_back_alpha.png");
-    menuTitleTexture = LoadMenuPicture("gui\\gametitle.jpg", "gui\\gametitle_alpha.png");
-    menuCloudsTexture = LoadMenuPicture("gui\\mainmenu_clouds.jpg", "");
+    menuBackTexture = LoadMenuPicture(kMenuBackFile, kMenuBackMask);
+    menuTitleTexture = LoadMenuPicture(kTitleFile, kTitleMask);
+    menuCloudsTexture = LoadMenuPicture(kCloudsFile, "");
 
-    LoadFont("FONT_BASE_2", "font_base_2.tga", 32);
+    LoadFont("FONT_BASE_2", kSecondFontFile, 32);
 
     for (int i = 1; i <= 10; ++i)
         backgroundNames.push_back("back" + std::to_string(i) + ".jpg");
@@ -343,6 +352,23 @@ void KVRGameWorld::Resources_Load()
     particles->LoadTextures("Data\\ps");
     particles->SetScale(static_cast<float>(ScreenWidth()) / 1024.0f, static_cast<float>(ScreenHeight()) / 768.0f);
     particles->LoadSystem("PS_SNOW_MENU", 1);
+}
+
+std::vector<std::string> KVRGameWorld::Loading_PictureFiles()
+{
+    std::vector<std::string> files = {kLogoFile,  kFirstFontFile, kMenuBackFile, kMenuBackMask,
+                                      kTitleFile, kTitleMask,     kCloudsFile,   kSecondFontFile};
+    for (const KVRLoadEntry& entry : kTextures)
+    {
+        if (entry.kind == kFile)
+        {
+            files.push_back(entry.source);
+            continue;
+        }
+        files.push_back(std::string(entry.source) + ".jpg");
+        files.push_back(std::string(entry.source) + "_alpha.png");
+    }
+    return files;
 }
 
 void KVRGameWorld::Sample_Load(std::string fileBase, std::string name)
