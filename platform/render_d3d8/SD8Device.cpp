@@ -868,7 +868,7 @@ void SD8Device::SetupTriangle(const Vertex& a, const Vertex& b, const Vertex& c)
             s.Blend = 0;
     }
     cmd.State = s;
-    cmd.Span = SD8ChooseSpan(s, shade, m_Reference);
+    cmd.Span = SD8ChooseSpan(s, shade, m_Reference, &cmd.Attributes);
 }
 
 namespace

@@ -191,71 +191,236 @@ enum BlendMode
     BLEND_GENERIC
 };
 
-// The span for one combination of state, everything decided at compile time
-// but the texture, the colour and the alpha-test table.
+// Two neighbouring pixels of a span in which v does not change, bilinear:
+// SampleBilinearSse's arithmetic with the two rows and the vertical weight
+// fixed for the span, the pixels side by side in the lanes.
+SD8_INLINE void SampleRowsPairSse(const uint32_t* top, const uint32_t* bottom, int w, int clamp, int32_t ua,
+                                  int32_t ub, __m128i weightTop, __m128i weightBottom, uint32_t* out)
+{
+    const int a0 = WrapOrClamp(ua >> 16, w, clamp), a1 = WrapOrClamp((ua >> 16) + 1, w, clamp);
+    const int b0 = WrapOrClamp(ub >> 16, w, clamp), b1 = WrapOrClamp((ub >> 16) + 1, w, clamp);
+    const __m128i zero = _mm_setzero_si128();
+    auto pair = [&](const uint32_t* row, int i, int j) {
+        return _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(row[i])),
+                                                    _mm_cvtsi32_si128(static_cast<int>(row[j]))),
+                                 zero);
+    };
+    const __m128i right = _mm_unpacklo_epi64(_mm_set1_epi16(short((ua >> 8) & 0xFF)), _mm_set1_epi16(short((ub >> 8) & 0xFF)));
+    const __m128i left = _mm_sub_epi16(_mm_set1_epi16(256), right);
+    const __m128i t = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(pair(top, a0, b0), left), _mm_mullo_epi16(pair(top, a1, b1), right)), 8);
+    const __m128i b = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(pair(bottom, a0, b0), left), _mm_mullo_epi16(pair(bottom, a1, b1), right)), 8);
+    const __m128i r = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t, weightTop), _mm_mullo_epi16(b, weightBottom)), 8);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(r, r));
+}
+
+// The same where every horizontal weight is 0: the vertical step alone, on
+// the left texels (which the horizontal step would give back unchanged).
+SD8_INLINE void SampleColumnsPairSse(const uint32_t* top, const uint32_t* bottom, int a, int b, __m128i weightTop,
+                                     __m128i weightBottom, uint32_t* out)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i t = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(top[a])), _mm_cvtsi32_si128(static_cast<int>(top[b]))), zero);
+    const __m128i d = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(bottom[a])), _mm_cvtsi32_si128(static_cast<int>(bottom[b]))), zero);
+    const __m128i r = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t, weightTop), _mm_mullo_epi16(d, weightBottom)), 8);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(r, r));
+}
+
+// Two pixels side by side in eight 16-bit lanes, and back.
+SD8_INLINE __m128i UnpackPair(const uint32_t* p)
+{
+    return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
+}
+
+SD8_INLINE uint64_t RepackPair(__m128i v)
+{
+    return static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(v, v)));
+}
+
+// BlendAlphaSse on two pixels. For a source alpha of 255 it gives the source
+// and for 0 the destination (the frame's alpha is always 255), so the fast
+// span's shortcuts for those alphas are the same pixels.
+SD8_INLINE __m128i BlendAlphaPairSse(__m128i src, __m128i dst)
+{
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+    return Div255x(_mm_add_epi16(_mm_mullo_epi16(src, alpha), _mm_mullo_epi16(dst, inverse)));
+}
+
+// The pixels of a span for one combination of state, everything decided at
+// compile time but the texture, the colour and the alpha-test table. The
+// texels come first, a block at a time: fetch(first, n, out) writes those of
+// pixels first to first + n - 1. The usual states (one colour, replace or
+// transparency blending) then go two pixels at a time.
+template <int Tex, int Shade, int ATest, int Blend, typename Fetch>
+SD8_INLINE void SpanLoop(const SD8PixelState& s, uint32_t* dst, int count, const SD8SpanValues& values, Fetch fetch)
+{
+    constexpr int kBlock = 32;
+    constexpr bool kPairs = Shade != SHADE_GOURAUD && (Blend == BLEND_NONE || Blend == BLEND_ALPHA);
+    uint32_t texels[kBlock];
+    const uint32_t flat = s.Color;
+    const __m128i flatLanes = Unpack(flat);
+    const __m128i flatPair = _mm_unpacklo_epi64(flatLanes, flatLanes);
+    const uint32_t srcFactor = s.SrcBlend, dstFactor = s.DestBlend;
+    int32_t r = values.Start[SD8_ATTR_R], g = values.Start[SD8_ATTR_G];
+    int32_t b = values.Start[SD8_ATTR_B], a = values.Start[SD8_ATTR_A];
+    const int32_t dr = values.Step[SD8_ATTR_R], dg = values.Step[SD8_ATTR_G];
+    const int32_t db = values.Step[SD8_ATTR_B], da = values.Step[SD8_ATTR_A];
+
+    for (int first = 0; first < count; first += kBlock)
+    {
+        const int n = std::min(kBlock, count - first);
+        if constexpr (Tex != TEX_NONE)
+            fetch(first, n, texels);
+        uint32_t* const out = dst + first;
+        int i = 0;
+        if constexpr (kPairs)
+        {
+            for (; i + 1 < n; i += 2)
+            {
+                __m128i src = flatPair;
+                if constexpr (Tex != TEX_NONE)
+                {
+                    src = UnpackPair(texels + i);
+                    if constexpr (Shade == SHADE_FLAT)
+                        src = Div255x(_mm_mullo_epi16(src, flatPair));
+                }
+                bool pass0 = true, pass1 = true;
+                if constexpr (ATest)
+                {
+                    const uint64_t packed = RepackPair(src);
+                    pass0 = AlphaPasses(s, static_cast<uint32_t>(packed >> 24) & 0xFF);
+                    pass1 = AlphaPasses(s, static_cast<uint32_t>(packed >> 56));
+                    if (!pass0 && !pass1)
+                        continue;
+                }
+                if constexpr (Blend == BLEND_ALPHA)
+                    src = BlendAlphaPairSse(src, UnpackPair(out + i));
+                const uint64_t result = RepackPair(src);
+                if (pass0)
+                    out[i] = static_cast<uint32_t>(result) | kOpaque;
+                if (pass1)
+                    out[i + 1] = static_cast<uint32_t>(result >> 32) | kOpaque;
+            }
+        }
+        for (; i < n; ++i)
+        {
+            uint32_t diffuse = flat;
+            if constexpr (Shade == SHADE_GOURAUD)
+            {
+                diffuse = Pack(Channel(a), Channel(r), Channel(g), Channel(b));
+                r += dr;
+                g += dg;
+                b += db;
+                a += da;
+            }
+            uint32_t src = diffuse;
+            if constexpr (Tex != TEX_NONE)
+            {
+                if constexpr (Shade == SHADE_WHITE)
+                    src = texels[i];
+                else if constexpr (Shade == SHADE_FLAT)
+                    src = ModulateSse(texels[i], flatLanes);
+                else
+                    src = ModulateSse(texels[i], Unpack(diffuse));
+            }
+            if constexpr (ATest)
+            {
+                if (!AlphaPasses(s, src >> 24))
+                    continue;
+            }
+            if constexpr (Blend == BLEND_NONE)
+                out[i] = src | kOpaque;
+            else if constexpr (Blend == BLEND_ALPHA)
+            {
+                const uint32_t alpha = src >> 24;
+                if (alpha == 255)
+                    out[i] = src | kOpaque;
+                else if (alpha != 0)
+                    out[i] = BlendAlphaSse(src, out[i]) | kOpaque;
+            }
+            else if constexpr (Blend == BLEND_ADD)
+            {
+                if ((src >> 24) != 0)
+                    out[i] = BlendAdd(src, out[i]) | kOpaque;
+            }
+            else
+                out[i] = BlendGeneric(src, out[i], srcFactor, dstFactor) | kOpaque;
+        }
+    }
+}
+
+// The fast span: picks the texel fetch for the span, then its loop. The
+// program's rectangles are axis-aligned, so along most spans v does not change
+// and the texture rows and their weight are worked out once for the span.
+// Texture coordinates advance in 32-bit steps as a running sum would
+// (u0 + i du, wrapping as the sum wraps).
 template <int Tex, int Clamp, int Shade, int ATest, int Blend>
 void SpanFast(const SD8PixelState& s, uint32_t* dst, int count, const SD8SpanValues& values)
 {
     const uint32_t* const texels = s.Texels;
     const int tw = s.TexWidth, th = s.TexHeight, shift = s.TexShift;
-    const uint32_t flat = s.Color;
-    const __m128i flatLanes = Unpack(flat);
-    const uint32_t srcFactor = s.SrcBlend, dstFactor = s.DestBlend;
-    int32_t u = values.Start[SD8_ATTR_U], v = values.Start[SD8_ATTR_V];
-    int32_t r = values.Start[SD8_ATTR_R], g = values.Start[SD8_ATTR_G];
-    int32_t b = values.Start[SD8_ATTR_B], a = values.Start[SD8_ATTR_A];
+    const int32_t u0 = values.Start[SD8_ATTR_U], v0 = values.Start[SD8_ATTR_V];
     const int32_t du = values.Step[SD8_ATTR_U], dv = values.Step[SD8_ATTR_V];
-    const int32_t dr = values.Step[SD8_ATTR_R], dg = values.Step[SD8_ATTR_G];
-    const int32_t db = values.Step[SD8_ATTR_B], da = values.Step[SD8_ATTR_A];
-
-    for (int i = 0; i < count; ++i)
+    auto at = [](int32_t start, int32_t step, int i) {
+        return static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(step) * static_cast<uint32_t>(i));
+    };
+    if constexpr (Tex == TEX_POINT)
     {
-        uint32_t diffuse = flat;
-        if constexpr (Shade == SHADE_GOURAUD)
+        if (dv == 0)
         {
-            diffuse = Pack(Channel(a), Channel(r), Channel(g), Channel(b));
-            r += dr;
-            g += dg;
-            b += db;
-            a += da;
+            const uint32_t* row = texels + (WrapOrClamp(v0 >> 16, th, Clamp) << shift);
+            return SpanLoop<Tex, Shade, ATest, Blend>(s, dst, count, values, [=](int first, int n, uint32_t* out) {
+                for (int i = 0; i < n; ++i)
+                    out[i] = row[WrapOrClamp(at(u0, du, first + i) >> 16, tw, Clamp)];
+            });
         }
-        uint32_t src = diffuse;
-        if constexpr (Tex != TEX_NONE)
-        {
-            const uint32_t texel = Tex == TEX_POINT ? SamplePoint(texels, tw, th, shift, Clamp, Clamp, u, v)
-                                                    : SampleBilinearSse(texels, tw, th, shift, Clamp, u, v);
-            u += du;
-            v += dv;
-            if constexpr (Shade == SHADE_WHITE)
-                src = texel;
-            else if constexpr (Shade == SHADE_FLAT)
-                src = ModulateSse(texel, flatLanes);
-            else
-                src = ModulateSse(texel, Unpack(diffuse));
-        }
-        if constexpr (ATest)
-        {
-            if (!AlphaPasses(s, src >> 24))
-                continue;
-        }
-        if constexpr (Blend == BLEND_NONE)
-            dst[i] = src | kOpaque;
-        else if constexpr (Blend == BLEND_ALPHA)
-        {
-            const uint32_t alpha = src >> 24;
-            if (alpha == 255)
-                dst[i] = src | kOpaque;
-            else if (alpha != 0)
-                dst[i] = BlendAlphaSse(src, dst[i]) | kOpaque;
-        }
-        else if constexpr (Blend == BLEND_ADD)
-        {
-            if ((src >> 24) != 0)
-                dst[i] = BlendAdd(src, dst[i]) | kOpaque;
-        }
-        else
-            dst[i] = BlendGeneric(src, dst[i], srcFactor, dstFactor) | kOpaque;
+        return SpanLoop<Tex, Shade, ATest, Blend>(s, dst, count, values, [=](int first, int n, uint32_t* out) {
+            for (int i = 0; i < n; ++i)
+                out[i] = SamplePoint(texels, tw, th, shift, Clamp, Clamp, at(u0, du, first + i), at(v0, dv, first + i));
+        });
     }
+    else if constexpr (Tex == TEX_BILINEAR)
+    {
+        if (dv == 0)
+        {
+            const uint32_t* top = texels + (WrapOrClamp(v0 >> 16, th, Clamp) << shift);
+            const uint32_t* bottom = texels + (WrapOrClamp((v0 >> 16) + 1, th, Clamp) << shift);
+            const int fv = (v0 >> 8) & 0xFF;
+            const __m128i weightTop = _mm_set1_epi16(short(256 - fv)), weightBottom = _mm_set1_epi16(short(fv));
+            // u moving in whole texels from a texel's left edge: every
+            // horizontal weight is 0 (a picture as wide as its rectangle).
+            if ((du & 0xFFFF) == 0 && ((u0 >> 8) & 0xFF) == 0)
+                return SpanLoop<Tex, Shade, ATest, Blend>(s, dst, count, values, [=](int first, int n, uint32_t* out) {
+                    uint32_t spare[2];
+                    for (int i = 0; i < n; i += 2)
+                    {
+                        const int a = WrapOrClamp(at(u0, du, first + i) >> 16, tw, Clamp);
+                        const int b = WrapOrClamp(at(u0, du, first + i + 1) >> 16, tw, Clamp);
+                        SampleColumnsPairSse(top, bottom, a, b, weightTop, weightBottom, i + 1 < n ? out + i : spare);
+                        if (i + 1 == n)
+                            out[i] = spare[0];
+                    }
+                });
+            return SpanLoop<Tex, Shade, ATest, Blend>(s, dst, count, values, [=](int first, int n, uint32_t* out) {
+                uint32_t spare[2];
+                for (int i = 0; i < n; i += 2)
+                {
+                    SampleRowsPairSse(top, bottom, tw, Clamp, at(u0, du, first + i), at(u0, du, first + i + 1),
+                                      weightTop, weightBottom, i + 1 < n ? out + i : spare);
+                    if (i + 1 == n)
+                        out[i] = spare[0];
+                }
+            });
+        }
+        return SpanLoop<Tex, Shade, ATest, Blend>(s, dst, count, values, [=](int first, int n, uint32_t* out) {
+            for (int i = 0; i < n; ++i)
+                out[i] = SampleBilinearSse(texels, tw, th, shift, Clamp, at(u0, du, first + i), at(v0, dv, first + i));
+        });
+    }
+    else
+        return SpanLoop<Tex, Shade, ATest, Blend>(s, dst, count, values, [](int, int, uint32_t*) {});
 }
 
 void SpanReference(const SD8PixelState& s, uint32_t* dst, int count, const SD8SpanValues& values)
@@ -324,12 +489,13 @@ void RasterizeTriangle(const SD8FrameTarget& target, const SD8Command& c, int ro
             return;
     }
     const int x0 = static_cast<int>(left);
-    SD8SpanValues values;
+    SD8SpanValues values{};
     for (int k = 0; k < SD8_ATTR_COUNT; ++k)
     {
-        const double value = c.Plane[k][0] + c.Plane[k][1] * x0 + c.Plane[k][2] * row;
-        values.Start[k] = SD8ToFixed(value);
         values.Step[k] = c.Step[k];
+        // Only what the span reads: the planes are most of a row's set-up.
+        if ((c.Attributes >> k) & 1u)
+            values.Start[k] = SD8ToFixed(c.Plane[k][0] + c.Plane[k][1] * x0 + c.Plane[k][2] * row);
     }
     c.Span(c.State, target.Pixels + static_cast<ptrdiff_t>(row) * target.PitchPixels + x0,
            static_cast<int>(right - left), values);
@@ -417,10 +583,14 @@ void SD8ShadePixelReference(const SD8PixelState& s, uint32_t* dst, int32_t u, in
     *dst = (s.Blend ? BlendGeneric(src, *dst, s.SrcBlend, s.DestBlend) : src) | kOpaque;
 }
 
-SD8SpanFn SD8ChooseSpan(const SD8PixelState& s, int shade, bool reference)
+SD8SpanFn SD8ChooseSpan(const SD8PixelState& s, int shade, bool reference, uint32_t* attributes)
 {
+    constexpr uint32_t kTexture = 1u << SD8_ATTR_U | 1u << SD8_ATTR_V;
+    constexpr uint32_t kColour = 1u << SD8_ATTR_R | 1u << SD8_ATTR_G | 1u << SD8_ATTR_B | 1u << SD8_ATTR_A;
+    *attributes = kTexture | kColour;
     if (reference)
         return SpanReference;
+    const uint32_t colour = shade == SHADE_GOURAUD ? kColour : 0;
     int blend = BLEND_NONE;
     if (s.Blend)
     {
@@ -435,10 +605,14 @@ SD8SpanFn SD8ChooseSpan(const SD8PixelState& s, int shade, bool reference)
     if (s.ColorOp == SD8TOP_DISABLE ||
         (s.Texels == nullptr && ModulatesTextureByDiffuse(s.ColorOp, s.ColorArg1, s.ColorArg2) &&
          ModulatesTextureByDiffuse(s.AlphaOp, s.AlphaArg1, s.AlphaArg2)))
+    {
+        *attributes = colour;
         return PickShade<TEX_NONE, 0>(shade, atest, blend);
+    }
     if (s.Texels == nullptr || !ModulatesTextureByDiffuse(s.ColorOp, s.ColorArg1, s.ColorArg2) ||
         !ModulatesTextureByDiffuse(s.AlphaOp, s.AlphaArg1, s.AlphaArg2) || s.ClampU != s.ClampV)
         return SpanReference;
+    *attributes = kTexture | colour;
     if (s.Bilinear)
         return s.ClampU ? PickShade<TEX_BILINEAR, 1>(shade, atest, blend)
                         : PickShade<TEX_BILINEAR, 0>(shade, atest, blend);

@@ -89,6 +89,7 @@ struct SD8Command
     double Plane[SD8_ATTR_COUNT][3]; // value = c + ax X + ay Y at pixel centres
     int32_t Step[SD8_ATTR_COUNT];
     SD8SpanFn Span = nullptr;
+    uint32_t Attributes = 0; // bit k: the span reads attribute k
     // Line and point: end pixels, colours and texel coordinates (16.16).
     int LX0 = 0, LY0 = 0, LX1 = 0, LY1 = 0;
     uint32_t LColor0 = 0, LColor1 = 0;
@@ -140,7 +141,8 @@ void SD8CopyBand(const SD8FrameTarget& from, uint8_t* to, int pitchBytes, const 
 // The span routine specialised for the state of a triangle, or the scalar
 // reference span when `reference` is set or no specialisation covers it.
 // `shade` is 0 for opaque white vertices, 1 for one flat colour, 2 otherwise.
-SD8SpanFn SD8ChooseSpan(const SD8PixelState& state, int shade, bool reference);
+// `attributes` receives the attributes the routine reads (bit k for SD8Attr k).
+SD8SpanFn SD8ChooseSpan(const SD8PixelState& state, int shade, bool reference, uint32_t* attributes);
 
 // The reference path, pixel by pixel (lines, points and the reference span).
 void SD8ShadePixelReference(const SD8PixelState& state, uint32_t* dst, int32_t u, int32_t v, uint32_t diffuse);

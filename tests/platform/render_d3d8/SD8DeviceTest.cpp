@@ -89,6 +89,31 @@ protected:
             }
             device->DrawPrimitiveUP(SD8PT_TRIANGLELIST, 1, v, sizeof(Vertex));
         }
+        // Axis-aligned rectangles, as the program draws nearly everything:
+        // along their rows v stays put. Widths on both sides of the spans'
+        // blocks, odd and even; a picture as wide as its rectangle at a
+        // texel-aligned offset, wrapping, mirrored and magnified mappings;
+        // white, one colour and shaded vertices.
+        for (int k = 0; k < 8; ++k)
+        {
+            const float x0 = 5.0f + float((k * 29 + seed * 7) % 70) + ((k / 4) % 2 ? 0.5f : 0.0f);
+            const float y0 = 4.0f + float((k * 17 + seed * 5) % 60) + (k % 3 == 0 ? 0.5f : 0.0f);
+            const float w = k % 4 == 0 ? 16.0f : float(7 + k * 9), h = float(5 + k * 3);
+            const float uv[4][4] = {{0.0f, 0.0f, 1.0f, 0.6f},
+                                    {-0.3f, 0.1f, 2.7f, 0.1f},
+                                    {1.0f, 0.9f, 0.0f, 0.2f},
+                                    {0.2f, 0.3f, 0.45f, 0.55f}};
+            const float* m = uv[k % 4];
+            const uint32_t c[3][4] = {{0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu},
+                                      {0xC080FF40u, 0xC080FF40u, 0xC080FF40u, 0xC080FF40u},
+                                      {0xFF102030u, 0x80F0E0D0u, 0x40FF0000u, 0xFF00FF00u}};
+            const uint32_t* col = c[k % 3];
+            const Vertex quad[4] = {{x0, y0, 0.0f, col[0], m[0], m[1]},
+                                    {x0 + w, y0, 0.0f, col[1], m[2], m[1]},
+                                    {x0 + w, y0 + h, 0.0f, col[2], m[2], m[3]},
+                                    {x0, y0 + h, 0.0f, col[3], m[0], m[3]}};
+            device->DrawPrimitiveUP(SD8PT_TRIANGLEFAN, 2, quad, sizeof(Vertex));
+        }
         device->EndScene();
     }
 
