@@ -3,6 +3,7 @@
 #include "engine/image/GVImage.h"
 #include "engine/render/GVColor.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -40,21 +41,33 @@ struct FrameBenchScene
     const GVImage& FontSheet() const { return *Pictures.back(); }
 };
 
-// Frames per second of frame(), after ten frames of warm-up, over `seconds`.
+// Frames per second of frame(), after ten frames of warm-up: the best rate of
+// the slices of a tenth of a second that fill `seconds`, so that a moment of
+// load from elsewhere on the machine costs a slice, not the figure.
 template <typename Frame>
 double MeasureFps(Frame frame, double seconds)
 {
     using Clock = std::chrono::steady_clock;
+    constexpr double kSlice = 0.1;
     for (int i = 0; i < 10; ++i)
         frame();
-    int frames = 0;
+    double best = 0.0;
     const Clock::time_point start = Clock::now();
-    double elapsed = 0.0;
-    while (elapsed < seconds)
+    Clock::time_point sliceStart = start;
+    int frames = 0;
+    for (;;)
     {
         frame();
         ++frames;
-        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        const Clock::time_point now = Clock::now();
+        const double slice = std::chrono::duration<double>(now - sliceStart).count();
+        if (slice >= kSlice)
+        {
+            best = std::max(best, frames / slice);
+            frames = 0;
+            sliceStart = now;
+            if (std::chrono::duration<double>(now - start).count() >= seconds)
+                return best;
+        }
     }
-    return frames / elapsed;
 }

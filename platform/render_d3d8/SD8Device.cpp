@@ -231,25 +231,20 @@ SD8Result SD8Device::Present(const SD8Rect*, const SD8Rect*, SDL_Window* window,
     WaitForWorkers();
     SD8Result result = SD8_OK;
     // The frame presented before goes to the window while the workers draw
-    // this one over it: each copies its bands before it draws into them.
+    // this one over it: each band is copied before it is drawn into.
     SDL_Surface* surface = m_FramePending ? SDL_GetWindowSurface(m_PendingWindow) : nullptr;
     const bool copyFirst = surface != nullptr && CopiesDirectly(surface);
     if (m_FramePending && !copyFirst)
         result = ShowPendingFrame(); // converted or stretched on this thread, before the workers start
     m_Drawing.swap(m_Commands);
-    m_Job = MakeJob(m_Drawing, m_CommandCount);
+    if (copyFirst && SDL_MUSTLOCK(surface))
+        SDL_LockSurface(surface);
+    PrepareJob(m_Drawing.data(), m_CommandCount, copyFirst ? surface : nullptr);
     m_CommandCount = 0;
+    m_Workers->Start(Work, &m_Job);
     if (copyFirst)
     {
-        if (SDL_MUSTLOCK(surface))
-            SDL_LockSurface(surface);
-        m_Job.Window = static_cast<uint8_t*>(surface->pixels);
-        m_Job.WindowPitch = surface->pitch;
-    }
-    m_Workers->Start(copyFirst ? CopyBands : nullptr, DrawBands, &m_Job);
-    if (copyFirst)
-    {
-        m_Workers->WaitFirst();
+        WaitForCopy();
         if (SDL_MUSTLOCK(surface))
             SDL_UnlockSurface(surface);
         m_FramePending = false;
@@ -261,25 +256,55 @@ SD8Result SD8Device::Present(const SD8Rect*, const SD8Rect*, SDL_Window* window,
     return result;
 }
 
-void SD8Device::CopyBands(void* context, int worker, int workers)
+void SD8Device::PrepareJob(const SD8Command* commands, size_t count, SDL_Surface* window)
 {
-    const FrameJob& job = *static_cast<const FrameJob*>(context);
-    SD8CopyBand(job.Target, job.Window, job.WindowPitch, SD8Band{worker, workers, kBandHeight});
-}
-
-void SD8Device::DrawBands(void* context, int worker, int workers)
-{
-    const FrameJob& job = *static_cast<const FrameJob*>(context);
-    SD8RasterizeBand(job.Target, job.Commands, job.Count, SD8Band{worker, workers, kBandHeight});
-}
-
-SD8Device::FrameJob SD8Device::MakeJob(const std::vector<SD8Command>& commands, size_t count)
-{
-    FrameJob job;
+    FrameJob& job = m_Job;
     job.Target = SD8FrameTarget{m_BackBuffer.data(), m_Width, m_Height, m_Width};
-    job.Commands = commands.data();
+    job.Commands = commands;
     job.Count = static_cast<int>(count);
-    return job;
+    job.Window = window != nullptr ? static_cast<uint8_t*>(window->pixels) : nullptr;
+    job.WindowPitch = window != nullptr ? window->pitch : 0;
+    // One worker draws the frame as one band, which saves walking the
+    // commands once a band.
+    job.BandHeight = m_Workers->GetCount() == 1 ? m_Height : kBandHeight;
+    job.Bands = (m_Height + job.BandHeight - 1) / job.BandHeight;
+    if (m_BandCopied.size() < static_cast<size_t>(job.Bands))
+        m_BandCopied = std::vector<std::atomic<uint32_t>>(static_cast<size_t>(job.Bands));
+    job.Copied = m_BandCopied.data();
+    if (++job.Generation == 0)
+        job.Generation = 1; // 0 is what a band copied by no job holds
+    job.NextCopy.store(0, std::memory_order_relaxed);
+    job.NextDraw.store(0, std::memory_order_relaxed);
+    job.CopiesDone.store(0, std::memory_order_relaxed);
+}
+
+void SD8Device::Work(void* context, int, int)
+{
+    FrameJob& job = *static_cast<FrameJob*>(context);
+    if (job.Window != nullptr)
+        for (int band; (band = job.NextCopy.fetch_add(1, std::memory_order_relaxed)) < job.Bands;)
+        {
+            SD8CopyBand(job.Target, job.Window, job.WindowPitch, SD8Band{band, job.Bands, job.BandHeight});
+            job.Copied[band].store(job.Generation, std::memory_order_release);
+            if (job.CopiesDone.fetch_add(1, std::memory_order_acq_rel) + 1 == job.Bands)
+                job.CopiesDone.notify_all();
+        }
+    if (job.Count == 0)
+        return;
+    for (int band; (band = job.NextDraw.fetch_add(1, std::memory_order_relaxed)) < job.Bands;)
+    {
+        // Another worker may still be copying the band (for a moment).
+        if (job.Window != nullptr)
+            while (job.Copied[band].load(std::memory_order_acquire) != job.Generation)
+                std::this_thread::yield();
+        SD8RasterizeBand(job.Target, job.Commands, job.Count, SD8Band{band, job.Bands, job.BandHeight});
+    }
+}
+
+void SD8Device::WaitForCopy()
+{
+    for (int done; (done = m_Job.CopiesDone.load(std::memory_order_acquire)) != m_Job.Bands;)
+        m_Job.CopiesDone.wait(done, std::memory_order_acquire);
 }
 
 bool SD8Device::CopiesDirectly(const SDL_Surface* surface) const
@@ -330,10 +355,8 @@ SD8Result SD8Device::ShowBackBuffer(SDL_Window* window)
     {
         if (SDL_MUSTLOCK(surface))
             SDL_LockSurface(surface);
-        FrameJob job = MakeJob(m_Commands, 0);
-        job.Window = static_cast<uint8_t*>(surface->pixels);
-        job.WindowPitch = surface->pitch;
-        m_Workers->Run(CopyBands, &job);
+        PrepareJob(nullptr, 0, surface);
+        m_Workers->Run(Work, &m_Job);
         if (SDL_MUSTLOCK(surface))
             SDL_UnlockSurface(surface);
     }
@@ -971,8 +994,8 @@ void SD8Device::Flush()
     ShowPendingFrame();
     if (m_CommandCount == 0)
         return;
-    m_Job = MakeJob(m_Commands, m_CommandCount);
-    m_Workers->Run(DrawBands, &m_Job);
+    PrepareJob(m_Commands.data(), m_CommandCount, nullptr);
+    m_Workers->Run(Work, &m_Job);
     m_CommandCount = 0;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/render_d3d8/SD8Raster.h"
 #include "platform/render_d3d8/SD8Types.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -15,14 +16,14 @@ struct SDL_Surface;
 // of its present parameters with SDL_UpdateWindowSurface.
 //
 // Draws are recorded during the scene and rasterised by the worker threads in
-// horizontal bands, one set of bands per worker, each band drawn in command
-// order, so the pixels are the same whatever the number of workers.
+// horizontal bands, each band drawn by one worker in command order, so the
+// pixels are the same whatever the number of workers.
 //
 // Presenting is overlapped with drawing: Present hands the frame's draws to
 // the workers and returns; the frame reaches the window on the caller's thread
-// at the next Present, while the workers draw the frame after it (each worker
-// copies its bands into the window before drawing over them), or earlier, at
-// the first device call after the workers are done. So a frame presented is on
+// at the next Present, while the workers draw the frame after it (each band
+// is copied into the window before it is drawn over), or earlier, at the
+// first device call after the workers are done. So a frame presented is on
 // screen before the frame after the next one begins, and no pixel of the window
 // ever comes from a later frame than the one shown. Whatever needs the back
 // buffer or a texture at rest (LockRect, UnlockRect, a texture's end, Reset,
@@ -100,8 +101,11 @@ private:
         uint32_t Color;
     };
 
-    // What the workers are given: a frame's draws and, for an overlapped
-    // present, the window pixels that first receive the frame before them.
+    // What the workers are given: draws into the back buffer and, first,
+    // a copy of it into the window's pixels (either may be empty). The bands
+    // are taken in turn by whichever worker is free, so that a worker the
+    // system holds back does not hold the frame back; a band is drawn only
+    // once it is copied.
     struct FrameJob
     {
         SD8FrameTarget Target;
@@ -109,6 +113,13 @@ private:
         int Count = 0;
         uint8_t* Window = nullptr;
         int WindowPitch = 0;
+        int Bands = 1;
+        int BandHeight = 1;
+        uint32_t Generation = 0;                // marks the bands this job has copied
+        std::atomic<uint32_t>* Copied = nullptr; // per band
+        std::atomic<int> NextCopy{0};
+        std::atomic<int> NextDraw{0};
+        std::atomic<int> CopiesDone{0};
     };
 
     void ForgetTexture(SD8Texture* texture);
@@ -121,10 +132,12 @@ private:
     // Whether the window's pixels are the back buffer's layout and size, so
     // that rows are copied as they are.
     bool CopiesDirectly(const SDL_Surface* surface) const;
-    // A job drawing the commands into the back buffer.
-    FrameJob MakeJob(const std::vector<SD8Command>& commands, size_t count);
-    static void CopyBands(void* context, int worker, int workers);
-    static void DrawBands(void* context, int worker, int workers);
+    // Sets m_Job up to draw the commands into the back buffer and, with a
+    // window, to copy the back buffer into it first.
+    void PrepareJob(const SD8Command* commands, size_t count, SDL_Surface* window);
+    // Returns once the job's copy into the window is complete.
+    void WaitForCopy();
+    static void Work(void* context, int worker, int workers);
     void BuildBackBuffer(unsigned width, unsigned height);
     void SetDefaultStates();
     SDL_Window* Window() const;
@@ -172,6 +185,7 @@ private:
     std::vector<SD8Command> m_Drawing;       // handed to the workers by Present
     std::unique_ptr<SD8RasterWorkers> m_Workers;
     FrameJob m_Job;                          // of the job the workers run
+    std::vector<std::atomic<uint32_t>> m_BandCopied;
     bool m_Overlapped = true;
     bool m_FramePending = false;             // presented, drawn or being drawn, not yet shown
     SDL_Window* m_PendingWindow = nullptr;

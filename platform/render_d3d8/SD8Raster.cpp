@@ -506,6 +506,25 @@ inline bool RowInBand(int row, const SD8Band& band)
     return band.Count == 1 || (row / band.Height) % band.Count == band.Index;
 }
 
+// rows(from, to) for each run of the band's rows in [y0, y1), y0 >= 0.
+template <typename Rows>
+inline void ForBandRows(const SD8Band& band, int y0, int y1, Rows rows)
+{
+    if (band.Count == 1)
+    {
+        if (y0 < y1)
+            rows(y0, y1);
+        return;
+    }
+    const int stride = band.Height * band.Count;
+    for (int top = (y0 / stride) * stride + band.Index * band.Height; top < y1; top += stride)
+    {
+        const int from = std::max(top, y0), to = std::min(top + band.Height, y1);
+        if (from < to)
+            rows(from, to);
+    }
+}
+
 inline uint32_t LerpColor(uint32_t c0, uint32_t c1, int k, int n)
 {
     if (c0 == c1 || n == 0)
@@ -627,29 +646,18 @@ void SD8RasterizeBand(const SD8FrameTarget& target, const SD8Command* commands, 
         switch (c.Kind)
         {
         case SD8_CMD_CLEAR:
-            for (int row = c.YMin; row < c.YMax; ++row)
-                if (RowInBand(row, band))
+            ForBandRows(band, c.YMin, c.YMax, [&](int from, int to) {
+                for (int row = from; row < to; ++row)
                     std::fill_n(target.Pixels + static_cast<ptrdiff_t>(row) * target.PitchPixels + c.XMin,
                                 c.XMax - c.XMin, c.ClearColor | kOpaque);
+            });
             break;
         case SD8_CMD_TRIANGLE:
-        {
-            // Walk only the rows of this band: whole bands of Height rows.
-            const int stride = band.Height * band.Count;
-            int start = (c.YMin / stride) * stride + band.Index * band.Height;
-            if (band.Count == 1)
-                start = c.YMin;
-            for (int bandTop = start; bandTop < c.YMax; bandTop += stride)
-            {
-                const int from = std::max(bandTop, c.YMin);
-                const int to = band.Count == 1 ? c.YMax : std::min(bandTop + band.Height, c.YMax);
+            ForBandRows(band, c.YMin, c.YMax, [&](int from, int to) {
                 for (int row = from; row < to; ++row)
                     RasterizeTriangle(target, c, row);
-                if (band.Count == 1)
-                    break;
-            }
+            });
             break;
-        }
         case SD8_CMD_LINE: RasterizeLine(target, c, band); break;
         case SD8_CMD_POINT:
             if (RowInBand(c.LY0, band))
@@ -664,9 +672,9 @@ void SD8RasterizeBand(const SD8FrameTarget& target, const SD8Command* commands, 
 void SD8CopyBand(const SD8FrameTarget& from, uint8_t* to, int pitchBytes, const SD8Band& band)
 {
     const size_t rowBytes = static_cast<size_t>(from.Width) * 4;
-    const int stride = band.Height * band.Count;
-    for (int bandTop = band.Index * band.Height; bandTop < from.Height; bandTop += stride)
-        for (int row = bandTop; row < std::min(bandTop + band.Height, from.Height); ++row)
+    ForBandRows(band, 0, from.Height, [&](int first, int last) {
+        for (int row = first; row < last; ++row)
             std::memcpy(to + static_cast<ptrdiff_t>(row) * pitchBytes,
                         from.Pixels + static_cast<ptrdiff_t>(row) * from.PitchPixels, rowBytes);
+    });
 }

@@ -18,28 +18,18 @@ SD8RasterWorkers::~SD8RasterWorkers()
         thread.join();
 }
 
-void SD8RasterWorkers::Start(Job first, Job job, void* context)
+void SD8RasterWorkers::Start(Job job, void* context)
 {
     Wait();
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
-        m_First = first;
         m_Job = job;
         m_Context = context;
-        m_PendingFirst.store(m_Count, std::memory_order_relaxed);
         m_Pending.store(m_Count, std::memory_order_relaxed);
         ++m_Generation;
     }
     m_Running = true;
     m_Start.notify_all();
-}
-
-void SD8RasterWorkers::WaitFirst()
-{
-    if (!m_Running)
-        return;
-    std::unique_lock<std::mutex> lock(m_Mutex);
-    m_Done.wait(lock, [this] { return m_PendingFirst.load(std::memory_order_acquire) == 0; });
 }
 
 void SD8RasterWorkers::Wait()
@@ -53,23 +43,11 @@ void SD8RasterWorkers::Wait()
     m_Running = false;
 }
 
-void SD8RasterWorkers::Arrive(std::atomic<int>& counter)
-{
-    // The last to arrive wakes the caller; taking the lock first means the
-    // caller is either before its check or already waiting, never between.
-    if (counter.fetch_sub(1, std::memory_order_acq_rel) == 1)
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        m_Done.notify_all();
-    }
-}
-
 void SD8RasterWorkers::ThreadMain(int worker)
 {
     uint64_t seen = 0;
     for (;;)
     {
-        Job first = nullptr;
         Job job = nullptr;
         void* context = nullptr;
         {
@@ -78,14 +56,16 @@ void SD8RasterWorkers::ThreadMain(int worker)
             if (m_Quit)
                 return;
             seen = m_Generation;
-            first = m_First;
             job = m_Job;
             context = m_Context;
         }
-        if (first != nullptr)
-            first(context, worker, m_Count);
-        Arrive(m_PendingFirst);
         job(context, worker, m_Count);
-        Arrive(m_Pending);
+        // The last to finish wakes the caller; taking the lock first means the
+        // caller is either before its check or already waiting, never between.
+        if (m_Pending.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Done.notify_all();
+        }
     }
 }

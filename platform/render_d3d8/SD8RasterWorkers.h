@@ -7,13 +7,12 @@
 #include <thread>
 #include <vector>
 
-// The device's raster threads, one per band set. Start hands one job to every
-// worker and returns at once, so the calling thread can present a frame while
-// the workers draw the next; Wait returns when all have finished the job. A
-// job may have a first part, which every worker runs before the rest of it:
-// WaitFirst returns as soon as all have done that part. The calling thread
-// never runs a job itself, and the device's caller still sees one thread: it
-// starts the jobs and waits for them. The threads sleep between jobs.
+// The device's raster threads. Start hands one job to every worker and
+// returns at once, so the calling thread can present a frame while the
+// workers draw the next; Wait returns when all have finished the job. The
+// calling thread never runs a job itself, and the device's caller still sees
+// one thread: it starts the jobs and waits for them. The threads sleep
+// between jobs.
 class SD8RasterWorkers
 {
 public:
@@ -27,9 +26,8 @@ public:
     SD8RasterWorkers& operator=(const SD8RasterWorkers&) = delete;
 
     int GetCount() const { return m_Count; }
-    // first may be null. The context must live until Wait; no job is running.
-    void Start(Job first, Job job, void* context);
-    void WaitFirst();
+    // The context must live until Wait; a job still running is waited for.
+    void Start(Job job, void* context);
     void Wait();
     // Whether a started job has not been waited for.
     bool Running() const { return m_Running; }
@@ -37,24 +35,21 @@ public:
     bool Finished() const { return m_Pending.load(std::memory_order_acquire) == 0; }
     void Run(Job job, void* context)
     {
-        Start(nullptr, job, context);
+        Start(job, context);
         Wait();
     }
 
 private:
     void ThreadMain(int worker);
-    void Arrive(std::atomic<int>& counter);
 
     int m_Count;
     std::vector<std::thread> m_Threads;
     std::mutex m_Mutex;
     std::condition_variable m_Start;
     std::condition_variable m_Done;
-    Job m_First = nullptr;
     Job m_Job = nullptr;
     void* m_Context = nullptr;
     uint64_t m_Generation = 0;
-    std::atomic<int> m_PendingFirst{0};
     std::atomic<int> m_Pending{0};
     bool m_Running = false; // the caller's thread only
     bool m_Quit = false;
