@@ -13,7 +13,6 @@ namespace
 {
 constexpr uint32_t kOpaque = 0xFF000000u;
 
-inline int64_t CeilDiv(int64_t a, int64_t b) { return -SD8FloorDiv(-a, b); }
 
 inline uint32_t Channel(int32_t fixed)
 {
@@ -470,35 +469,73 @@ bool ModulatesTextureByDiffuse(uint32_t op, uint32_t arg1, uint32_t arg2)
            ((arg1 == SD8TA_TEXTURE && IsDiffuseArg(arg2)) || (arg2 == SD8TA_TEXTURE && IsDiffuseArg(arg1)));
 }
 
-void RasterizeTriangle(const SD8FrameTarget& target, const SD8Command& c, int row)
+// Rows from to to - 1 of a triangle. A pixel (i, row) is inside an edge when
+// dX (Y - Y0) - dY (X - X0) - bias >= 0 with X = 256 i, Y = 256 row: each
+// sloped edge bounds the row at floor(k / (256 |dY|)), k = dX (Y - Y0) + dY X0
+// - bias, which grows by 256 dX a row. The quotient is carried from row to row
+// with its remainder (exactly what dividing again would give), as the
+// divisions were most of a short row's cost.
+void RasterizeTriangleRows(const SD8FrameTarget& target, const SD8Command& c, int from, int to)
 {
-    int64_t left = c.XMin;
-    int64_t right = c.XMax; // exclusive
-    const int64_t yf = static_cast<int64_t>(row) * 256;
-    for (const SD8Edge& e : c.Edges)
+    struct Walk
     {
-        // Inside when dX (Y - Y0) - dY (X - X0) - bias >= 0, X = 256 i.
-        const int64_t k = e.DX * (yf - e.Y0) + e.DY * e.X0 - e.Bias;
-        if (e.DY > 0)
-            right = std::min(right, SD8FloorDiv(k, e.DY * 256) + 1);
-        else if (e.DY < 0)
-            left = std::max(left, CeilDiv(-k, -e.DY * 256));
-        else if (k < 0)
-            return;
-        if (left >= right)
-            return;
-    }
-    const int x0 = static_cast<int>(left);
-    SD8SpanValues values{};
-    for (int k = 0; k < SD8_ATTR_COUNT; ++k)
+        int64_t Quotient, Remainder, Divisor, StepQuotient, StepRemainder;
+    } walks[3];
+    for (int n = 0; n < 3; ++n)
     {
-        values.Step[k] = c.Step[k];
-        // Only what the span reads: the planes are most of a row's set-up.
-        if ((c.Attributes >> k) & 1u)
-            values.Start[k] = SD8ToFixed(c.Plane[k][0] + c.Plane[k][1] * x0 + c.Plane[k][2] * row);
+        const SD8Edge& e = c.Edges[n];
+        const int64_t k = e.DX * (static_cast<int64_t>(from) * 256 - e.Y0) + e.DY * e.X0 - e.Bias;
+        const int64_t step = e.DX * 256;
+        Walk& w = walks[n];
+        if (e.DY == 0)
+        {
+            // Only the sign of k matters; it is carried whole.
+            w = Walk{k, 0, INT64_MAX, step, 0};
+            continue;
+        }
+        w.Divisor = (e.DY > 0 ? e.DY : -e.DY) * 256;
+        w.Quotient = SD8FloorDiv(k, w.Divisor);
+        w.Remainder = k - w.Quotient * w.Divisor;
+        w.StepQuotient = SD8FloorDiv(step, w.Divisor);
+        w.StepRemainder = step - w.StepQuotient * w.Divisor;
     }
-    c.Span(c.State, target.Pixels + static_cast<ptrdiff_t>(row) * target.PitchPixels + x0,
-           static_cast<int>(right - left), values);
+    for (int row = from; row < to; ++row)
+    {
+        int64_t left = c.XMin;
+        int64_t right = c.XMax; // exclusive
+        bool outside = false;
+        for (int n = 0; n < 3; ++n)
+        {
+            const int64_t dy = c.Edges[n].DY;
+            Walk& w = walks[n];
+            if (dy > 0)
+                right = std::min(right, w.Quotient + 1);
+            else if (dy < 0)
+                left = std::max(left, -w.Quotient);
+            else
+                outside = outside || w.Quotient < 0;
+            w.Quotient += w.StepQuotient;
+            w.Remainder += w.StepRemainder;
+            if (w.Remainder >= w.Divisor)
+            {
+                w.Remainder -= w.Divisor;
+                ++w.Quotient;
+            }
+        }
+        if (outside || left >= right)
+            continue;
+        const int x0 = static_cast<int>(left);
+        SD8SpanValues values{};
+        for (int k = 0; k < SD8_ATTR_COUNT; ++k)
+        {
+            values.Step[k] = c.Step[k];
+            // Only what the span reads: the planes are most of a row's set-up.
+            if ((c.Attributes >> k) & 1u)
+                values.Start[k] = SD8ToFixed(c.Plane[k][0] + c.Plane[k][1] * x0 + c.Plane[k][2] * row);
+        }
+        c.Span(c.State, target.Pixels + static_cast<ptrdiff_t>(row) * target.PitchPixels + x0,
+               static_cast<int>(right - left), values);
+    }
 }
 
 inline bool RowInBand(int row, const SD8Band& band)
@@ -653,10 +690,7 @@ void SD8RasterizeBand(const SD8FrameTarget& target, const SD8Command* commands, 
             });
             break;
         case SD8_CMD_TRIANGLE:
-            ForBandRows(band, c.YMin, c.YMax, [&](int from, int to) {
-                for (int row = from; row < to; ++row)
-                    RasterizeTriangle(target, c, row);
-            });
+            ForBandRows(band, c.YMin, c.YMax, [&](int from, int to) { RasterizeTriangleRows(target, c, from, to); });
             break;
         case SD8_CMD_LINE: RasterizeLine(target, c, band); break;
         case SD8_CMD_POINT:

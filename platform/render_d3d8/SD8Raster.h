@@ -129,7 +129,16 @@ inline int64_t SD8FloorDiv(int64_t a, int64_t b)
 
 // A value in 16.16 fixed point, rounded to the nearest step; the device's steps
 // and line texel coordinates and the spans' start values all round through it.
-inline int32_t SD8ToFixed(double value) { return static_cast<int32_t>(std::floor(value * 65536.0 + 0.5)); }
+// floor(value * 65536 + 0.5) by truncation and a step down for negative
+// fractions: without SSE4.1 std::floor is a long instruction sequence, and
+// this runs for every row of every triangle. Out of range it gives what the
+// conversion of a floored value gives there, INT32_MIN.
+inline int32_t SD8ToFixed(double value)
+{
+    const double x = value * 65536.0 + 0.5;
+    const int32_t t = static_cast<int32_t>(x);
+    return t != INT32_MIN && static_cast<double>(t) > x ? t - 1 : t;
+}
 
 // Draws the commands' pixels that lie in the band, in command order.
 void SD8RasterizeBand(const SD8FrameTarget& target, const SD8Command* commands, int count, const SD8Band& band);
