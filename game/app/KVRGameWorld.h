@@ -111,8 +111,21 @@ public:
     void LevelList_Load(std::vector<std::string>* list, const char* fileName);
     // Every picture file the loading screen reads, in the order it reads them.
     static std::vector<std::string> Loading_PictureFiles();
-    // The high scores from "Data\Scores.dat", the defaults written when missing.
+    // The high scores from "Data\Scores.dat" (never an archive), sorted; the
+    // defaults are written only when the file is missing. Records a short file
+    // does not hold are empty; a file that will not read is kept and logged.
     void Scores_Load();
+    // Ascending by score; equal scores keep their order.
+    void Scores_Sort();
+    // Enters the score under the current profile's name (19 characters at
+    // most) when it beats the lowest: 1, with lastPlace its row from the top,
+    // even when the file could not be written (logged, the old file whole);
+    // else 0 and lastPlace -1.
+    int Scores_Add(int score);
+    // Modal "DLG_SCORES", the row at lastPlace in yellow; nothing when open.
+    void Dialog_Scores_Show();
+    // Closes it and clears lastPlace.
+    void Dialog_Scores_Close();
     void Dialog_ProfileNew_Show();
     void Dialog_MainMenu_Show();
 
@@ -162,10 +175,22 @@ public:
     // award rules (one per level, not twice, not while a pop-up shows).
     void Trophy_GetStart(int index);
 
+    // Penguins (the Quest lives) and the frozen creature beside the board.
+    // Up to three penguins at their places, replacing the standing and the
+    // flying ones; nothing for a count of 0 or less.
+    void Penguin_Create(int count);
+    // Idle, blink, fidget and dance frames by the frame time; flying penguins
+    // fall and are dropped below the screen.
+    void Penguins_Update();
+    void Penguins_Render();
+    // Quest only: the location's creature, the stage's cube over it and the
+    // break effect, at the banner's place.
+    void Personages_Render();
+    // Every penguin dances, each starting within two seconds.
+    void Penguins_PlayLevelComplete();
     // Quest lives: 0, changing nothing, when the last penguin is left; else one
     // penguin flies away and the result is 1.
     int Penguin_FlyAway();
-    void Penguins_PlayLevelComplete();
     // The next frozen creature's cube breaks; nonzero while the stage is below 6.
     int IceCube_Break();
     void QuestBanner_Hide();
@@ -439,6 +464,9 @@ int OnEditorLogicSaveShu(GVGUIWindow* window, int a, int b);
 int OnEditorLogicLoadShu(GVGUIWindow* window, int a, int b);
 int OnEditorQuestSetRandom(GVGUIWindow* window, int a, int b);
 int OnEditorQuestLockSlider(GVGUIWindow* window, int a, int b);
+
+// The high-score dialog's OK (control, 0, 0), returning 1.
+int OnScoresOk(GVGUIWindow* window, int a, int b);
 
 // The new-profile dialog's accept callback (the name field calls it with
 // null, 0, 0 on Enter).

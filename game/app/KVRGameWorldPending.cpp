@@ -29,13 +29,6 @@ int KVRGameWorld::Trophy_IsShown()
 
 void KVRGameWorld::Trophy_GetStart(int) {}
 
-int KVRGameWorld::Penguin_FlyAway()
-{
-    return 0;
-}
-
-void KVRGameWorld::Penguins_PlayLevelComplete() {}
-
 int KVRGameWorld::IceCube_Break()
 {
     return 0;
@@ -52,7 +45,6 @@ int KVRGameWorld::OnLogicPageChanged(GVGUIWindow*, int, int)
     return 1;
 }
 
-void KVRGameWorld::Scores_Load() {}
 void KVRGameWorld::Dialog_ProfileNew_Show() {}
 void KVRGameWorld::Dialog_MainMenu_Show() {}
 

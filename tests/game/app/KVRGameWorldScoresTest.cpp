@@ -1,0 +1,285 @@
+// The high-score table: its file read in every state it may be found in, the
+// insertion of a score, the file written after it, and the dialog.
+#include "game/app/KVRGameWorld.h"
+
+#include "engine/gui/GVGUIWindow.h"
+#include "engine/image/GVImage.h"
+#include "tests/fakes/RecordingRenderTexture.h"
+#include "tests/game/app/KVRWorldTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct Row
+{
+    int score;
+    std::string name;
+    bool operator==(const Row&) const = default;
+};
+
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << row.score << " " << row.name;
+}
+
+// One record as the file holds it: score little-endian, 20 name bytes.
+std::string RecordBytes(int32_t score, const std::string& name)
+{
+    std::string bytes(24, '\0');
+    const auto u = static_cast<uint32_t>(score);
+    for (int b = 0; b < 4; ++b)
+        bytes[static_cast<size_t>(b)] = static_cast<char>((u >> (8 * b)) & 0xff);
+    std::memcpy(&bytes[4], name.data(), std::min<size_t>(name.size(), 20));
+    return bytes;
+}
+
+std::string FileOf(const std::vector<Row>& rows)
+{
+    std::string bytes;
+    for (const Row& row : rows)
+        bytes += RecordBytes(row.score, row.name);
+    return bytes;
+}
+
+std::vector<Row> Defaults()
+{
+    std::vector<Row> rows;
+    for (int i = 0; i < 10; ++i)
+        rows.push_back({1000 * i, "Anonymous"});
+    return rows;
+}
+
+class Scores : public KVRWorldTest
+{
+protected:
+    std::vector<Row> Table() const
+    {
+        std::vector<Row> rows;
+        for (const KVRScoreRecord& record : world->scores.records)
+            rows.push_back({record.score, std::string(record.name, strnlen(record.name, sizeof record.name))});
+        return rows;
+    }
+
+    std::string File() const { return log.Directory().ReadFile("Data/Scores.dat"); }
+
+    void Player(const std::string& name)
+    {
+        KVRProfile profile;
+        profile.name = name;
+        world->profiles = {profile};
+        world->currentProfile = 0;
+    }
+};
+
+TEST_F(Scores, AMissingFileIsCreatedWithTheDefaults)
+{
+    std::filesystem::create_directories(log.Directory().Path() / "Data");
+    world->Scores_Load();
+    EXPECT_EQ(Table(), Defaults());
+    const std::string file = File();
+    ASSERT_EQ(file.size(), 240u);
+    // Names are zero-filled after their terminator: the bytes are the same on every run.
+    EXPECT_EQ(file, FileOf(Defaults()));
+}
+
+TEST_F(Scores, WithoutADataFolderTheDefaultsStayInMemoryAndTheFailureIsLogged)
+{
+    world->Scores_Load();
+    EXPECT_EQ(Table(), Defaults());
+    EXPECT_TRUE(log.Contains("Can't create file Data\\Scores.dat"));
+    EXPECT_FALSE(std::filesystem::exists(log.Directory().Path() / "Data"));
+}
+
+// Whatever shape the file is in, loading keeps the file as it was and takes
+// every whole record it holds, in ascending order.
+TEST_F(Scores, DamagedFilesLoadSafelyAndAreNeverOverwritten)
+{
+    const std::vector<Row> mixed = {{500, "Eve"},   {100, "Bob"},  {900, "Ann"},  {300, "Cid"}, {700, "Dot"},
+                                    {200, "Fay"},   {800, "Gus"},  {400, "Hal"},  {600, "Ivy"}, {0, "Jo"}};
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        std::vector<Row> table;
+        bool warns;
+    };
+    std::vector<Row> sorted = mixed;
+    std::sort(sorted.begin(), sorted.end(), [](const Row& a, const Row& b) { return a.score < b.score; });
+    std::vector<Row> firstFour = {{0, ""}, {0, ""}, {0, ""}, {0, ""}, {0, ""}, {0, ""},
+                                  {100, "Bob"}, {300, "Cid"}, {500, "Eve"}, {900, "Ann"}};
+    std::string unterminated = FileOf(Defaults());
+    std::memset(&unterminated[24 * 9 + 4], 'Z', 20);
+    std::vector<Row> longName = Defaults();
+    longName[9].name = std::string(19, 'Z');
+    const Case cases[] = {
+        {"empty", "", std::vector<Row>(10, Row{0, ""}), true},
+        {"100 bytes", FileOf(mixed).substr(0, 100), firstFour, true},
+        {"241 bytes", FileOf(Defaults()) + "x", Defaults(), false},
+        {"unterminated name", unterminated, longName, false},
+        {"out of order", FileOf(mixed), sorted, false},
+    };
+    for (const Case& c : cases)
+    {
+        WriteFile("Data/Scores.dat", c.bytes);
+        world->scores = KVRScoreTable{};
+        const std::string before = log.Page();
+        world->Scores_Load();
+        EXPECT_EQ(Table(), c.table) << c.what;
+        EXPECT_EQ(File(), c.bytes) << c.what;
+        EXPECT_EQ(log.Page().size() > before.size(), c.warns) << c.what;
+    }
+}
+
+TEST_F(Scores, AFileThatWillNotReadIsKeptAndTheDefaultsAreUsed)
+{
+    // A folder in the file's place: it exists, and it cannot be read as a file.
+    std::filesystem::create_directories(log.Directory().Path() / "Data" / "Scores.dat");
+    world->Scores_Load();
+    EXPECT_EQ(Table(), Defaults());
+    EXPECT_TRUE(std::filesystem::is_directory(log.Directory().Path() / "Data" / "Scores.dat"));
+    EXPECT_TRUE(log.Contains("Can't read file Data\\Scores.dat"));
+}
+
+TEST_F(Scores, AScoreEntersAboveTheLowestAndTakesItsRowFromTheTop)
+{
+    std::filesystem::create_directories(log.Directory().Path() / "Data");
+    world->Scores_Load();
+    Player("ANNA");
+    struct Case
+    {
+        int score;
+        int entered;
+        int place;
+    };
+    // Each runs on the table the previous ones left.
+    const Case cases[] = {
+        {0, 0, -1},    // not above the lowest (0)
+        {1, 1, 9},     // replaces the 0 on the bottom row
+        {5500, 1, 4},  // fifth from the top
+        {5500, 1, 5},  // below the first 5500
+        {9001, 1, 0},  // the best
+        {1, 0, -1},    // the lowest is now 1000
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(world->Scores_Add(c.score), c.entered) << c.score;
+        EXPECT_EQ(world->scores.lastPlace, c.place) << c.score;
+    }
+    const std::vector<Row> expected = {{3000, "Anonymous"}, {4000, "Anonymous"}, {5000, "Anonymous"},
+                                       {5500, "ANNA"},      {5500, "ANNA"},      {6000, "Anonymous"},
+                                       {7000, "Anonymous"}, {8000, "Anonymous"}, {9000, "Anonymous"},
+                                       {9001, "ANNA"}};
+    EXPECT_EQ(Table(), expected);
+    EXPECT_EQ(File(), FileOf(expected));
+}
+
+TEST_F(Scores, ALongNameIsStoredCutToNineteenCharacters)
+{
+    std::filesystem::create_directories(log.Directory().Path() / "Data");
+    world->Scores_Load();
+    Player("ABCDEFGHIJKLMNOPQRST");
+    ASSERT_EQ(world->Scores_Add(100), 1);
+    EXPECT_EQ(Table()[0], (Row{100, "ABCDEFGHIJKLMNOPQRS"}));
+    EXPECT_EQ(File().substr(4, 20), std::string("ABCDEFGHIJKLMNOPQRS") + '\0');
+}
+
+TEST_F(Scores, AFailedWriteKeepsTheOldFileWholeAndTheNewEntryInMemory)
+{
+    std::filesystem::create_directories(log.Directory().Path() / "Data");
+    world->Scores_Load();
+    Player("ANNA");
+    // The write goes to a file beside the table first; a folder there makes it fail.
+    std::filesystem::create_directories(log.Directory().Path() / "Data" / "Scores.dat.tmp");
+    EXPECT_EQ(world->Scores_Add(4500), 1);
+    EXPECT_EQ(world->scores.lastPlace, 5);
+    EXPECT_EQ(Table()[4], (Row{4500, "ANNA"}));
+    EXPECT_EQ(File(), FileOf(Defaults()));
+    EXPECT_TRUE(log.Contains("Can't create file Data\\Scores.dat"));
+}
+
+class ScoresDialog : public Scores
+{
+protected:
+    ScoresDialog()
+    {
+        GVImage sheet;
+        sheet.Allocate(29, 256, 256);
+        fonts.CreateFont("FONT_BASE_1", &sheet);
+        std::filesystem::create_directories(log.Directory().Path() / "Data");
+        world->Scores_Load();
+    }
+
+    // The lines of the table drawn, with their colours, in drawing order (the
+    // button's caption is the skin's business). A frame draws only with its skin.
+    std::vector<std::pair<std::string, GVColor>> Drawn()
+    {
+        if (!world->texturesDialog.count("KVRDLG_SCORES_TEX"))
+            world->texturesDialog["KVRDLG_SCORES_TEX"] = new RecordingRenderTexture(&render);
+        render.ClearCalls();
+        gui.Render();
+        std::vector<std::pair<std::string, GVColor>> texts;
+        for (const auto& text : render.Texts())
+            if (text.String != "OK")
+                texts.emplace_back(text.String, text.Color);
+        return texts;
+    }
+};
+
+TEST_F(ScoresDialog, ListsTheBestFirstWithTheNewEntryInYellow)
+{
+    Player("ANNA");
+    ASSERT_EQ(world->Scores_Add(5500), 1);
+    world->Dialog_Scores_Show();
+    const GVColor yellow(255, 255, 0, 255);
+    const GVColor white(255, 255, 255, 255);
+    std::vector<std::pair<std::string, GVColor>> expected;
+    const std::vector<std::pair<std::string, int>> rows = {
+        {"Anonymous", 9000}, {"Anonymous", 8000}, {"Anonymous", 7000}, {"Anonymous", 6000}, {"ANNA", 5500},
+        {"Anonymous", 5000}, {"Anonymous", 4000}, {"Anonymous", 3000}, {"Anonymous", 2000}, {"Anonymous", 1000}};
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        const GVColor color = i == 4 ? yellow : white;
+        expected.emplace_back(rows[i].first, color);
+        expected.emplace_back(std::to_string(rows[i].second), color);
+    }
+    EXPECT_EQ(Drawn(), expected);
+
+    // Rows step 28 down from 400 inside the centred frame.
+    const auto at = [&](const char* id) {
+        GVGUIWindow* window = gui.GetWindow(id);
+        const GVPoint pos = window ? window->GetPos(nullptr) : GVPoint{-1, -1};
+        return std::pair<int, int>(pos.x, pos.y);
+    };
+    EXPECT_EQ(at("DLG_SCORES"), (std::pair<int, int>(1024 / 2 - 450 / 2, 768 / 2 - 511 / 2)));
+    EXPECT_EQ(at("DLG_NAME_STR0"), (std::pair<int, int>(65, 400)));
+    EXPECT_EQ(at("DLG_SCORE_STR9"), (std::pair<int, int>(265, 400 - 28 * 9)));
+    EXPECT_EQ(at("DLG_SCORES_BTN_OK"), (std::pair<int, int>(155, 64)));
+}
+
+TEST_F(ScoresDialog, OkClosesTheDialogAndItsBlockerAndClearsTheHighlight)
+{
+    Player("ANNA");
+    ASSERT_EQ(world->Scores_Add(1), 1);
+    world->Dialog_Scores_Show();
+    world->Dialog_Scores_Show();
+    ASSERT_NE(gui.GetWindow("DLG_SCORES_DUMMY"), nullptr);
+    EXPECT_EQ(gui.GetTopLevelWindows().size(), 2u);
+    EXPECT_EQ(OnScoresOk(nullptr, 0, 0), 1);
+    EXPECT_EQ(gui.GetWindow("DLG_SCORES"), nullptr);
+    EXPECT_EQ(gui.GetWindow("DLG_SCORES_DUMMY"), nullptr);
+    EXPECT_EQ(world->scores.lastPlace, -1);
+
+    // Opened again (as from the main menu), no row is yellow.
+    world->Dialog_Scores_Show();
+    for (const auto& text : Drawn())
+        EXPECT_NE(text.second, GVColor(255, 255, 0, 255)) << text.first;
+}
+}
