@@ -166,7 +166,8 @@ public:
     // Draws the cover over the whole window while a fade runs; called last by
     // the screens' render functions.
     void Fade_Render();
-    // Fade callback: leaves the game screen for the main menu.
+    // Fade callback: leaves the game screen for the main menu; records a Quest
+    // game that ended unsaved in the high scores and writes the profiles file.
     static int Game_ReturnToMenu();
 
     // Nonzero while a trophy pop-up is on show (its timer reached 0).
@@ -318,6 +319,64 @@ public:
     // Destroys "EDITOR_MAINWND" with its controls when it exists.
     void Dialog_Editor_Close();
 
+    // Game flow: the game-type choice, the game's beginning, the game screen,
+    // the in-game menu, the saved game and the way back to the main menu.
+    // Full-window container "DLG_GAMETYPE" over the hidden main menu; nothing
+    // when it is open.
+    void Dialog_GameType_Show();
+    void Dialog_GameType_Close();
+    // The modal question "DLG_CONTINUE" over the game-type choice; opening it
+    // clears newGameChosen.
+    void Dialog_Continue_Show();
+    // Nonzero also closes the game-type choice; 0 gives its buttons back.
+    void Dialog_Continue_Close(int closeGameType);
+    // Prepares the current profile for a new game of gameMode: no bonuses, and
+    // in Quest or Relax an empty slot with the mode's score (and the Relax
+    // statistics) cleared, three penguins in Quest; the other mode, the
+    // unlocked locations and the slot's level, hint flag and cells stay.
+    void Game_ResetForNewGame();
+    // Fade callback: builds the game screen of gameMode, new or continued from
+    // the mode's slot (when the continue dialog is open and newGameChosen is
+    // 0; a slot whose level does not load starts a new game and stays valid).
+    static int Game_Begin();
+    // Modal "DLG_INGAMEMENU" (BACK TO GAME, OPTIONS, MAIN MENU, HELP).
+    void Dialog_InGameMenu_Show();
+    void Dialog_InGameMenu_Close();
+    // Modal notice "DLG_GAMESAVED"; opening it saves the game into the slot,
+    // writes the profiles file and keeps the Quest score out of the table.
+    // Nothing (no second save) while it is open.
+    void Dialog_GameSaved_Show();
+    void Dialog_GameSaved_Close();
+    // Stores the running Quest or Relax game in the current profile's slot of
+    // gameMode; nothing in Logic or without a profile.
+    void Game_SaveToProfile();
+
+    // Operations of other families that the game flow calls.
+    void Penguin_Create(int count);
+    void Penguins_Update();
+    void Penguins_Render();
+    void Personages_Render();
+    void Dialog_GameMenu_Show();
+    void Dialog_GameMenu_Close();
+    void RelaxRating_Update();
+    void Dialog_GameMenuLogic_Show();
+    void Dialog_GameMenuLogic_Close();
+    void Dialog_LogicSolved_Close();
+    void QuestBanner_Set(int stage, int location);
+    void QuestBanner_Update();
+    int Scores_Add(int score);
+    void Dialog_Scores_Show();
+    void Trophy_Update();
+    void TrophyPopup_Render();
+    // Ends a presentation still pending when its game is left.
+    void Trophy_EndPresentation();
+    // Fade callback into the achievements room.
+    static int Dialog_Achievements_Show();
+    void Dialog_HelpLogic_Show();
+    void Dialog_HelpQuest_Show();
+    void Dialog_HelpRelax_Show();
+    void Dialog_Options_Show();
+
     // The options record from the text file "options.ini" (the name is the
     // caller's): 0 when the file does not open (record unchanged), otherwise 1,
     // however much of it matched; reading stops at the first line that does not.
@@ -430,6 +489,9 @@ public:
     float uiScaleX = 1.0f;
     float uiScaleY = 1.0f;
     float uiScaleFont = 1.0f;
+    // Seconds since the last Escape the game screen accepted (kept across
+    // games); another acts only above 0.25.
+    float escapeDebounce = 0.0f;
 
 private:
     // Dialog_Open's attach; 0, with nothing left behind, when it is refused.
@@ -471,6 +533,23 @@ int OnScoresOk(GVGUIWindow* window, int a, int b);
 // The new-profile dialog's accept callback (the name field calls it with
 // null, 0, 0 on Enter).
 int OnProfileNewOk(GVGUIWindow* window, int a, int b);
+
+// The game-type, continue, in-game menu and game-saved buttons (control, 0, 0),
+// each returning 1. While a fade runs the game-type and continue buttons
+// change nothing.
+int OnGameTypeLogic(GVGUIWindow* window, int a, int b);
+int OnGameTypeQuest(GVGUIWindow* window, int a, int b);
+int OnGameTypeRelax(GVGUIWindow* window, int a, int b);
+int OnGameTypeReturn(GVGUIWindow* window, int a, int b);
+int OnContinueContinue(GVGUIWindow* window, int a, int b);
+int OnContinueNew(GVGUIWindow* window, int a, int b);
+int OnContinueCancel(GVGUIWindow* window, int a, int b);
+int OnInGameMenuReturn(GVGUIWindow* window, int a, int b);
+int OnInGameMenuOptions(GVGUIWindow* window, int a, int b);
+int OnInGameMenuMainMenu(GVGUIWindow* window, int a, int b);
+int OnGameSavedOk(GVGUIWindow* window, int a, int b);
+// The in-game menu's HELP (the help pages' family).
+int OnInGameMenuHelp(GVGUIWindow* window, int a, int b);
 
 // The game's cursor drawing, registered with the GUI manager at start-up: the
 // frame cursorFrame of "KVR_CURSOR_TEX" hanging below and right of the GUI

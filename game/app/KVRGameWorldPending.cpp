@@ -14,13 +14,6 @@ void KVRGameWorld::Update_MainMenu() {}
 void KVRGameWorld::MainMenu_Render() {}
 void KVRGameWorld::Achievements_Update() {}
 void KVRGameWorld::Render_Achievements() {}
-void KVRGameWorld::Update_Game() {}
-void KVRGameWorld::Render_Game() {}
-
-int KVRGameWorld::Game_ReturnToMenu()
-{
-    return 1;
-}
 
 int KVRGameWorld::Trophy_IsShown()
 {
@@ -49,6 +42,45 @@ void KVRGameWorld::Dialog_ProfileNew_Show() {}
 void KVRGameWorld::Dialog_MainMenu_Show() {}
 
 int OnProfileNewOk(GVGUIWindow*, int, int)
+{
+    return 1;
+}
+
+// Called by the game flow.
+void KVRGameWorld::Penguin_Create(int) {}
+void KVRGameWorld::Penguins_Update() {}
+void KVRGameWorld::Penguins_Render() {}
+void KVRGameWorld::Personages_Render() {}
+void KVRGameWorld::Dialog_GameMenu_Show() {}
+void KVRGameWorld::Dialog_GameMenu_Close() {}
+void KVRGameWorld::RelaxRating_Update() {}
+void KVRGameWorld::Dialog_GameMenuLogic_Show() {}
+void KVRGameWorld::Dialog_GameMenuLogic_Close() {}
+void KVRGameWorld::Dialog_LogicSolved_Close() {}
+void KVRGameWorld::QuestBanner_Set(int, int) {}
+void KVRGameWorld::QuestBanner_Update() {}
+
+int KVRGameWorld::Scores_Add(int)
+{
+    return 0;
+}
+
+void KVRGameWorld::Dialog_Scores_Show() {}
+void KVRGameWorld::Trophy_Update() {}
+void KVRGameWorld::TrophyPopup_Render() {}
+void KVRGameWorld::Trophy_EndPresentation() {}
+
+int KVRGameWorld::Dialog_Achievements_Show()
+{
+    return 1;
+}
+
+void KVRGameWorld::Dialog_HelpLogic_Show() {}
+void KVRGameWorld::Dialog_HelpQuest_Show() {}
+void KVRGameWorld::Dialog_HelpRelax_Show() {}
+void KVRGameWorld::Dialog_Options_Show() {}
+
+int OnInGameMenuHelp(GVGUIWindow*, int, int)
 {
     return 1;
 }
