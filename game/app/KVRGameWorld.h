@@ -352,10 +352,6 @@ public:
     void Game_SaveToProfile();
 
     // Operations of other families that the game flow calls.
-    void Penguin_Create(int count);
-    void Penguins_Update();
-    void Penguins_Render();
-    void Personages_Render();
     void Dialog_GameMenu_Show();
     void Dialog_GameMenu_Close();
     void RelaxRating_Update();
@@ -364,8 +360,6 @@ public:
     void Dialog_LogicSolved_Close();
     void QuestBanner_Set(int stage, int location);
     void QuestBanner_Update();
-    int Scores_Add(int score);
-    void Dialog_Scores_Show();
     void Trophy_Update();
     void TrophyPopup_Render();
     // Ends a presentation still pending when its game is left.

@@ -47,10 +47,6 @@ int OnProfileNewOk(GVGUIWindow*, int, int)
 }
 
 // Called by the game flow.
-void KVRGameWorld::Penguin_Create(int) {}
-void KVRGameWorld::Penguins_Update() {}
-void KVRGameWorld::Penguins_Render() {}
-void KVRGameWorld::Personages_Render() {}
 void KVRGameWorld::Dialog_GameMenu_Show() {}
 void KVRGameWorld::Dialog_GameMenu_Close() {}
 void KVRGameWorld::RelaxRating_Update() {}
@@ -60,12 +56,6 @@ void KVRGameWorld::Dialog_LogicSolved_Close() {}
 void KVRGameWorld::QuestBanner_Set(int, int) {}
 void KVRGameWorld::QuestBanner_Update() {}
 
-int KVRGameWorld::Scores_Add(int)
-{
-    return 0;
-}
-
-void KVRGameWorld::Dialog_Scores_Show() {}
 void KVRGameWorld::Trophy_Update() {}
 void KVRGameWorld::TrophyPopup_Render() {}
 void KVRGameWorld::Trophy_EndPresentation() {}

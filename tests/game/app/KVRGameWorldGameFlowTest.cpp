@@ -428,6 +428,7 @@ TEST_F(GameFlow, ContinuingAQuestGameStartsAtItsPlayTimeAndIsNotOfferedAgain)
     EXPECT_EQ(Board().levelIndex, 12);
     EXPECT_EQ(Profile().questSave.valid, 0);
     EXPECT_EQ(Profile().questPenguins, 2);
+    EXPECT_EQ(world->penguins.size(), 2u);
     // The banner stands at design (770, 60) at once.
     EXPECT_EQ(world->bannerX, 601);
     EXPECT_EQ(world->bannerY, 46);
@@ -488,6 +489,7 @@ TEST_F(GameFlow, TheBeginningBuildsTheGameScreen)
     EXPECT_EQ(Window("DLG_GAMETYPE"), nullptr);
     EXPECT_EQ(LastMusic(), "Data\\Music\\game.ogg");
     EXPECT_EQ(Board().levelIndex, 3) << "Logic starts at the level played last";
+    EXPECT_EQ(world->penguins.size(), 3u);
 }
 
 // ---------------------------------------------------------------------------
@@ -555,6 +557,27 @@ TEST_F(GameFlow, TheLastPenguinsTimeRunningOutEndsTheGameOnce)
     // clock is not started again.
     Frame(100);
     EXPECT_NEAR(Board().endTimer, 0.1f, 1e-4f);
+}
+
+TEST_F(GameFlow, WithPenguinsToSpareATimeOutCostsOneAndTheLevelGoesOn)
+{
+    Play(1);
+    ASSERT_EQ(world->penguins.size(), 3u);
+    KVRDlgTimer* timer = Timer();
+    ASSERT_NE(timer, nullptr);
+    timer->timeLimit = 100.0f;
+    world->questPlayTime = 99.95f;
+    Frame(100);
+    EXPECT_EQ(Board().timeOut, 1);
+    EXPECT_EQ(Board().gameOver, 0);
+    EXPECT_EQ(world->penguins.size(), 2u);
+    // The picture shows for four seconds, with no second loss.
+    for (int i = 0; i < 41; ++i)
+        Frame(100);
+    EXPECT_EQ(world->penguins.size(), 2u);
+    EXPECT_EQ(Board().timeOut, 0);
+    EXPECT_LT(world->questPlayTime, 1.0f);
+    EXPECT_EQ(Board().levelIndex, 0);
 }
 
 TEST_F(GameFlow, TheCountdownStandsStillUnderAnEndPicture)
@@ -845,18 +868,20 @@ TEST_F(GameFlow, MainMenuSavesOrLeavesByWhatTheGameIs)
         bool gameOver;
         bool notice;      // the game-saved notice comes
         int skipScore;    // while the return is on its way
+        bool scored;      // the Quest score enters the high scores
     };
     const Case cases[] = {
-        {"Quest", 1, "", false, true, 1},
-        {"Relax", 2, "", false, true, 1},
-        {"Quest from the map", 1, "DLG_GAMEMAP", false, false, 1},
-        {"Quest after its game over", 1, "", true, false, 0},
-        {"Logic", 0, "", false, false, 0},
+        {"Quest", 1, "", false, true, 1, false},
+        {"Relax", 2, "", false, true, 1, false},
+        {"Quest from the map", 1, "DLG_GAMEMAP", false, false, 1, false},
+        {"Quest after its game over", 1, "", true, false, 0, true},
+        {"Logic", 0, "", false, false, 0, false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         Play(c.mode);
+        Profile().questScore = 5000;
         if (*c.open)
             gui.CreateWindow(GV_GUI_WINDOW, c.open, "TEST", 0, 0, 10, 10, nullptr, 0);
         Board().gameOver = c.gameOver;
@@ -880,6 +905,13 @@ TEST_F(GameFlow, MainMenuSavesOrLeavesByWhatTheGameIs)
         FinishFade();
         EXPECT_EQ(world->screenState, 1);
         EXPECT_EQ(world->skipScore, 0);
+        bool entered = false;
+        for (const KVRScoreRecord& record : world->scores.records)
+            entered = entered || (record.score == 5000 && std::string(record.name) == "ANNA");
+        EXPECT_EQ(entered, c.scored);
+        EXPECT_EQ(Window("DLG_SCORES") != nullptr, c.scored);
+        world->Dialog_Scores_Close();
+        world->scores = KVRScoreTable{};
         if (*c.open)
             gui.DestroyWindow(c.open);
         Profile().questSave.valid = Profile().relaxSave.valid = 0;
