@@ -49,10 +49,16 @@ Picture MenuBackdrop()
     cairo_translate(cr, 0, horizon - 1024 * 0.42);
     WinterScene(cr, 1024, 1024, 0, false);
     cairo_restore(cr);
-    // Nothing above the horizon line.
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    cairo_rectangle(cr, 0, 0, 1024, horizon);
-    cairo_fill(cr);
+    // The scene's own hills may rise over the horizon and hide the clouds'
+    // straight lower edge. Below the horizon nothing may stay transparent: the
+    // menu draws no sky there, so a gap would show the cleared screen. Haze in
+    // the colour of the clouds' lowest row fills every gap behind the scene. It
+    // starts a few rows higher to cover that row itself, which the repeating
+    // clouds blend with their top edge.
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OVER);
+    cairo_rectangle(cr, 0, horizon - 4, 1024, 1028 - horizon);
+    FillVertical(cr, horizon - 4, Row(250), Byte(200, 230, 252), Byte(225, 238, 250));
+    cairo_new_path(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     // An igloo and crystals at the sides, clear of the menu panel (327..717).
     cairo_arc(cr, 160, Row(190), 110, M_PI, 2 * M_PI);
