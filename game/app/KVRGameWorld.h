@@ -369,7 +369,6 @@ public:
     void Dialog_HelpLogic_Show();
     void Dialog_HelpQuest_Show();
     void Dialog_HelpRelax_Show();
-    void Dialog_Options_Show();
 
     // The options record from the text file "options.ini" (the name is the
     // caller's): 0 when the file does not open (record unchanged), otherwise 1,
@@ -390,6 +389,33 @@ public:
     // the file does not open (nothing changes) or yields no profile
     // (currentProfile -1).
     int Profiles_Load(std::string fileName);
+
+    // Profile dialogs: the chooser "DLG_PROFILE" over the main menu, the
+    // new-profile dialog "DLG_PROFILE_NEW" and the delete question
+    // "DLG_PROFILE_DELETE", each modal; a show does nothing while its dialog
+    // is open, a close nothing while it is not. Row i of the chooser's list is
+    // profile i.
+    void Dialog_Profile_Show();
+    void Dialog_Profile_Close();
+    // While profilesMissing is set the dialog cannot be cancelled, and its
+    // close builds the main menu and clears the flag.
+    void Dialog_ProfileNew_Close();
+    void Dialog_ProfileDelete_Show();
+    void Dialog_ProfileDelete_Close();
+
+    // Main menu (screen state 1) and the quit question. The panel is built
+    // once, then only hidden and shown.
+    void Dialog_Quit_Show();
+    void Dialog_Quit_Close();
+
+    // The options dialog "DLG_OPTIONS" and the notice "DLG_INFORMATION" that a
+    // change takes effect at the next start. The volumes act while the bars
+    // move; everything is stored and written only by APPLY.
+    void Dialog_Options_Show();
+    void Dialog_Options_Close();
+    void Dialog_Information_Show();
+    // In the game screen the in-game menu comes back.
+    void Dialog_Information_Close();
 
     // 1 when the profiles file could not be read at loading.
     int32_t profilesMissing = 0;
@@ -464,6 +490,9 @@ public:
     std::vector<KVRTickerLine> tickerLines;
     float tickerTimer = 0.0f;
     int32_t tickerIndex = 0;
+    // Bits of the main menu's fonts found missing and logged (1 the first, 2
+    // the second), so each is logged once a run.
+    int32_t menuFontsWarned = 0;
     float logoTime = 0.0f;
     GVIRenderTexture* logoTexture = nullptr;
     int32_t loadRequested = 0;
@@ -544,6 +573,45 @@ int OnInGameMenuMainMenu(GVGUIWindow* window, int a, int b);
 int OnGameSavedOk(GVGUIWindow* window, int a, int b);
 // The in-game menu's HELP (the help pages' family).
 int OnInGameMenuHelp(GVGUIWindow* window, int a, int b);
+
+// The buttons of the main menu, the quit question, the profile dialogs and
+// the options dialog (control, 0, 0), each returning 1. The chooser's ACCEPT
+// makes the chosen row current; a deletion keeps currentProfile on the same
+// player, or on the row then chosen when the current profile itself went. The
+// options' two renderer boxes are one choice.
+int OnMainMenuStart(GVGUIWindow* window, int a, int b);
+int OnMainMenuAchievements(GVGUIWindow* window, int a, int b);
+int OnMainMenuScores(GVGUIWindow* window, int a, int b);
+int OnMainMenuHelp(GVGUIWindow* window, int a, int b);
+int OnMainMenuOptions(GVGUIWindow* window, int a, int b);
+int OnMainMenuQuit(GVGUIWindow* window, int a, int b);
+int OnQuitYes(GVGUIWindow* window, int a, int b);
+int OnQuitNo(GVGUIWindow* window, int a, int b);
+int OnProfileOk(GVGUIWindow* window, int a, int b);
+int OnProfileCancel(GVGUIWindow* window, int a, int b);
+int OnProfileNew(GVGUIWindow* window, int a, int b);
+int OnProfileDelete(GVGUIWindow* window, int a, int b);
+int OnProfileNewCancel(GVGUIWindow* window, int a, int b);
+int OnProfileDeleteYes(GVGUIWindow* window, int a, int b);
+int OnProfileDeleteNo(GVGUIWindow* window, int a, int b);
+int OnOptionsMusicVolume(GVGUIWindow* window, int a, int b);
+int OnOptionsSoundVolume(GVGUIWindow* window, int a, int b);
+int OnOptionsDirectX(GVGUIWindow* window, int a, int b);
+int OnOptionsOpenGL(GVGUIWindow* window, int a, int b);
+int OnOptions32Bit(GVGUIWindow* window, int a, int b);
+int OnOptionsResolutionLeft(GVGUIWindow* window, int a, int b);
+int OnOptionsResolutionRight(GVGUIWindow* window, int a, int b);
+int OnOptionsApply(GVGUIWindow* window, int a, int b);
+int OnOptionsCancel(GVGUIWindow* window, int a, int b);
+int OnInformationOk(GVGUIWindow* window, int a, int b);
+
+// The main menu's credits, in the order the ticker shows them; the blanks at
+// the end of a line lengthen the pause after it.
+extern const std::array<std::string, 13> g_CreditsLines;
+
+// The options dialog's resolution, an index into its table of five (640 x 480
+// to 1600 x 1200); it lives for the whole run and starts at 2 (1024 x 768).
+extern int32_t g_ResolutionIndex;
 
 // The game's cursor drawing, registered with the GUI manager at start-up: the
 // frame cursorFrame of "KVR_CURSOR_TEX" hanging below and right of the GUI

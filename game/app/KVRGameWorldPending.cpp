@@ -10,8 +10,6 @@
 #include "engine/render/GVIRenderSystem.h"
 #include "engine/render/GVTextureParams.h"
 
-void KVRGameWorld::Update_MainMenu() {}
-void KVRGameWorld::MainMenu_Render() {}
 void KVRGameWorld::Achievements_Update() {}
 void KVRGameWorld::Render_Achievements() {}
 
@@ -38,10 +36,12 @@ int KVRGameWorld::OnLogicPageChanged(GVGUIWindow*, int, int)
     return 1;
 }
 
-void KVRGameWorld::Dialog_ProfileNew_Show() {}
-void KVRGameWorld::Dialog_MainMenu_Show() {}
+int OnMainMenuAchievements(GVGUIWindow*, int, int)
+{
+    return 1;
+}
 
-int OnProfileNewOk(GVGUIWindow*, int, int)
+int OnMainMenuHelp(GVGUIWindow*, int, int)
 {
     return 1;
 }
@@ -68,7 +68,6 @@ int KVRGameWorld::Dialog_Achievements_Show()
 void KVRGameWorld::Dialog_HelpLogic_Show() {}
 void KVRGameWorld::Dialog_HelpQuest_Show() {}
 void KVRGameWorld::Dialog_HelpRelax_Show() {}
-void KVRGameWorld::Dialog_Options_Show() {}
 
 int OnInGameMenuHelp(GVGUIWindow*, int, int)
 {
