@@ -11,8 +11,6 @@
 
 namespace
 {
-constexpr int kLeftShift = 0x2A;
-
 // DirectInput scan codes of the letters A..Z and the digits 0..9.
 constexpr uint8_t kLetters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
                                   0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
@@ -25,6 +23,16 @@ int32_t Int32At(const std::string& bytes, size_t at)
         std::memcpy(&value, bytes.data() + at, 4);
     return value;
 }
+}
+
+uint8_t ScanCodeOf(char c)
+{
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (std::isdigit(u))
+        return kDigits[u - '0'];
+    if (std::isalpha(u))
+        return kLetters[std::toupper(u) - 'A'];
+    return 0;
 }
 
 KVRMenuTest::KVRMenuTest()
@@ -120,17 +128,11 @@ void KVRMenuTest::Type(const std::string& text)
 {
     for (const char c : text)
     {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (std::isdigit(u))
-        {
-            Key(kDigits[u - '0']);
-            continue;
-        }
-        ASSERT_TRUE(std::isalpha(u)) << "no key for " << c;
-        const bool upper = std::isupper(u) != 0;
-        input.SetKey(kLeftShift, upper);
-        Key(kLetters[std::toupper(u) - 'A']);
-        input.SetKey(kLeftShift, false);
+        const uint8_t code = ScanCodeOf(c);
+        ASSERT_NE(code, 0) << "no key for " << c;
+        input.SetKey(kScanLeftShift, std::isupper(static_cast<unsigned char>(c)) != 0);
+        Key(code);
+        input.SetKey(kScanLeftShift, false);
     }
 }
 

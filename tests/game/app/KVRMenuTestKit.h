@@ -28,6 +28,12 @@ public:
     int quits = 0;
 };
 
+// The DirectInput scan code of a letter (either case) or digit; 0 for any
+// other character.
+uint8_t ScanCodeOf(char c);
+// Left shift, held for an upper-case letter.
+constexpr uint8_t kScanLeftShift = 0x2A;
+
 // A window's rectangle on the screen: bottom-left corner and size.
 struct Rect
 {
