@@ -36,10 +36,7 @@ protected:
             (window = SDL_CreateWindow("sd8", 0, 0, kW, kH, 0)) == nullptr)
             GTEST_SKIP() << "no SDL dummy video: " << SDL_GetError();
         d3d = SD8Direct3D::Create(SD8_SDK_VERSION);
-        SD8PresentParameters pp;
-        pp.BackBufferFormat = SD8FMT_X8R8G8B8;
-        pp.SwapEffect = SD8SWAPEFFECT_COPY;
-        pp.hDeviceWindow = window;
+        SD8PresentParameters pp = WindowedParameters();
         ASSERT_EQ(d3d->CreateDevice(0, SD8DEVTYPE_HAL, window, 0, &pp, &device), SD8_OK);
         SD8Matrix projection;
         SD8MatrixOrthoOffCenterLH(&projection, 0, kW, 0, kH, 0, 1);
@@ -68,6 +65,25 @@ protected:
         if (window)
             SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    SD8PresentParameters WindowedParameters() const
+    {
+        SD8PresentParameters pp;
+        pp.BackBufferFormat = SD8FMT_X8R8G8B8;
+        pp.SwapEffect = SD8SWAPEFFECT_COPY;
+        pp.hDeviceWindow = window;
+        return pp;
+    }
+
+    void UseFilteredTextureWithBlending()
+    {
+        device->SetTexture(0, texture);
+        device->SetTextureStageState(0, SD8TSS_ALPHAOP, SD8TOP_MODULATE);
+        device->SetTextureStageState(0, SD8TSS_MAGFILTER, SD8TEXF_LINEAR);
+        device->SetRenderState(SD8RS_ALPHABLENDENABLE, 1);
+        device->SetRenderState(SD8RS_SRCBLEND, SD8BLEND_SRCALPHA);
+        device->SetRenderState(SD8RS_DESTBLEND, SD8BLEND_INVSRCALPHA);
     }
 
     // Rotated, stretched and overlapping triangles under one state.
@@ -261,12 +277,7 @@ TEST_F(SD8DeviceTest, PresentShowsTheBackBufferInTheWindow)
 // Labelled tsan: the raster threads.
 TEST_F(SD8DeviceTest, PixelsAreTheSameWhateverTheNumberOfWorkers)
 {
-    device->SetTexture(0, texture);
-    device->SetTextureStageState(0, SD8TSS_ALPHAOP, SD8TOP_MODULATE);
-    device->SetTextureStageState(0, SD8TSS_MAGFILTER, SD8TEXF_LINEAR);
-    device->SetRenderState(SD8RS_ALPHABLENDENABLE, 1);
-    device->SetRenderState(SD8RS_SRCBLEND, SD8BLEND_SRCALPHA);
-    device->SetRenderState(SD8RS_DESTBLEND, SD8BLEND_INVSRCALPHA);
+    UseFilteredTextureWithBlending();
     device->SetWorkerCount(1);
     device->SetOverlappedPresent(false);
     DrawScene(3);
@@ -384,12 +395,7 @@ protected:
 // Labelled tsan: the workers copy a frame into the window while they draw the next.
 TEST_F(SD8PresentTest, EveryPresentedFrameReachesTheWindowWholeAndInOrder)
 {
-    device->SetTexture(0, texture);
-    device->SetTextureStageState(0, SD8TSS_ALPHAOP, SD8TOP_MODULATE);
-    device->SetTextureStageState(0, SD8TSS_MAGFILTER, SD8TEXF_LINEAR);
-    device->SetRenderState(SD8RS_ALPHABLENDENABLE, 1);
-    device->SetRenderState(SD8RS_SRCBLEND, SD8BLEND_SRCALPHA);
-    device->SetRenderState(SD8RS_DESTBLEND, SD8BLEND_INVSRCALPHA);
+    UseFilteredTextureWithBlending();
     // Each frame differs from the one before in every pixel (its clear colour),
     // so any pixel of a later frame in an earlier one's picture shows.
     const SD8Color clears[5] = {0xFF102030u, 0xFF405060u, 0xFF708090u, 0xFFA0B0C0u, 0xFFD0E0F0u};
@@ -444,10 +450,7 @@ TEST_F(SD8PresentTest, AResetWhileAFrameIsOnItsWayShowsItThenDrawsAtTheNewSize)
     // Drawn after the present and discarded by the reset.
     device->Clear(0, nullptr, SD8CLEAR_TARGET, 0xFFFFFFFFu, 1.0f, 0);
     SDL_SetWindowSize(window, kW / 2, kH / 2);
-    SD8PresentParameters pp;
-    pp.BackBufferFormat = SD8FMT_X8R8G8B8;
-    pp.SwapEffect = SD8SWAPEFFECT_COPY;
-    pp.hDeviceWindow = window;
+    SD8PresentParameters pp = WindowedParameters();
     ASSERT_EQ(device->Reset(&pp), SD8_OK);
     EXPECT_EQ(pp.BackBufferWidth, unsigned(kW / 2));
     const std::vector<Shot> before = Shown();
