@@ -268,8 +268,9 @@ void SD8Device::PrepareJob(const SD8Command* commands, size_t count, SDL_Surface
     // commands once a band.
     job.BandHeight = m_Workers->GetCount() == 1 ? m_Height : kBandHeight;
     job.Bands = (m_Height + job.BandHeight - 1) / job.BandHeight;
-    if (m_BandCopied.size() < static_cast<size_t>(job.Bands))
-        m_BandCopied = std::vector<std::atomic<uint32_t>>(static_cast<size_t>(job.Bands));
+    job.CopyBands = (m_Height + kBandHeight - 1) / kBandHeight;
+    if (m_BandCopied.size() < static_cast<size_t>(job.CopyBands))
+        m_BandCopied = std::vector<std::atomic<uint32_t>>(static_cast<size_t>(job.CopyBands));
     job.Copied = m_BandCopied.data();
     if (++job.Generation == 0)
         job.Generation = 1; // 0 is what a band copied by no job holds
@@ -278,32 +279,46 @@ void SD8Device::PrepareJob(const SD8Command* commands, size_t count, SDL_Surface
     job.CopiesDone.store(0, std::memory_order_relaxed);
 }
 
+void SD8Device::CopyIntoWindow(FrameJob& job)
+{
+    if (job.Window == nullptr)
+        return;
+    for (int band; (band = job.NextCopy.fetch_add(1, std::memory_order_relaxed)) < job.CopyBands;)
+    {
+        SD8CopyBand(job.Target, job.Window, job.WindowPitch, SD8Band{band, job.CopyBands, kBandHeight});
+        job.Copied[band].store(job.Generation, std::memory_order_release);
+        if (job.CopiesDone.fetch_add(1, std::memory_order_acq_rel) + 1 == job.CopyBands)
+            job.CopiesDone.notify_all();
+    }
+}
+
 void SD8Device::Work(void* context, int, int)
 {
     FrameJob& job = *static_cast<FrameJob*>(context);
-    if (job.Window != nullptr)
-        for (int band; (band = job.NextCopy.fetch_add(1, std::memory_order_relaxed)) < job.Bands;)
-        {
-            SD8CopyBand(job.Target, job.Window, job.WindowPitch, SD8Band{band, job.Bands, job.BandHeight});
-            job.Copied[band].store(job.Generation, std::memory_order_release);
-            if (job.CopiesDone.fetch_add(1, std::memory_order_acq_rel) + 1 == job.Bands)
-                job.CopiesDone.notify_all();
-        }
+    CopyIntoWindow(job);
     if (job.Count == 0)
         return;
     for (int band; (band = job.NextDraw.fetch_add(1, std::memory_order_relaxed)) < job.Bands;)
     {
-        // Another worker may still be copying the band (for a moment).
+        // Another thread may still be copying rows of the band (for a moment).
         if (job.Window != nullptr)
-            while (job.Copied[band].load(std::memory_order_acquire) != job.Generation)
-                std::this_thread::yield();
+        {
+            const int first = band * job.BandHeight / kBandHeight;
+            const int last = std::min(job.CopyBands, ((band + 1) * job.BandHeight + kBandHeight - 1) / kBandHeight);
+            for (int copy = first; copy < last; ++copy)
+                while (job.Copied[copy].load(std::memory_order_acquire) != job.Generation)
+                    std::this_thread::yield();
+        }
         SD8RasterizeBand(job.Target, job.Commands, job.Count, SD8Band{band, job.Bands, job.BandHeight});
     }
 }
 
 void SD8Device::WaitForCopy()
 {
-    for (int done; (done = m_Job.CopiesDone.load(std::memory_order_acquire)) != m_Job.Bands;)
+    // This thread copies too: it has nothing else to do until the window has
+    // the frame, and the workers draw only the rows already copied.
+    CopyIntoWindow(m_Job);
+    for (int done; (done = m_Job.CopiesDone.load(std::memory_order_acquire)) != m_Job.CopyBands;)
         m_Job.CopiesDone.wait(done, std::memory_order_acquire);
 }
 
@@ -356,7 +371,9 @@ SD8Result SD8Device::ShowBackBuffer(SDL_Window* window)
         if (SDL_MUSTLOCK(surface))
             SDL_LockSurface(surface);
         PrepareJob(nullptr, 0, surface);
-        m_Workers->Run(Work, &m_Job);
+        m_Workers->Start(Work, &m_Job);
+        WaitForCopy();
+        m_Workers->Wait();
         if (SDL_MUSTLOCK(surface))
             SDL_UnlockSurface(surface);
     }

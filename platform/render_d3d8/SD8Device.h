@@ -105,7 +105,8 @@ private:
     // a copy of it into the window's pixels (either may be empty). The bands
     // are taken in turn by whichever worker is free, so that a worker the
     // system holds back does not hold the frame back; a band is drawn only
-    // once it is copied.
+    // once its rows are copied. The copy goes in bands of 16 rows whatever
+    // the height of the drawing's bands.
     struct FrameJob
     {
         SD8FrameTarget Target;
@@ -115,8 +116,9 @@ private:
         int WindowPitch = 0;
         int Bands = 1;
         int BandHeight = 1;
+        int CopyBands = 1;
         uint32_t Generation = 0;                // marks the bands this job has copied
-        std::atomic<uint32_t>* Copied = nullptr; // per band
+        std::atomic<uint32_t>* Copied = nullptr; // per copy band
         std::atomic<int> NextCopy{0};
         std::atomic<int> NextDraw{0};
         std::atomic<int> CopiesDone{0};
@@ -137,6 +139,8 @@ private:
     void PrepareJob(const SD8Command* commands, size_t count, SDL_Surface* window);
     // Returns once the job's copy into the window is complete.
     void WaitForCopy();
+    // Copies bands into the window while there are any left to take.
+    static void CopyIntoWindow(FrameJob& job);
     static void Work(void* context, int worker, int workers);
     void BuildBackBuffer(unsigned width, unsigned height);
     void SetDefaultStates();
