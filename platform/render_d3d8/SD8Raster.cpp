@@ -554,6 +554,16 @@ inline void ForBandRows(const SD8Band& band, int y0, int y1, Rows rows)
         return;
     }
     const int stride = band.Height * band.Count;
+    if (y1 <= stride)
+    {
+        // All in the first set of bands (the device's bands cover the frame
+        // once): no division.
+        const int top = band.Index * band.Height;
+        const int from = std::max(top, y0), to = std::min(top + band.Height, y1);
+        if (from < to)
+            rows(from, to);
+        return;
+    }
     for (int top = (y0 / stride) * stride + band.Index * band.Height; top < y1; top += stride)
     {
         const int from = std::max(top, y0), to = std::min(top + band.Height, y1);
