@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,33 +42,41 @@ struct FrameBenchScene
     const GVImage& FontSheet() const { return *Pictures.back(); }
 };
 
-// Frames per second of frame(), after ten frames of warm-up: the best rate of
-// the slices of a tenth of a second that fill `seconds`, so that a moment of
-// load from elsewhere on the machine costs a slice, not the figure.
-template <typename Frame>
-double MeasureFps(Frame frame, double seconds)
+// One way of drawing frames for MeasureInTurns: Prepare sets it up (it may be
+// null), Frame draws one frame.
+struct FrameBenchTurn
+{
+    std::function<void()> Prepare;
+    std::function<void()> Frame;
+};
+
+// Frames per second of each way, measured in turns: slices of a tenth of a
+// second (after a few frames of warm-up each) go to each way in rotation until
+// every one has had `seconds`, and each figure is the best rate of its slices.
+// Taking turns puts a passing load on the machine on every figure alike, and
+// the best slice leaves out the moments of load.
+inline std::vector<double> MeasureInTurns(const std::vector<FrameBenchTurn>& turns, double seconds)
 {
     using Clock = std::chrono::steady_clock;
     constexpr double kSlice = 0.1;
-    for (int i = 0; i < 10; ++i)
-        frame();
-    double best = 0.0;
-    const Clock::time_point start = Clock::now();
-    Clock::time_point sliceStart = start;
-    int frames = 0;
-    for (;;)
-    {
-        frame();
-        ++frames;
-        const Clock::time_point now = Clock::now();
-        const double slice = std::chrono::duration<double>(now - sliceStart).count();
-        if (slice >= kSlice)
+    std::vector<double> best(turns.size(), 0.0);
+    for (double spent = 0.0; spent < seconds; spent += kSlice)
+        for (size_t i = 0; i < turns.size(); ++i)
         {
-            best = std::max(best, frames / slice);
-            frames = 0;
-            sliceStart = now;
-            if (std::chrono::duration<double>(now - start).count() >= seconds)
-                return best;
+            if (turns[i].Prepare)
+                turns[i].Prepare();
+            for (int k = 0; k < 3; ++k)
+                turns[i].Frame();
+            int frames = 0;
+            const Clock::time_point start = Clock::now();
+            double elapsed = 0.0;
+            while (elapsed < kSlice)
+            {
+                turns[i].Frame();
+                ++frames;
+                elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+            }
+            best[i] = std::max(best[i], frames / elapsed);
         }
-    }
+    return best;
 }

@@ -195,24 +195,24 @@ int RunGLReferenceFrame(const FrameBenchScene& scene, double seconds)
     SDL_GL_SetSwapInterval(0);
     Reference reference(scene);
     reference.Upload();
-    const double noPresent = MeasureFps(
-        [&] {
-            reference.Draw(true);
-            glFinish();
-        },
+    const std::vector<double> fps = MeasureInTurns(
+        {{nullptr,
+          [&] {
+              reference.Draw(true);
+              SDL_GL_SwapWindow(window);
+          }},
+         {nullptr,
+          [&] {
+              reference.Draw(true);
+              glFinish();
+          }},
+         {nullptr,
+          [&] {
+              reference.Draw(false);
+              SDL_GL_SwapWindow(window);
+          }}},
         seconds);
-    const double present = MeasureFps(
-        [&] {
-            reference.Draw(true);
-            SDL_GL_SwapWindow(window);
-        },
-        seconds);
-    const double noText = MeasureFps(
-        [&] {
-            reference.Draw(false);
-            SDL_GL_SwapWindow(window);
-        },
-        seconds);
+    const double present = fps[0], noPresent = fps[1], noText = fps[2];
     const int error = static_cast<int>(glGetError());
     std::printf("glref %.2f %.2f %.2f %s%s\n", present, noPresent, noText,
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)), error != 0 ? " (GL error)" : "");

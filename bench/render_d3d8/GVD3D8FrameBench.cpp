@@ -4,12 +4,15 @@
 // (Mesa's llvmpipe where there is no GPU): the OpenGL render system, and a
 // small OpenGL program written for speed (GLReferenceFrame), the best case
 // for the driver. It prints frames per second with and without presenting, for
-// one raster thread and for all cores, and the ratios. Each OpenGL figure
-// comes from a child run of this program (`--gl`, `--gl-reference`), so that
-// each gets its own LP_NUM_THREADS; they need an X display (run it under
-// `xvfb-run -a`). The figures are the best of a few rounds, the device's and
-// the children's runs taking turns, so that a passing load on the machine
-// weighs on both sides alike.
+// one raster thread and for all cores (the device's own choice of workers
+// beside the caller's thread; one raster thread a core for OpenGL), and the
+// ratios. Each OpenGL figure comes from a child run of this program (`--gl`,
+// `--gl-reference`), so that each gets its own LP_NUM_THREADS; they need an X
+// display (run it under `xvfb-run -a`). Within a run the ways of drawing take
+// turns in short slices (MeasureInTurns), and the device's run and the
+// children's take turns over a few rounds; each figure is the best seen, so
+// that a passing load on the machine weighs on every figure alike. The cores
+// are those the process may use (taskset narrows them).
 //
 // Usage: kv_render_frame_bench [--rounds N] [--seconds S]
 
@@ -28,6 +31,7 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -182,44 +186,53 @@ public:
     }
 
     bool Ok() const { return m_Resources != nullptr && m_Resources->Ok(); }
-
-    Figures Measure(int cores, double seconds)
+    int DefaultWorkers()
     {
+        SD8Device& device = *m_RS.GetDevice();
+        device.SetWorkerCount(0);
+        return device.GetWorkerCount();
+    }
+
+    // [1] is the device's own choice of workers for all cores (0).
+    Figures Measure(double seconds)
+    {
+        SD8Device& device = *m_RS.GetDevice();
+        auto setUp = [&device](int workers, bool overlapped) {
+            return [&device, workers, overlapped] {
+                device.SetWorkerCount(workers);
+                device.SetOverlappedPresent(overlapped);
+            };
+        };
+        auto present = [this](bool text) {
+            return [this, text] {
+                DrawFrame(m_RS, m_Scene, *m_Resources, text);
+                m_RS.EndScene();
+            };
+        };
+        // The scene ends and is rasterised, but not shown.
+        auto noPresent = [this, &device] {
+            DrawFrame(m_RS, m_Scene, *m_Resources);
+            device.EndScene();
+            device.Flush();
+        };
+        std::vector<FrameBenchTurn> turns;
+        for (int workers : {1, 0})
+        {
+            turns.push_back({setUp(workers, true), present(true)});
+            turns.push_back({setUp(workers, true), noPresent});
+            turns.push_back({setUp(workers, true), present(false)});
+            turns.push_back({setUp(workers, false), present(true)});
+        }
+        const std::vector<double> fps = MeasureInTurns(turns, seconds);
+        device.SetOverlappedPresent(true);
         Figures f;
         f.Ok = true;
-        SD8Device& device = *m_RS.GetDevice();
         for (int k = 0; k < 2; ++k)
         {
-            device.SetWorkerCount(k == 0 ? 1 : cores);
-            device.SetOverlappedPresent(true);
-            f.NoPresent[k] = MeasureFps(
-                [&] {
-                    DrawFrame(m_RS, m_Scene, *m_Resources);
-                    // The scene ends and is rasterised, but not shown.
-                    device.EndScene();
-                    device.Flush();
-                },
-                seconds);
-            f.Present[k] = MeasureFps(
-                [&] {
-                    DrawFrame(m_RS, m_Scene, *m_Resources);
-                    m_RS.EndScene();
-                },
-                seconds);
-            f.NoText[k] = MeasureFps(
-                [&] {
-                    DrawFrame(m_RS, m_Scene, *m_Resources, false);
-                    m_RS.EndScene();
-                },
-                seconds);
-            device.SetOverlappedPresent(false);
-            f.PresentAtOnce[k] = MeasureFps(
-                [&] {
-                    DrawFrame(m_RS, m_Scene, *m_Resources);
-                    m_RS.EndScene();
-                },
-                seconds);
-            device.SetOverlappedPresent(true);
+            f.Present[k] = fps[4 * k];
+            f.NoPresent[k] = fps[4 * k + 1];
+            f.NoText[k] = fps[4 * k + 2];
+            f.PresentAtOnce[k] = fps[4 * k + 3];
         }
         return f;
     }
@@ -267,24 +280,24 @@ int RunGL(const FrameBenchScene& scene, double seconds)
         Resources res(rs, scene);
         if (res.Ok())
         {
-            const double noPresent = MeasureFps(
-                [&] {
-                    DrawFrame(rs, scene, res);
-                    glFinish();
-                },
+            const std::vector<double> fps = MeasureInTurns(
+                {{nullptr,
+                  [&] {
+                      DrawFrame(rs, scene, res);
+                      rs.EndScene();
+                  }},
+                 {nullptr,
+                  [&] {
+                      DrawFrame(rs, scene, res);
+                      glFinish();
+                  }},
+                 {nullptr,
+                  [&] {
+                      DrawFrame(rs, scene, res, false);
+                      rs.EndScene();
+                  }}},
                 seconds);
-            const double present = MeasureFps(
-                [&] {
-                    DrawFrame(rs, scene, res);
-                    rs.EndScene();
-                },
-                seconds);
-            const double noText = MeasureFps(
-                [&] {
-                    DrawFrame(rs, scene, res, false);
-                    rs.EndScene();
-                },
-                seconds);
+            const double present = fps[0], noPresent = fps[1], noText = fps[2];
             std::printf("gl %.2f %.2f %.2f %s\n", present, noPresent, noText,
                         reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
             result = 0;
@@ -356,19 +369,26 @@ int main(int argc, char** argv)
         SDL_Quit();
         return result;
     }
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        cores = std::max(1, CPU_COUNT(&allowed)); // what taskset leaves
     std::printf("Typical frame at %dx%d: background, 100 board sprites, 300 particles, dialog frame, 200 glyphs\n",
                 kWidth, kHeight);
-    std::printf("SDL video driver: %s; %d cores; best of %d rounds of %.1f s a figure\n",
+    std::printf("SDL video driver: %s; %d cores; %d rounds of %.1f s a figure in slices taken in turns, best slice\n",
                 SDL_GetCurrentVideoDriver(), cores, rounds, seconds);
     Figures soft, reference, gl;
+    int workers = 0;
     {
         SoftwareBench bench(scene);
         if (!bench.Ok())
             return 1;
+        workers = bench.DefaultWorkers();
+        std::printf("all cores: the device's %d raster threads and the caller's; OpenGL's %d raster threads\n", workers,
+                    cores);
         for (int round = 0; round < rounds; ++round)
         {
-            soft.KeepBest(bench.Measure(cores, seconds));
+            soft.KeepBest(bench.Measure(seconds));
             Figures r, g;
             for (int k = 0; k < 2; ++k)
             {

@@ -5,6 +5,7 @@
 #include "platform/render_d3d8/SD8Texture.h"
 
 #include <SDL.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cmath>
@@ -989,7 +990,17 @@ void SD8Device::SetWorkerCount(int count)
 {
     Flush();
     if (count <= 0)
-        count = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    {
+        // One core stays for the caller's thread, which records the next
+        // frame and presents while the workers draw, and for the display
+        // server, which takes the frame meanwhile: a worker of their core
+        // would be held back, and the frame with it.
+        int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        cpu_set_t allowed;
+        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+            cores = std::max(1, CPU_COUNT(&allowed));
+        count = std::max(1, cores - 1);
+    }
     if (m_Workers == nullptr || m_Workers->GetCount() != count)
     {
         m_Workers.reset();

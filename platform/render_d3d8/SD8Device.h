@@ -74,7 +74,8 @@ public:
                               unsigned stride);
 
     // The device's own controls, not Direct3D's.
-    // Raster threads beside the caller's: 0 chooses one per core.
+    // Raster threads beside the caller's: 0 chooses one per core the process
+    // may use, but one.
     void SetWorkerCount(int count);
     int GetWorkerCount() const;
     // Draws every triangle through the scalar reference span (tests compare).
