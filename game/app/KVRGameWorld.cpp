@@ -4,6 +4,7 @@
 
 #include "engine/core/GVServices.h"
 #include "engine/gui/GVGUIManager.h"
+#include "engine/media/GVParticleSystem.h"
 #include "engine/media/GVSoundManager.h"
 #include "engine/render/GVFontManager.h"
 #include "engine/render/GVIRenderTexture.h"
@@ -82,6 +83,13 @@ void KVRGameWorld::Release()
     // The board's destructor clears its cells and effects and releases its textures.
     delete field;
     field = nullptr;
+    // The ice-cube break effect is the world's own, out of the particle manager's list.
+    if (iceCubeEffect)
+    {
+        iceCubeEffect->Clear();
+        delete iceCubeEffect;
+        iceCubeEffect = nullptr;
+    }
     ReleaseCache(texturesDialog);
     ReleaseCache(texturesKept);
     ReleaseTexture(menuBackTexture);

@@ -192,15 +192,57 @@ public:
     // Quest lives: 0, changing nothing, when the last penguin is left; else one
     // penguin flies away and the result is 1.
     int Penguin_FlyAway();
-    // The next frozen creature's cube breaks; nonzero while the stage is below 6.
-    int IceCube_Break();
-    void QuestBanner_Hide();
 
+    // Side panels of the game screen, laid out by the window's size. The frame
+    // attached as a top-level window at a pixel place and size; null, with
+    // nothing left behind, when the id is in use.
+    GVGUIWindow* Panel_Attach(std::unique_ptr<GVGUIWindow> frame, GVString id, GVString caption, int x, int y,
+                              int width, int height);
+    // Quest and Relax: "DLG_GAMEMENU" (score, HINT, MENU, the five bonuses)
+    // and below it the countdown "DLG_GAMEMENU_TIMER" (Quest) or the rating
+    // "DLG_GAMEMENU_RELAXRATING" (Relax); nothing while it is open.
+    void Dialog_GameMenu_Show();
+    // Closes the panel, the world map and the window below the panel;
+    // nothing at all while the panel is absent.
+    void Dialog_GameMenu_Close();
+    // The rating's coins, counters and clocks from the current profile.
+    void RelaxRating_Update();
+    // Seconds a Quest level has: 3.3 more for each level index 1..100, 270
+    // outside them. The countdown follows the board's level.
+    static float QuestTimeLimit(int levelIndex);
+
+    // Quest world map "DLG_GAMEMAP" over the window with the buttons of the
+    // locations reached (the newest red and blinking); nothing while open.
     void Dialog_GameMap_Show();
-    void Dialog_LogicSolved_Show();
+    void Dialog_GameMap_Close();
+    // Quest only: the stage 1..5 and location 1..10 the banner shows.
+    void QuestBanner_Set(int stage, int location);
+    // Quest only: the banner starts sliding out.
+    void QuestBanner_Hide();
+    // Quest only, once a frame: the break effect, the banner's slides and the
+    // countdown's limit for the level on the board.
+    void QuestBanner_Update();
+    // Quest only: the cube breaks one stage further with its effect and sound;
+    // nonzero while the stage is below 6 (0 outside Quest).
+    int IceCube_Break();
+
+    // Logic panel "DLG_GAMEMENULOGIC" (target picture, the page's five puzzle
+    // buttons, page selector, MENU); nothing while it is open.
+    void Dialog_GameMenuLogic_Show();
+    // Logic only: keeps the page and the puzzle in the profile, closes the
+    // solved dialog and the panel.
+    void Dialog_GameMenuLogic_Close();
+    // Pages unlocked: one, and one more for each leading page with three of
+    // its puzzles solved; a newly unlocked one after a win is flagged.
     void LogicMenu_UpdatePages();
+    // The five buttons of the selector's page from their level files; a file
+    // that is missing or not a whole Logic level stops the filling there.
     void LogicMenu_LoadPage();
-    // The Logic page selector's page-change callback.
+    // "DLG_GAMEMENULOGIC_SOLVED" with AGAIN and NEXT (disabled with every
+    // puzzle solved); offers the Logic trophies. Nothing while open.
+    void Dialog_LogicSolved_Show();
+    void Dialog_LogicSolved_Close();
+    // The page selector's callback after a turn (the new page is current).
     static int OnLogicPageChanged(GVGUIWindow* window, int a, int b);
 
     // Dialog building kit. Each factory makes one control, scales its design
@@ -352,14 +394,6 @@ public:
     void Game_SaveToProfile();
 
     // Operations of other families that the game flow calls.
-    void Dialog_GameMenu_Show();
-    void Dialog_GameMenu_Close();
-    void RelaxRating_Update();
-    void Dialog_GameMenuLogic_Show();
-    void Dialog_GameMenuLogic_Close();
-    void Dialog_LogicSolved_Close();
-    void QuestBanner_Set(int stage, int location);
-    void QuestBanner_Update();
     void Trophy_Update();
     void TrophyPopup_Render();
     // Ends a presentation still pending when its game is left.
@@ -472,6 +506,8 @@ public:
     float bannerSlide = 0.0f;
     int32_t bannerState = 0;
     int32_t bannerHiding = 0;
+    // The level index the Quest countdown's limit was last set for.
+    int32_t questTimerLevel = -1;
     GVParticleSystem* iceCubeEffect = nullptr;
     int32_t fadeActive = 0;
     KVRFadeCallback fadeCallback = nullptr;
@@ -549,6 +585,26 @@ int OnEditorLogicSaveShu(GVGUIWindow* window, int a, int b);
 int OnEditorLogicLoadShu(GVGUIWindow* window, int a, int b);
 int OnEditorQuestSetRandom(GVGUIWindow* window, int a, int b);
 int OnEditorQuestLockSlider(GVGUIWindow* window, int a, int b);
+
+// Side panel, world map and Logic panel buttons (control, 0, 0), each
+// returning 1. MENU opens the in-game menu (also over the map) unless the
+// board slides or a trophy shows; HINT and the bonuses act only on a board
+// at rest without an end state, the map or a trophy on show; a bonus is
+// armed only when the player has one and every crystal is idle.
+int OnGameMenuMenu(GVGUIWindow* window, int a, int b);
+int OnGameMenuHint(GVGUIWindow* window, int a, int b);
+// The window is the pressed bonus button.
+int OnGameMenuBonus(GVGUIWindow* window, int a, int b);
+// The window is the pressed location button; its caption is the location.
+int OnGameMapLocation(GVGUIWindow* window, int a, int b);
+int OnGameMapPlay(GVGUIWindow* window, int a, int b);
+int OnLogicSmallButton1(GVGUIWindow* window, int a, int b);
+int OnLogicSmallButton2(GVGUIWindow* window, int a, int b);
+int OnLogicSmallButton3(GVGUIWindow* window, int a, int b);
+int OnLogicSmallButton4(GVGUIWindow* window, int a, int b);
+int OnLogicSmallButton5(GVGUIWindow* window, int a, int b);
+int OnLogicSolvedAgain(GVGUIWindow* window, int a, int b);
+int OnLogicSolvedNext(GVGUIWindow* window, int a, int b);
 
 // The high-score dialog's OK (control, 0, 0), returning 1.
 int OnScoresOk(GVGUIWindow* window, int a, int b);

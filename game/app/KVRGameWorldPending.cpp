@@ -20,22 +20,6 @@ int KVRGameWorld::Trophy_IsShown()
 
 void KVRGameWorld::Trophy_GetStart(int) {}
 
-int KVRGameWorld::IceCube_Break()
-{
-    return 0;
-}
-
-void KVRGameWorld::QuestBanner_Hide() {}
-void KVRGameWorld::Dialog_GameMap_Show() {}
-void KVRGameWorld::Dialog_LogicSolved_Show() {}
-void KVRGameWorld::LogicMenu_UpdatePages() {}
-void KVRGameWorld::LogicMenu_LoadPage() {}
-
-int KVRGameWorld::OnLogicPageChanged(GVGUIWindow*, int, int)
-{
-    return 1;
-}
-
 int OnMainMenuAchievements(GVGUIWindow*, int, int)
 {
     return 1;
@@ -47,15 +31,6 @@ int OnMainMenuHelp(GVGUIWindow*, int, int)
 }
 
 // Called by the game flow.
-void KVRGameWorld::Dialog_GameMenu_Show() {}
-void KVRGameWorld::Dialog_GameMenu_Close() {}
-void KVRGameWorld::RelaxRating_Update() {}
-void KVRGameWorld::Dialog_GameMenuLogic_Show() {}
-void KVRGameWorld::Dialog_GameMenuLogic_Close() {}
-void KVRGameWorld::Dialog_LogicSolved_Close() {}
-void KVRGameWorld::QuestBanner_Set(int, int) {}
-void KVRGameWorld::QuestBanner_Update() {}
-
 void KVRGameWorld::Trophy_Update() {}
 void KVRGameWorld::TrophyPopup_Render() {}
 void KVRGameWorld::Trophy_EndPresentation() {}

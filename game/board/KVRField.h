@@ -95,6 +95,10 @@ public:
     // Reads a level from bytes; 0, changing nothing, when the bytes are not a
     // whole level of the world's mode. pathForLog names the file in log lines.
     static int ReadLevelData(const std::vector<uint8_t>& bytes, const std::string& pathForLog);
+    // The layout pattern (100 crystal types) of a level's bytes, checked as
+    // ReadLevelData checks them; 0, leaving layout alone, when the bytes are
+    // not a whole level of that mode. Touches no board.
+    static int ReadLevelLayout(const std::vector<uint8_t>& bytes, int mode, int32_t* layout);
 
     // Level flow.
     int StartGame(int continueGame, KVRGameRules* gameRules);

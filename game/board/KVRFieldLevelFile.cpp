@@ -179,6 +179,16 @@ int KVRField::LoadLevel(const std::string& name)
     return ReadLevelData(bytes, path);
 }
 
+int KVRField::ReadLevelLayout(const std::vector<uint8_t>& bytes, int mode, int32_t* layout)
+{
+    Level level;
+    const char* fault = "";
+    if (!ParseLevel(bytes, mode, &level, &fault))
+        return 0;
+    std::memcpy(layout, level.layout, sizeof level.layout);
+    return 1;
+}
+
 int KVRField::ReadLevelData(const std::vector<uint8_t>& bytes, const std::string& pathForLog)
 {
     KVRField* board = KVRFieldContext::Board();

@@ -165,6 +165,9 @@ protected:
         buttons[mode](nullptr, 0, 0);
         FinishFade();
         ASSERT_EQ(world->screenState, 3);
+        // A new Quest game opens on the world map; the player goes on with PLAY.
+        if (Window("DLG_GAMEMAP"))
+            OnGameMapPlay(nullptr, 0, 0);
         Settle();
     }
 

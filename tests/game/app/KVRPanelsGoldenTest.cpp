@@ -1,0 +1,220 @@
+// The game screen's panels as a player sees them, built by the world's own
+// show operations over the generated data and drawn by the Direct3D 8 render
+// system on the software device at 1024 x 768: the Quest world map at progress
+// 12, the Quest screen with its side panel, countdown, penguins and the frozen
+// creature, the Logic panel with its miniatures and solved marks under the
+// solved dialog, and the high scores with a new entry in yellow. Each is
+// compared with its golden picture, and a small fault must still fail it.
+//
+// The pictures come from the generated data: when the generator's art
+// changes, rewrite them with KELVARA_UPDATE_GOLDEN=1 and look at each.
+#include "game/app/KVRGameWorld.h"
+
+#include "engine/gui/GVGUIManager.h"
+#include "engine/image/GVImage.h"
+#include "engine/render/GVFontManager.h"
+#include "engine/render/GVGUIFont.h"
+#include "game/board/KVRField.h"
+#include "game/board/KVRGameRules.h"
+#include "game/controls/KVRButtonLogicSmall.h"
+#include "game/controls/KVRWindowById.h"
+#include "tests/fakes/GameDataFiles.h"
+#include "tests/fakes/TempWorkingDirectory.h"
+#include "tests/platform/render_d3d8/D3D8TestScene.h"
+#include "tests/support/image/TestGolden.h"
+#include "tests/support/image/TestImageDiff.h"
+#include "tests/support/image/TestImageFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace
+{
+// Each channel within 3 of the golden one (JPEG decoding and bilinear
+// sampling may round a unit apart), at most 16 pixels beyond it. Every scene's
+// fault below changes hundreds.
+constexpr int kChannelTolerance = 3;
+constexpr int kMaxDifferingPixels = 16;
+
+class PanelsGolden : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!scene.Ok())
+            GTEST_SKIP() << "no SDL dummy video: " << SDL_GetError();
+        if (!data.Ok())
+            GTEST_SKIP() << "no generated data at " << KELVARA_DATA_DIR;
+        GVServices().FontManager = &fonts;
+        GVServices().GUIManager = &gui;
+        m_SavedWorld = g_World;
+        g_World = &world;
+
+        ASSERT_TRUE(data.LoadFont("FONT_BASE_1", "font_base_1.tga"));
+        fonts.GetFont("FONT_BASE_1")->SetHeight(16);
+        gui.SetFontName("FONT_BASE_1");
+        // The game draws its own cursor; none here.
+        gui.SetCursorVisible(0);
+        // What the loading screen puts in the caches for these screens.
+        for (int type = 1; type <= 8; ++type)
+            ASSERT_TRUE(data.LoadSkin(1, "items\\game_item_0" + std::to_string(type), "KVR_ITEM_0" + std::to_string(type)));
+        for (int i = 1; i <= 3; ++i)
+            ASSERT_TRUE(data.LoadSkin(1, "gui\\penguin_0" + std::to_string(i), "KVR_PENGUIN" + std::to_string(i) + "_TEX"));
+        ASSERT_TRUE(data.LoadSkin(0, "items\\Personages\\animal_02", "KVR_ICECUBEPERS2_TEX"));
+        for (int stage = 3; stage <= 4; ++stage)
+            ASSERT_TRUE(
+                data.LoadSkin(0, "items\\icecube\\icecube_" + std::to_string(stage), "KVR_ICECUBE" + std::to_string(stage) + "_TEX"));
+        ASSERT_TRUE(data.LoadSkin(1, "gui\\btn_logic1", "KVRBTN_LOGICSMALL_TEX", GV_TEXTURE_PARAMS_CLAMP));
+        ASSERT_TRUE(data.LoadSkin(1, "gui\\logic_items", "KVR_LOGICITEMSPREVIEW_TEX"));
+        for (int i = 1; i <= 5; ++i)
+            ASSERT_TRUE(
+                data.LoadSkin(1, "items\\bonuses\\bonus_0" + std::to_string(i), "KVR_BONUS_0" + std::to_string(i)));
+        world.backgroundNames = {"back1.jpg"};
+        world.LevelList_Load(&world.levelLists[0], "Levels\\Logic.lst");
+        world.LevelList_Load(&world.levelLists[1], "Levels\\Quest.lst");
+        ASSERT_EQ(world.levelLists[0].size(), 100u);
+        world.profiles = {KVRProfile{}};
+        world.profiles[0].name = "ANNA";
+        world.currentProfile = 0;
+        // The high scores are written in the working folder.
+        std::filesystem::create_directories(folder.Path() / "Data");
+    }
+
+    void TearDown() override
+    {
+        world.Release();
+        g_World = m_SavedWorld;
+    }
+
+    KVRProfile& Player() { return world.profiles[0]; }
+
+    // A game of the mode on the board as it stands once it has slid in.
+    void StartBoard(int mode, int level)
+    {
+        world.gameMode = mode;
+        KVRField& board = *world.field;
+        board.StartGame(0, KVRGameRules::ForMode(mode, 1));
+        board.entering = 0;
+        board.originY = KVRGameWorld::ScreenScaleY(34);
+        ASSERT_EQ(board.LoadLevelNumber(level), 1) << level;
+    }
+
+    std::unique_ptr<GVImage> DrawFrame()
+    {
+        scene.Begin();
+        GVIRenderSystem& render = scene.RS();
+        render.SetColor(GVColor(255, 255, 255, 255));
+        render.EnableTexturing();
+        world.Background_Render();
+        if (world.screenState == 3)
+        {
+            world.field->Render();
+            world.Penguins_Render();
+            world.Personages_Render();
+        }
+        gui.Render();
+        render.DisableTexturing();
+        scene.End();
+        return scene.ReadFrame();
+    }
+
+    // Compares the frame with the golden picture, then draws it again with the
+    // fault and expects the comparison to see it.
+    void Check(const char* name, const std::function<void()>& fault)
+    {
+        const std::unique_ptr<GVImage> frame = DrawFrame();
+        const std::string golden = std::string(KELVARA_GOLDEN_DIR) + "/app/" + name + ".png";
+        const GoldenCheck check = CheckGolden(*frame, golden, kChannelTolerance, kMaxDifferingPixels, name);
+        ASSERT_TRUE(check.failure.empty()) << check.failure;
+        if (check.written)
+            GTEST_SKIP() << "KELVARA_UPDATE_GOLDEN=1: wrote " << golden << " instead of comparing";
+        const std::unique_ptr<GVImage> expected = ReadTestPng(golden);
+        ASSERT_NE(expected, nullptr);
+        fault();
+        EXPECT_GT(DiffTestImages(*DrawFrame(), *expected, kChannelTolerance).differing, kMaxDifferingPixels);
+    }
+
+    TempWorkingDirectory folder;
+    D3D8TestScene scene{1024, 768};
+    GameDataFiles data{KELVARA_DATA_DIR};
+    GVFontManager fonts;
+    GVGUIManager gui;
+    KVRGameWorld world;
+    // Declared last: puts the services back before the objects above go.
+    GVScopedServices services;
+
+private:
+    KVRGameWorld* m_SavedWorld = nullptr;
+};
+
+TEST_F(PanelsGolden, TheWorldMapAtProgressTwelve)
+{
+    Player().questProgress = 12;
+    world.gameMode = 1;
+    world.screenState = 3;
+    world.Dialog_GameMenu_Show();
+    world.Dialog_GameMap_Show();
+    ASSERT_NE(gui.GetWindow("DLG_GAMEMAP_BTN_BTN3"), nullptr);
+    // Progress 5: the third location is not reached yet.
+    Check("world_map_progress12", [&] {
+        world.Dialog_GameMap_Close();
+        Player().questProgress = 5;
+        world.Dialog_GameMap_Show();
+    });
+}
+
+TEST_F(PanelsGolden, TheQuestScreenWithItsPanelCountdownPenguinsAndCreature)
+{
+    Player().questScore = 12840;
+    Player().bonusCounts[0] = 2;
+    Player().bonusCounts[3] = 1;
+    world.questPlayTime = 95.0f;
+    world.screenState = 3;
+    world.gameMode = 1;
+    world.field->levelIndex = 7;
+    world.Dialog_GameMenu_Show();
+    world.Penguin_Create(3);
+    StartBoard(1, 7);
+    world.QuestBanner_Set(3, 2);
+    world.bannerX = KVRGameWorld::ScreenScaleX(770);
+    world.bannerY = KVRGameWorld::ScreenScaleY(60);
+    // A stage further the cube shows more cracks.
+    Check("quest_screen", [&] { world.questStage = 4; });
+}
+
+TEST_F(PanelsGolden, TheLogicPanelWithMiniaturesSolvedMarksAndTheSolvedDialog)
+{
+    for (int puzzle : {0, 1, 3})
+        Player().logicSolved[puzzle] = 1;
+    world.screenState = 3;
+    world.gameMode = 0;
+    world.Penguin_Create(3);
+    world.Dialog_GameMenuLogic_Show();
+    // Loading a solved puzzle opens its dialog.
+    StartBoard(0, 3);
+    ASSERT_NE(gui.GetWindow("DLG_GAMEMENULOGIC_SOLVED"), nullptr);
+    auto* second = KVRWindowById<KVRButtonLogicSmall>("DLG_GAMEMENULOGIC_SMALLBTN2");
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second->GetPreview(), nullptr);
+    // The second puzzle without its solved mark.
+    Check("logic_panel_solved", [&] { second->SetSolved(0); });
+}
+
+TEST_F(PanelsGolden, TheHighScoresWithTheNewEntryInYellow)
+{
+    world.screenState = 1;
+    world.Scores_Load();
+    ASSERT_EQ(world.Scores_Add(5500), 1);
+    world.Dialog_Scores_Show();
+    // The yellow row one line lower.
+    Check("scores_new_entry", [&] {
+        world.Dialog_Scores_Close();
+        world.scores.lastPlace = 5;
+        world.Dialog_Scores_Show();
+    });
+}
+}
