@@ -447,9 +447,10 @@ TEST_F(SD8PresentTest, AResetWhileAFrameIsOnItsWayShowsItThenDrawsAtTheNewSize)
     device->SetWorkerCount(3);
     DrawHalves(true, 0xFFFF0000u, 0xFF00FF00u, kW, kH);
     ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
-    // Drawn after the present and discarded by the reset.
-    device->Clear(0, nullptr, SD8CLEAR_TARGET, 0xFFFFFFFFu, 1.0f, 0);
     SDL_SetWindowSize(window, kW / 2, kH / 2);
+    // Drawn after the present and discarded by the reset. (The frame goes to
+    // the window here already if the workers are done with it by now.)
+    device->Clear(0, nullptr, SD8CLEAR_TARGET, 0xFFFFFFFFu, 1.0f, 0);
     SD8PresentParameters pp = WindowedParameters();
     ASSERT_EQ(device->Reset(&pp), SD8_OK);
     EXPECT_EQ(pp.BackBufferWidth, unsigned(kW / 2));
