@@ -469,4 +469,34 @@ TEST_F(SD8PresentTest, AResetWhileAFrameIsOnItsWayShowsItThenDrawsAtTheNewSize)
     EXPECT_EQ(w, kW / 2);
     EXPECT_EQ(h, kH / 2);
 }
+
+TEST_F(SD8PresentTest, AFrameOnItsWayWhenAFullScreenDeviceIsLostIsDroppedAndTheResetDeviceShowsTheNext)
+{
+    texture->Release();
+    texture = nullptr;
+    device->Release();
+    device = nullptr;
+    SD8PresentParameters pp = WindowedParameters();
+    pp.Windowed = 0;
+    pp.SwapEffect = SD8SWAPEFFECT_FLIP;
+    ASSERT_EQ(d3d->CreateDevice(0, SD8DEVTYPE_HAL, window, 0, &pp, &device), SD8_OK);
+    device->SetWorkerCount(3);
+
+    DrawHalves(true, 0xFFFF0000u, 0xFF00FF00u, kW, kH);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
+    SDL_HideWindow(window);
+    EXPECT_EQ(device->TestCooperativeLevel(), SD8ERR_DEVICELOST);
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8ERR_DEVICELOST);
+    SDL_ShowWindow(window);
+    EXPECT_EQ(device->TestCooperativeLevel(), SD8ERR_DEVICENOTRESET);
+    ASSERT_EQ(device->Reset(&pp), SD8_OK);
+    EXPECT_TRUE(Shown().empty()) << "a frame reached a window that was away";
+
+    DrawHalves(false, 0xFF0000FFu, 0xFFFFFF00u, kW, kH);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
+    device->Flush();
+    const std::vector<Shot> shown = Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0] == Halves(false, 0x0000FFu, 0xFFFF00u, kW, kH));
+}
 } // namespace
