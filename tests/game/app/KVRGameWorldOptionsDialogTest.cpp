@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -335,4 +336,45 @@ TEST_F(KVROptionsDialog, TheNoticeSaysWhenTheChangesTakeEffectAndOkClosesIt)
     ClickOn("DLG_INFORMATION_BTN_OK");
     EXPECT_EQ(TopLevel(), std::vector<std::string>{"DLG_MAINMENU"});
     EXPECT_EQ(world->Cache(0).count("KVRDLG_INFORMATION_TEX"), 0u);
+}
+
+// Opened from the in-game menu (which closes itself first), the options lead
+// back to it: at once after CANCEL or an APPLY that needs no restart, after
+// the notice's OK otherwise.
+TEST_F(KVROptionsDialog, InTheGameScreenTheInGameMenuComesBack)
+{
+    struct Way
+    {
+        const char* name;
+        std::function<void()> act;
+        bool notice;
+    };
+    const Way ways[] = {
+        {"CANCEL", [] { OnOptionsCancel(nullptr, 0, 0); }, false},
+        {"APPLY with other volumes", [this] {
+             KVRWindowById<KVRTrackBar>("DLG_OPTIONS_TRACK_MUSIC")->SetValue(30.0f);
+             OnOptionsApply(nullptr, 0, 0);
+         }, false},
+        {"APPLY with 16 bits", [] {
+             KVRWindowById<KVRCheckBox>("DLG_OPTIONS_CHECKBOX_32BIT")->SetChecked(0);
+             OnOptionsApply(nullptr, 0, 0);
+         }, true},
+    };
+    world->screenState = 3;
+    for (const Way& way : ways)
+    {
+        world->bitsPerPixel = 32;
+        world->Dialog_Options_Show();
+        way.act();
+        EXPECT_FALSE(Exists("DLG_OPTIONS")) << way.name;
+        EXPECT_EQ(Exists("DLG_INFORMATION"), way.notice) << way.name;
+        EXPECT_EQ(Exists("DLG_INGAMEMENU"), !way.notice) << way.name;
+        if (way.notice)
+        {
+            OnInformationOk(nullptr, 0, 0);
+            EXPECT_FALSE(Exists("DLG_INFORMATION")) << way.name;
+            EXPECT_TRUE(Exists("DLG_INGAMEMENU")) << way.name;
+        }
+        world->Dialog_InGameMenu_Close();
+    }
 }
