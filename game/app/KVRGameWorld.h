@@ -242,6 +242,9 @@ public:
     // puzzle solved); offers the Logic trophies. Nothing while open.
     void Dialog_LogicSolved_Show();
     void Dialog_LogicSolved_Close();
+    // The puzzle a Logic game starts with: the profile's last one, or, when
+    // the list lacks it, the first of the page the panel shows.
+    int LogicMenu_StartPuzzle();
     // The page selector's callback after a turn (the new page is current).
     static int OnLogicPageChanged(GVGUIWindow* window, int a, int b);
 

@@ -360,7 +360,7 @@ int KVRGameWorld::Game_Begin()
         if (!started)
         {
             board->StartGame(0, rules);
-            board->LoadLevelNumber(world.gameMode == 0 && profile ? profile->logicLevel : 0);
+            board->LoadLevelNumber(world.gameMode == 0 ? world.LogicMenu_StartPuzzle() : 0);
             if (world.gameMode == 1)
                 world.Dialog_GameMap_Show();
         }

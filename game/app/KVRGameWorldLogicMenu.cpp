@@ -180,6 +180,16 @@ void KVRGameWorld::LogicMenu_LoadPage()
     }
 }
 
+int KVRGameWorld::LogicMenu_StartPuzzle()
+{
+    const KVRProfile* profile = KVRField::CurrentProfile();
+    const int last = profile ? profile->logicLevel : 0;
+    if (last >= 0 && last < PuzzleCount(*this))
+        return last;
+    const KVRButtonLogicTri* selector = Selector();
+    return selector ? kPuzzlesPerPage * selector->GetPage() : 0;
+}
+
 void KVRGameWorld::Dialog_LogicSolved_Show()
 {
     if (Dialog_IsOpen(kSolved))

@@ -122,6 +122,11 @@ TEST_F(LogicMenu, ASavedPageBeyondTheListIsTheLastPage)
     world->Dialog_GameMenuLogic_Show();
     EXPECT_EQ(Selector()->GetPage(), 7);
     world->LogicMenu_LoadPage();
+    // A last puzzle the list lacks: the game starts with the page's first.
+    Player().logicLevel = 57;
+    EXPECT_EQ(world->LogicMenu_StartPuzzle(), 35);
+    Player().logicLevel = 36;
+    EXPECT_EQ(world->LogicMenu_StartPuzzle(), 36);
     world->Dialog_GameMenuLogic_Close();
     EXPECT_EQ(Player().logicPage, 7);
 }
