@@ -18,7 +18,12 @@ public:
     // Decodes a whole file into memory. The path is in the program's Windows style.
     // A sample id >= 0, or negative on failure.
     virtual int SampleLoadFile(const char* path) = 0;
-    // Stops every channel and releases every loaded sample.
+    // Opens a file that is decoded bit by bit while it plays (music: a long
+    // track decoded whole would hold up the start). The id comes from the same
+    // range as SampleLoadFile's and plays, stops and unloads like theirs; the
+    // file is read until the id is unloaded. Negative on failure.
+    virtual int StreamLoadFile(const char* path) = 0;
+    // Stops every channel and releases every loaded sample and stream.
     virtual void SampleUnloadAll() = 0;
     // Plays a sample once (loop 0) or repeated without end (loop 1). The channel
     // it plays on (>= 0), or negative on failure.

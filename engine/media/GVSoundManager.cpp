@@ -37,7 +37,7 @@ int GVSoundManager::Init()
 }
 
 int GVSoundManager::Load(std::map<std::string, GVSoundEntry>& entries, const char* file, const std::string& name,
-                         int loop, const char* duplicateFormat, const char* failFormat)
+                         int loop, bool stream, const char* duplicateFormat, const char* failFormat)
 {
     if (!m_Initialised)
         return 1;
@@ -48,7 +48,7 @@ int GVSoundManager::Load(std::map<std::string, GVSoundEntry>& entries, const cha
     }
     // The path goes to the backend whole: no fixed buffer to overrun.
     const char* path = file ? file : "";
-    const int id = m_Backend->SampleLoadFile(path);
+    const int id = stream ? m_Backend->StreamLoadFile(path) : m_Backend->SampleLoadFile(path);
     if (id < 0)
     {
         GetLog()->Error(failFormat, path);
@@ -60,12 +60,12 @@ int GVSoundManager::Load(std::map<std::string, GVSoundEntry>& entries, const cha
 
 int GVSoundManager::LoadMusic(const char* file, const std::string& name)
 {
-    return Load(m_Music, file, name, 1, "Music with this name %s already exists.", "Can't load music %s");
+    return Load(m_Music, file, name, 1, true, "Music with this name %s already exists.", "Can't load music %s");
 }
 
 int GVSoundManager::LoadSample(const char* file, const std::string& name)
 {
-    return Load(m_Samples, file, name, 0, "Sample with this name %s already exists.", "Can't load sample %s");
+    return Load(m_Samples, file, name, 0, false, "Sample with this name %s already exists.", "Can't load sample %s");
 }
 
 GVSoundEntry* GVSoundManager::PlayingMusic()

@@ -24,7 +24,8 @@ public:
     int Init();
 
     // 1 on success and whenever the manager is silent; 0 (with an error line) for a
-    // name already loaded or a file that does not load.
+    // name already loaded or a file that does not load. A sample is decoded whole
+    // at load; a music track is streamed from its file while it plays.
     int LoadMusic(const char* file, const std::string& name);
     int LoadSample(const char* file, const std::string& name);
 
@@ -48,7 +49,7 @@ public:
 
 private:
     int Load(std::map<std::string, GVSoundEntry>& entries, const char* file, const std::string& name,
-             int loop, const char* duplicateFormat, const char* failFormat);
+             int loop, bool stream, const char* duplicateFormat, const char* failFormat);
     // The entry of the name, or null after a warning line.
     GVSoundEntry* Find(std::map<std::string, GVSoundEntry>& entries, const std::string& name,
                        const char* unknownFormat);

@@ -20,6 +20,8 @@ int ToMixerVolume(int volume) { return std::clamp(volume, 0, 100) * MIX_MAX_VOLU
 
 void GVSDLMixerSoundBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 
+void GVSDLMixerSoundBackend::MusicDeleter::operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
+
 GVSDLMixerSoundBackend::GVSDLMixerSoundBackend() = default;
 
 GVSDLMixerSoundBackend::~GVSDLMixerSoundBackend() { Free(); }
@@ -65,10 +67,24 @@ void GVSDLMixerSoundBackend::Pause(int pause)
 {
     if (!m_AudioOpen)
         return;
+    // Pausing every channel leaves the music stream playing.
     if (pause)
+    {
         Mix_Pause(-1);
+        Mix_PauseMusic();
+    }
     else
+    {
         Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
+}
+
+int GVSDLMixerSoundBackend::Add(Sound sound)
+{
+    m_Sounds.push_back(std::move(sound));
+    AllocateChannels();
+    return static_cast<int>(m_Sounds.size()) - 1;
 }
 
 int GVSDLMixerSoundBackend::SampleLoadFile(const char* path)
@@ -78,26 +94,47 @@ int GVSDLMixerSoundBackend::SampleLoadFile(const char* path)
     ChunkPtr chunk(Mix_LoadWAV(SERIALIZE::ToHostPath(path).c_str()));
     if (!chunk)
         return -1;
-    m_Chunks.push_back(std::move(chunk));
-    AllocateChannels();
-    return static_cast<int>(m_Chunks.size()) - 1;
+    return Add(Sound{std::move(chunk), nullptr});
+}
+
+int GVSDLMixerSoundBackend::StreamLoadFile(const char* path)
+{
+    if (!m_AudioOpen || !path)
+        return -1;
+    // Reads the headers only; the rest is decoded on the audio thread as it plays.
+    MusicPtr music(Mix_LoadMUS(SERIALIZE::ToHostPath(path).c_str()));
+    if (!music)
+        return -1;
+    return Add(Sound{nullptr, std::move(music)});
 }
 
 void GVSDLMixerSoundBackend::SampleUnloadAll()
 {
+    // Nothing may be freed while a channel or the stream still plays it.
     if (m_AudioOpen)
-        Mix_HaltChannel(-1); // a chunk must not be freed while a channel plays it
-    m_Chunks.clear();
+    {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
+    m_Sounds.clear();
 }
 
 int GVSDLMixerSoundBackend::SamplePlay(int sampleId, int loop)
 {
-    if (!m_AudioOpen || sampleId < 0 || sampleId >= static_cast<int>(m_Chunks.size()))
+    if (!m_AudioOpen || sampleId < 0 || sampleId >= static_cast<int>(m_Sounds.size()))
         return -1;
-    Mix_Chunk* chunk = m_Chunks[static_cast<size_t>(sampleId)].get();
+    const Sound& sound = m_Sounds[static_cast<size_t>(sampleId)];
+    if (sound.Music)
+    {
+        Mix_HaltChannel(kMusicChannel);
+        return Mix_PlayMusic(sound.Music.get(), loop ? -1 : 0) == 0 ? kMusicChannel : -1;
+    }
     if (loop)
-        return Mix_PlayChannel(kMusicChannel, chunk, -1);
-    return Mix_PlayChannel(-1, chunk, 0);
+    {
+        Mix_HaltMusic();
+        return Mix_PlayChannel(kMusicChannel, sound.Chunk.get(), -1);
+    }
+    return Mix_PlayChannel(-1, sound.Chunk.get(), 0);
 }
 
 bool GVSDLMixerSoundBackend::IsChannel(int channel) const
@@ -105,18 +142,32 @@ bool GVSDLMixerSoundBackend::IsChannel(int channel) const
     return m_AudioOpen && channel >= 0 && channel < m_Channels;
 }
 
-int GVSDLMixerSoundBackend::ChannelStatus(int channel) { return IsChannel(channel) && Mix_Playing(channel) ? 1 : 0; }
+int GVSDLMixerSoundBackend::ChannelStatus(int channel)
+{
+    if (!IsChannel(channel))
+        return 0;
+    if (channel == kMusicChannel && Mix_PlayingMusic())
+        return 1;
+    return Mix_Playing(channel) ? 1 : 0;
+}
 
 void GVSDLMixerSoundBackend::ChannelStop(int channel)
 {
-    if (IsChannel(channel))
-        Mix_HaltChannel(channel);
+    if (!IsChannel(channel))
+        return;
+    if (channel == kMusicChannel)
+        Mix_HaltMusic();
+    Mix_HaltChannel(channel);
 }
 
 void GVSDLMixerSoundBackend::ChannelSetVolume(int channel, int volume)
 {
-    if (IsChannel(channel))
-        Mix_Volume(channel, ToMixerVolume(volume));
+    if (!IsChannel(channel))
+        return;
+    // The stream's volume is the mixer's music volume, kept across tracks.
+    if (channel == kMusicChannel)
+        Mix_VolumeMusic(ToMixerVolume(volume));
+    Mix_Volume(channel, ToMixerVolume(volume));
 }
 
 int GVSDLMixerSoundBackend::GetChannelCount() const { return m_Channels; }
@@ -125,7 +176,7 @@ void GVSDLMixerSoundBackend::AllocateChannels()
 {
     // The music channel, one for every sample and some spare; never fewer than
     // before, so no playing channel is cut off.
-    const int wanted = std::max(kMinimumChannels, 1 + static_cast<int>(m_Chunks.size()) + kSpareChannels);
+    const int wanted = std::max(kMinimumChannels, 1 + static_cast<int>(m_Sounds.size()) + kSpareChannels);
     if (wanted > m_Channels)
         m_Channels = Mix_AllocateChannels(wanted);
     Mix_ReserveChannels(1);

@@ -6,12 +6,15 @@
 #include <vector>
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
-// The sound manager's backend on SDL2_mixer. Every sample (music included) is a
-// chunk decoded whole at load (Ogg, WAV, MP3). Looped plays (the music) get
-// channel 0, which is reserved for them; single plays take the first free one of
-// the others. Enough channels are allocated for every loaded sample to play at
-// once besides the music.
+// The sound manager's backend on SDL2_mixer (Ogg, WAV, MP3). A sample is a chunk
+// decoded whole at load; a stream is the mixer's one music stream, decoded from
+// its file while it plays. Channel 0 is the music channel, reserved: it carries
+// the stream that plays or a looped chunk, one at a time, and its status,
+// volume and stop apply to whichever it carries. Single plays of chunks take
+// the first free one of the other channels. Enough channels are allocated for
+// every loaded sample to play at once besides the music.
 class GVSDLMixerSoundBackend final : public GVISoundBackend
 {
 public:
@@ -24,6 +27,7 @@ public:
     void Free() override;
     void Pause(int pause) override;
     int SampleLoadFile(const char* path) override;
+    int StreamLoadFile(const char* path) override;
     void SampleUnloadAll() override;
     int SamplePlay(int sampleId, int loop) override;
     int ChannelStatus(int channel) override;
@@ -39,11 +43,24 @@ private:
         void operator()(Mix_Chunk* chunk) const;
     };
     using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
+    struct MusicDeleter
+    {
+        void operator()(_Mix_Music* music) const;
+    };
+    using MusicPtr = std::unique_ptr<_Mix_Music, MusicDeleter>;
 
+    // A loaded id: a chunk or a stream.
+    struct Sound
+    {
+        ChunkPtr Chunk;
+        MusicPtr Music;
+    };
+
+    int Add(Sound sound);
     void AllocateChannels();
     bool IsChannel(int channel) const;
 
-    std::vector<ChunkPtr> m_Chunks;
+    std::vector<Sound> m_Sounds;
     bool m_AudioSubsystem = false;
     bool m_AudioOpen = false;
     int m_Channels = 0;

@@ -16,13 +16,18 @@ void FakeSoundBackend::Free()
 
 void FakeSoundBackend::Pause(int pause) { Pauses.push_back(pause); }
 
-int FakeSoundBackend::SampleLoadFile(const char* path)
+int FakeSoundBackend::Load(const char* path, bool stream)
 {
     if (FailingFiles.count(path) != 0)
         return -1;
     Loaded.push_back(path);
+    Streamed.push_back(stream);
     return static_cast<int>(Loaded.size()) - 1;
 }
+
+int FakeSoundBackend::SampleLoadFile(const char* path) { return Load(path, false); }
+
+int FakeSoundBackend::StreamLoadFile(const char* path) { return Load(path, true); }
 
 void FakeSoundBackend::SampleUnloadAll()
 {
@@ -38,7 +43,7 @@ int FakeSoundBackend::SamplePlay(int sampleId, int loop)
         return -1;
     const int channel = m_NextChannel++;
     m_Playing.insert(channel);
-    Plays.push_back(Play{Loaded[sampleId], loop, channel, -1});
+    Plays.push_back(Play{Loaded[sampleId], loop, channel, -1, Streamed[sampleId]});
     return channel;
 }
 

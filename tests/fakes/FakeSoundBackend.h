@@ -19,12 +19,14 @@ public:
         int Loop = 0;
         int Channel = -1;
         int Volume = -1; // the last volume set on the channel; -1 when none
+        bool Streamed = false; // the id came from StreamLoadFile
     };
 
     int Init() override;
     void Free() override;
     void Pause(int pause) override;
     int SampleLoadFile(const char* path) override;
+    int StreamLoadFile(const char* path) override;
     void SampleUnloadAll() override;
     int SamplePlay(int sampleId, int loop) override;
     int ChannelStatus(int channel) override;
@@ -41,7 +43,8 @@ public:
     std::vector<std::string>* Journal = nullptr;
 
     // What a test reads.
-    std::vector<std::string> Loaded; // file of each sample id
+    std::vector<std::string> Loaded; // file of each sample id, streams included
+    std::vector<bool> Streamed;      // of each sample id: opened as a stream
     std::vector<Play> Plays;         // in order
     std::vector<int> Stopped;        // channels, in order
     std::vector<int> Pauses;         // 1 pause, 0 resume, in order
@@ -53,6 +56,8 @@ public:
     std::vector<std::string> PlayedFiles() const;
 
 private:
+    int Load(const char* path, bool stream);
+
     std::set<int> m_Playing;
     int m_NextChannel = 0;
 };

@@ -91,6 +91,20 @@ TEST_F(StartedSoundManagerTest, PlaysMusicLoopedAndStopsTheTrackThatPlays)
     EXPECT_FALSE(fake->IsPlaying(fake->Plays[1].Channel));
 }
 
+TEST_F(StartedSoundManagerTest, MusicIsStreamedAndSamplesAreDecodedWhole)
+{
+    // Two long tracks decoded whole held up the start by a quarter second;
+    // samples must be ready to play at once and several times over.
+    ASSERT_EQ(4u, fake->Loaded.size());
+    EXPECT_EQ((std::vector<bool>{false, false, true, true}), fake->Streamed);
+    manager->PlayMusic("MUSIC_GAME");
+    manager->PlaySample("SND_POP1");
+    ASSERT_EQ(2u, fake->Plays.size());
+    EXPECT_TRUE(fake->Plays[0].Streamed);
+    EXPECT_EQ(1, fake->Plays[0].Loop);
+    EXPECT_FALSE(fake->Plays[1].Streamed);
+}
+
 TEST_F(StartedSoundManagerTest, MusicVolumeAppliesAtOnceToThePlayingTrackOnly)
 {
     manager->PlaySample("SND_POP1");

@@ -3,13 +3,17 @@
 #include "engine/media/GVSoundManager.h"
 #include "tests/fakes/TempWorkingDirectory.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,11 +21,11 @@ namespace
 {
 constexpr int kRate = 22050;
 
-std::vector<float> Tone(int samples)
+std::vector<float> Tone(int samples, float amplitude = 0.5f)
 {
     std::vector<float> wave(static_cast<size_t>(samples));
     for (int i = 0; i < samples; ++i)
-        wave[static_cast<size_t>(i)] = 0.5f * std::sin(static_cast<float>(i) * 440.0f * 6.2831853f / kRate);
+        wave[static_cast<size_t>(i)] = amplitude * std::sin(static_cast<float>(i) * 440.0f * 6.2831853f / kRate);
     return wave;
 }
 
@@ -59,7 +63,7 @@ void AppendPage(std::string& out, const ogg_page& page)
 }
 
 // A mono Ogg Vorbis file encoded with libvorbis.
-std::string MakeOgg(int samples)
+std::string MakeOgg(int samples, float amplitude = 0.5f)
 {
     std::string out;
     vorbis_info info;
@@ -87,7 +91,7 @@ std::string MakeOgg(int samples)
     while (ogg_stream_flush(&stream, &page) != 0)
         AppendPage(out, page);
 
-    const std::vector<float> wave = Tone(samples);
+    const std::vector<float> wave = Tone(samples, amplitude);
     float** buffer = vorbis_analysis_buffer(&dsp, samples);
     for (int i = 0; i < samples; ++i)
         buffer[0][i] = wave[static_cast<size_t>(i)];
@@ -121,6 +125,64 @@ std::string MakeOgg(int samples)
     return out;
 }
 
+// What a player would hear: the mixer's finished buffers, read at its post-mix
+// hook on the audio thread. Every mixer call that changes what plays holds the
+// audio lock, so each buffer after such a call already reflects it.
+class HeardOutput
+{
+public:
+    HeardOutput() { Mix_SetPostMix(&HeardOutput::Hook, this); }
+    ~HeardOutput() { Mix_SetPostMix(nullptr, nullptr); }
+    HeardOutput(const HeardOutput&) = delete;
+    HeardOutput& operator=(const HeardOutput&) = delete;
+
+    struct Heard
+    {
+        int Buffers = 0;
+        int Quietest = 0; // the peak of the quietest buffer
+        int Loudest = 0;  // the peak of the loudest buffer
+    };
+
+    // The next `count` buffers (waiting at most 5 s for them).
+    Heard Listen(int count)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Peaks.clear();
+        }
+        for (int waited = 0; waited < 5000; waited += 5)
+        {
+            {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                if (static_cast<int>(m_Peaks.size()) >= count)
+                    return Heard{count, *std::min_element(m_Peaks.begin(), m_Peaks.begin() + count),
+                                 *std::max_element(m_Peaks.begin(), m_Peaks.begin() + count)};
+            }
+            SDL_Delay(5);
+        }
+        return Heard{};
+    }
+
+private:
+    static void SDLCALL Hook(void* self, Uint8* stream, int length)
+    {
+        // The backend opens the device in the default format: signed 16-bit.
+        const auto* samples = reinterpret_cast<const int16_t*>(stream);
+        int peak = 0;
+        for (int i = 0; i < length / 2; ++i)
+            peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+        auto* heard = static_cast<HeardOutput*>(self);
+        std::lock_guard<std::mutex> lock(heard->m_Mutex);
+        heard->m_Peaks.push_back(peak);
+    }
+
+    std::mutex m_Mutex;
+    std::vector<int> m_Peaks;
+};
+
+// Louder than the noise of a quiet encoder, far below a tone at half scale.
+constexpr int kAudible = 1000;
+
 class SDLMixerSoundBackendTest : public ::testing::Test
 {
 protected:
@@ -129,6 +191,10 @@ protected:
         dir.WriteFile("Data/Sounds/Click.wav", MakeWav(kRate / 2));
         dir.WriteFile("Data/Music/menu.ogg", MakeOgg(kRate * 2));
         dir.WriteFile("Data/Sounds/broken.wav", "RIFF not really a wave");
+        // A tenth of a second, so that a few buffers cover a loop or its end.
+        dir.WriteFile("Data/Music/short.ogg", MakeOgg(kRate / 10));
+        dir.WriteFile("Data/Music/quiet.ogg", MakeOgg(kRate / 10, 0.1f));
+        dir.WriteFile("Data/Music/broken.ogg", "OggS not really a stream");
         if (backend.Init() < 0)
             GTEST_SKIP() << "no audio device can be opened (SDL_AUDIODRIVER=" << (std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "") << ")";
     }
@@ -213,4 +279,123 @@ TEST(GVSDLMixerSoundBackend, TheSoundManagerPlaysByNameOnIt)
     manager.SetMusicVolume(10);
     manager.Pause();
     manager.Resume();
+}
+
+TEST_F(SDLMixerSoundBackendTest, OpensStreamsNamedWindowsStyleAndRefusesBrokenOnes)
+{
+    EXPECT_EQ(0, backend.StreamLoadFile("Data\\music\\Short.ogg"));
+    EXPECT_EQ(1, backend.SampleLoadFile("Data\\Sounds\\Click.wav"));
+    EXPECT_EQ(2, backend.StreamLoadFile("Data\\Music\\menu.ogg"));
+    EXPECT_LT(backend.StreamLoadFile("Data\\Music\\broken.ogg"), 0);
+    EXPECT_LT(backend.StreamLoadFile("Data\\Music\\missing.ogg"), 0);
+    EXPECT_LT(backend.StreamLoadFile(nullptr), 0);
+}
+
+TEST_F(SDLMixerSoundBackendTest, ALoopedStreamIsHeardPastItsEndAndASinglePlayFallsSilent)
+{
+    const int stream = backend.StreamLoadFile("Data\\Music\\short.ogg");
+    ASSERT_GE(stream, 0);
+    HeardOutput output;
+    const struct
+    {
+        int loop;
+        bool heardAtTheEnd;
+    } cases[] = {{1, true}, {0, false}};
+    for (const auto& c : cases)
+    {
+        const int channel = backend.SamplePlay(stream, c.loop);
+        ASSERT_GE(channel, 0) << c.loop;
+        EXPECT_EQ(1, backend.ChannelStatus(channel));
+        EXPECT_GT(output.Listen(2).Loudest, kAudible) << c.loop;
+        // Twelve buffers of 1024 frames at 44.1 kHz: nearly three times the track.
+        output.Listen(12);
+        const HeardOutput::Heard end = output.Listen(3);
+        ASSERT_EQ(3, end.Buffers);
+        if (c.heardAtTheEnd)
+            EXPECT_GT(end.Quietest, kAudible);
+        else
+            EXPECT_EQ(0, end.Loudest);
+        EXPECT_EQ(c.heardAtTheEnd ? 1 : 0, backend.ChannelStatus(channel)) << c.loop;
+        backend.ChannelStop(channel);
+    }
+}
+
+TEST_F(SDLMixerSoundBackendTest, PauseSilencesTheStreamAndResumeBringsItBack)
+{
+    const int stream = backend.StreamLoadFile("Data\\Music\\short.ogg");
+    ASSERT_GE(stream, 0);
+    HeardOutput output;
+    const int channel = backend.SamplePlay(stream, 1);
+    ASSERT_GE(channel, 0);
+    EXPECT_GT(output.Listen(3).Quietest, kAudible);
+    backend.Pause(1);
+    const HeardOutput::Heard paused = output.Listen(3);
+    ASSERT_EQ(3, paused.Buffers);
+    EXPECT_EQ(0, paused.Loudest);
+    EXPECT_EQ(1, backend.ChannelStatus(channel)); // paused still counts as playing
+    backend.Pause(0);
+    EXPECT_GT(output.Listen(3).Quietest, kAudible);
+}
+
+TEST_F(SDLMixerSoundBackendTest, TheStreamPlaysAtItsChannelsVolumeUntilStopped)
+{
+    const int stream = backend.StreamLoadFile("Data\\Music\\short.ogg");
+    ASSERT_GE(stream, 0);
+    HeardOutput output;
+    const int channel = backend.SamplePlay(stream, 1);
+    ASSERT_GE(channel, 0);
+    const int full = output.Listen(6).Loudest;
+    backend.ChannelSetVolume(channel, 50);
+    const int half = output.Listen(6).Loudest;
+    EXPECT_GT(full, kAudible);
+    EXPECT_NEAR(half, full / 2, full / 20);
+    backend.ChannelSetVolume(channel, 0);
+    EXPECT_EQ(0, output.Listen(3).Loudest);
+    backend.ChannelSetVolume(channel, 100);
+    EXPECT_NEAR(output.Listen(6).Loudest, full, full / 20);
+
+    backend.ChannelStop(channel);
+    EXPECT_EQ(0, backend.ChannelStatus(channel));
+    EXPECT_EQ(0, output.Listen(3).Loudest);
+}
+
+TEST_F(SDLMixerSoundBackendTest, UnloadingEverythingSilencesTheStreamAndForgetsIt)
+{
+    const int stream = backend.StreamLoadFile("Data\\Music\\short.ogg");
+    ASSERT_GE(stream, 0);
+    HeardOutput output;
+    const int channel = backend.SamplePlay(stream, 1);
+    ASSERT_GE(channel, 0);
+    backend.SampleUnloadAll();
+    EXPECT_EQ(0, backend.ChannelStatus(channel));
+    EXPECT_EQ(0, output.Listen(3).Loudest);
+    EXPECT_LT(backend.SamplePlay(stream, 1), 0);
+}
+
+TEST(GVSDLMixerSoundBackend, TheManagersTrackSwitchLeavesOnlyTheNewTrackHeard)
+{
+    TempWorkingDirectory dir;
+    dir.WriteFile("Data/Music/menu.ogg", MakeOgg(kRate / 10));
+    dir.WriteFile("Data/Music/game.ogg", MakeOgg(kRate / 10, 0.1f));
+    GVSoundManager manager(std::make_unique<GVSDLMixerSoundBackend>());
+    manager.Init();
+    if (!manager.IsInitialised())
+        GTEST_SKIP() << "no audio device can be opened";
+    ASSERT_EQ(1, manager.LoadMusic("Data\\Music\\menu.ogg", "MUSIC_MENU"));
+    ASSERT_EQ(1, manager.LoadMusic("Data\\Music\\game.ogg", "MUSIC_GAME"));
+    HeardOutput output;
+    ASSERT_EQ(1, manager.PlayMusic("MUSIC_MENU"));
+    const int menu = output.Listen(6).Loudest;
+    ASSERT_EQ(1, manager.PlayMusic("MUSIC_GAME"));
+    const HeardOutput::Heard game = output.Listen(6);
+    // The game track is a fifth as loud: the menu track mixed in would show.
+    EXPECT_GT(game.Quietest, kAudible / 2);
+    EXPECT_NEAR(game.Loudest, menu / 5, menu / 20);
+    // Deactivation silences it, activation brings it back, still looping.
+    manager.Pause();
+    EXPECT_EQ(0, output.Listen(3).Loudest);
+    manager.Resume();
+    EXPECT_NEAR(output.Listen(12).Quietest, menu / 5, menu / 10);
+    manager.SetMusicVolume(0);
+    EXPECT_EQ(0, output.Listen(3).Loudest);
 }
