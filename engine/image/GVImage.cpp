@@ -17,22 +17,34 @@ constexpr int kMaxSide = 16384;
 constexpr int64_t kMaxPixels = int64_t{64} << 20;
 constexpr size_t kMaxPixelBytes = size_t{1} << 28;
 
-uint8_t MaskValue(const GVImage& mask, const GVMipLevel& level, int x, int y)
+// One row of a mask level's alpha values: its alpha, its grey value, or the
+// mean of its colour bytes (255 for an unknown format). The format is settled
+// once per row, not per pixel.
+void ReadMaskRow(int format, const GVMipLevel& level, int y, int count, uint8_t* alpha)
 {
-    const size_t index = static_cast<size_t>(level.Width) * static_cast<size_t>(y) + static_cast<size_t>(x);
-    switch (mask.GetFormat())
+    const size_t start = static_cast<size_t>(level.Width) * static_cast<size_t>(y);
+    switch (format)
     {
     case GV_IMAGE_FORMAT_RGBA:
-        return level.Pixels[index * 4 + 3];
+    {
+        const uint8_t* p = level.Pixels + start * 4;
+        for (int x = 0; x < count; ++x)
+            alpha[x] = p[x * 4 + 3];
+        break;
+    }
     case GV_IMAGE_FORMAT_GREY:
-        return level.Pixels[index];
+        std::memcpy(alpha, level.Pixels + start, static_cast<size_t>(count));
+        break;
     case GV_IMAGE_FORMAT_RGB:
     {
-        const uint8_t* p = level.Pixels + index * 3;
-        return static_cast<uint8_t>((p[0] + p[1] + p[2]) / 3);
+        const uint8_t* p = level.Pixels + start * 3;
+        for (int x = 0; x < count; ++x)
+            alpha[x] = static_cast<uint8_t>((p[x * 3] + p[x * 3 + 1] + p[x * 3 + 2]) / 3);
+        break;
     }
     default:
-        return 255;
+        std::memset(alpha, 255, static_cast<size_t>(count));
+        break;
     }
 }
 }
@@ -183,12 +195,18 @@ bool GVImage::SetAlphaFromImage(const GVImage* mask)
     // Every level of an RGB image is widened, not only level 0: once the format
     // reads RGBA, the remaining RGB buffers would otherwise be written as RGBA.
     const int originalFormat = m_Format;
+    if (originalFormat != GV_IMAGE_FORMAT_RGB && originalFormat != GV_IMAGE_FORMAT_RGBA &&
+        originalFormat != GV_IMAGE_FORMAT_GREY)
+        return true;
+    std::vector<uint8_t> alpha;
     for (int i = 0; i < GetLevelCount(); ++i)
     {
         GVMipLevel& level = m_Levels[static_cast<size_t>(i)];
         const GVMipLevel& maskLevel = *mask->GetLevel(i);
         const int w = level.Width;
         const int h = level.Height;
+        const size_t width = static_cast<size_t>(w);
+        alpha.resize(width);
         if (originalFormat == GV_IMAGE_FORMAT_RGB)
         {
             uint8_t* widened = AllocPixels(PixelBytes(GV_IMAGE_FORMAT_RGBA, w, h));
@@ -198,30 +216,32 @@ bool GVImage::SetAlphaFromImage(const GVImage* mask)
                 return false;
             }
             for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
+            {
+                ReadMaskRow(mask->GetFormat(), maskLevel, y, w, alpha.data());
+                const uint8_t* src = level.Pixels + width * static_cast<size_t>(y) * 3;
+                uint8_t* dst = widened + width * static_cast<size_t>(y) * 4;
+                for (size_t x = 0; x < width; ++x, src += 3, dst += 4)
                 {
-                    const size_t index = static_cast<size_t>(w) * static_cast<size_t>(y) + static_cast<size_t>(x);
-                    const uint8_t* src = level.Pixels + index * 3;
-                    uint8_t* dst = widened + index * 4;
                     dst[0] = src[0];
                     dst[1] = src[1];
                     dst[2] = src[2];
-                    dst[3] = MaskValue(*mask, maskLevel, x, y);
+                    dst[3] = alpha[x];
                 }
+            }
             FreePixels(level.Pixels);
             level.Pixels = widened;
             m_Format = GV_IMAGE_FORMAT_RGBA;
         }
-        else if (originalFormat == GV_IMAGE_FORMAT_RGBA || originalFormat == GV_IMAGE_FORMAT_GREY)
+        else
         {
-            const int bpp = BytesPerPixel(m_Format);
+            const size_t bpp = static_cast<size_t>(BytesPerPixel(originalFormat));
             for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                {
-                    const size_t index = static_cast<size_t>(w) * static_cast<size_t>(y) + static_cast<size_t>(x);
-                    level.Pixels[index * static_cast<size_t>(bpp) + static_cast<size_t>(bpp - 1)] =
-                        MaskValue(*mask, maskLevel, x, y);
-                }
+            {
+                ReadMaskRow(mask->GetFormat(), maskLevel, y, w, alpha.data());
+                uint8_t* dst = level.Pixels + width * static_cast<size_t>(y) * bpp + (bpp - 1);
+                for (size_t x = 0; x < width; ++x, dst += bpp)
+                    *dst = alpha[x];
+            }
         }
     }
     return true;

@@ -10,6 +10,40 @@
 namespace
 {
 GVD3D8RenderSystem* D3D8RenderSystem() { return dynamic_cast<GVD3D8RenderSystem*>(GetRenderSystem()); }
+
+// One level's pixels into a locked level as B, G, R (and A for RGBA); the
+// fourth byte of an RGB picture's texels is left as it was. The format is
+// a local, tested once a row: read from the member inside the loop, it was
+// loaded again for every texel, as the byte writes may alias it.
+void CopyTexels(const GVMipLevel& source, int format, const SD8LockedRect& locked)
+{
+    const size_t width = static_cast<size_t>(source.Width);
+    for (int y = 0; y < source.Height; ++y)
+    {
+        uint8_t* out = static_cast<uint8_t*>(locked.pBits) + static_cast<size_t>(locked.Pitch) * y;
+        if (format == GV_IMAGE_FORMAT_RGBA)
+        {
+            const uint8_t* in = source.Pixels + static_cast<size_t>(y) * width * 4;
+            for (size_t x = 0; x < width; ++x, in += 4, out += 4)
+            {
+                out[0] = in[2];
+                out[1] = in[1];
+                out[2] = in[0];
+                out[3] = in[3];
+            }
+        }
+        else if (format == GV_IMAGE_FORMAT_RGB)
+        {
+            const uint8_t* in = source.Pixels + static_cast<size_t>(y) * width * 3;
+            for (size_t x = 0; x < width; ++x, in += 3, out += 4)
+            {
+                out[0] = in[2];
+                out[1] = in[1];
+                out[2] = in[0];
+            }
+        }
+    }
+}
 } // namespace
 
 GVD3D8RenderTexture::GVD3D8RenderTexture() = default;
@@ -63,22 +97,7 @@ bool GVD3D8RenderTexture::Create(GVImage* image, const GVTextureParams* params)
                             GVD3D8RenderSystem::ResultName(result));
             return false;
         }
-        const GVMipLevel& source = *image->GetLevel(level);
-        const int bpp = GVImage::BytesPerPixel(m_Format);
-        if (m_Format == GV_IMAGE_FORMAT_RGB || m_Format == GV_IMAGE_FORMAT_RGBA)
-            for (int y = 0; y < source.Height; ++y)
-            {
-                const uint8_t* in = source.Pixels + static_cast<size_t>(y) * source.Width * bpp;
-                uint8_t* out = static_cast<uint8_t*>(locked.pBits) + static_cast<size_t>(locked.Pitch) * y;
-                for (int x = 0; x < source.Width; ++x, in += bpp, out += 4)
-                {
-                    out[0] = in[2];
-                    out[1] = in[1];
-                    out[2] = in[0];
-                    if (m_Format == GV_IMAGE_FORMAT_RGBA)
-                        out[3] = in[3];
-                }
-            }
+        CopyTexels(*image->GetLevel(level), m_Format, locked);
         m_pTexture->UnlockRect(static_cast<unsigned>(level));
     }
     return true;

@@ -2,6 +2,8 @@
 
 #include "platform/render_d3d8/SD8Device.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 SD8Texture::SD8Texture(SD8Device* device, unsigned width, unsigned height, unsigned levels, SD8Format format,
@@ -14,8 +16,6 @@ SD8Texture::SD8Texture(SD8Device* device, unsigned width, unsigned height, unsig
         Level level;
         level.Width = static_cast<int>(w);
         level.Height = static_cast<int>(h);
-        level.Memory.assign(static_cast<size_t>(w) * h * 4, 0);
-        level.Samples.assign(static_cast<size_t>(w) * h, format == SD8FMT_X8R8G8B8 ? 0xFF000000u : 0u);
         level.Opaque = format == SD8FMT_X8R8G8B8;
         m_Levels.push_back(std::move(level));
         w = w > 1 ? w / 2 : 1;
@@ -64,12 +64,19 @@ SD8Result SD8Texture::LockRect(unsigned level, SD8LockedRect* locked, const SD8R
         x = rect->left;
         y = rect->top;
     }
+    if (!l.Memory)
+    {
+        // calloc: fresh pages come zeroed without a pass over them.
+        l.Memory.reset(static_cast<uint8_t*>(std::calloc(l.Texels(), 4)));
+        if (!l.Memory)
+            return SD8ERR_OUTOFMEMORY;
+    }
     // Recorded draws may still read this texture: draw them first.
     if (m_Device != nullptr)
         m_Device->Flush();
     l.Locked = true;
     locked->Pitch = l.Width * 4;
-    locked->pBits = l.Memory.data() + static_cast<size_t>(y) * locked->Pitch + static_cast<size_t>(x) * 4;
+    locked->pBits = l.Memory.get() + static_cast<size_t>(y) * locked->Pitch + static_cast<size_t>(x) * 4;
     return SD8_OK;
 }
 
@@ -83,16 +90,46 @@ SD8Result SD8Texture::UnlockRect(unsigned level)
         m_Device->Flush();
     Level& l = m_Levels[level];
     l.Locked = false;
+    const size_t count = l.Texels();
+    // Every texel is written below, so the block need not be cleared first.
+    if (!l.Samples)
+        l.Samples = std::make_unique_for_overwrite<uint32_t[]>(count);
     const uint32_t forceAlpha = m_Format == SD8FMT_X8R8G8B8 ? 0xFF000000u : 0u;
-    const uint8_t* p = l.Memory.data();
+    const uint8_t* p = l.Memory.get();
+    uint32_t* samples = l.Samples.get();
     uint32_t alphaAnd = 0xFF000000u;
-    for (size_t i = 0; i < l.Samples.size(); ++i, p += 4)
+    if constexpr (std::endian::native == std::endian::little)
     {
-        l.Samples[i] = (static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                        static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24) |
-                       forceAlpha;
-        alphaAnd &= l.Samples[i];
+        // B, G, R, A in memory already reads as 0xAARRGGBB: a plain copy.
+        for (size_t i = 0; i < count; ++i, p += 4)
+        {
+            uint32_t texel;
+            std::memcpy(&texel, p, sizeof texel);
+            texel |= forceAlpha;
+            samples[i] = texel;
+            alphaAnd &= texel;
+        }
     }
+    else
+        for (size_t i = 0; i < count; ++i, p += 4)
+        {
+            samples[i] = (static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                          static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24) |
+                         forceAlpha;
+            alphaAnd &= samples[i];
+        }
     l.Opaque = alphaAnd == 0xFF000000u;
     return SD8_OK;
+}
+
+const uint32_t* SD8Texture::GetSamples(unsigned level)
+{
+    Level& l = m_Levels[level];
+    if (!l.Samples)
+    {
+        // Never unlocked: the texels of a level never written.
+        l.Samples = std::make_unique_for_overwrite<uint32_t[]>(l.Texels());
+        std::fill_n(l.Samples.get(), l.Texels(), m_Format == SD8FMT_X8R8G8B8 ? 0xFF000000u : 0u);
+    }
+    return l.Samples.get();
 }

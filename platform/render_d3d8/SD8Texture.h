@@ -2,6 +2,8 @@
 
 #include "platform/render_d3d8/SD8Types.h"
 
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 class SD8Device;
@@ -10,7 +12,9 @@ class SD8Device;
 // 32-bit texels in B, G, R, A memory order (A8R8G8B8 or X8R8G8B8). LockRect
 // gives the caller the level's memory; UnlockRect converts it into the
 // device's sampling copy (X8R8G8B8 texels become opaque there), so drawing
-// never converts. Managed: it survives a Reset of its device.
+// never converts. Managed: it survives a Reset of its device. A level takes
+// memory only when it is first locked or sampled: a full chain asked for and
+// never filled (the render system fills level 0 alone) costs nothing.
 class SD8Texture
 {
 public:
@@ -23,8 +27,10 @@ public:
     SD8Result LockRect(unsigned level, SD8LockedRect* locked, const SD8Rect* rect, uint32_t flags);
     SD8Result UnlockRect(unsigned level);
 
-    // The sampling copy of a level for the rasteriser: texels 0xAARRGGBB.
-    const uint32_t* GetSamples(unsigned level) const { return m_Levels[level].Samples.data(); }
+    // The sampling copy of a level for the rasteriser: texels 0xAARRGGBB; a
+    // level never unlocked reads as never written. The caller's thread only
+    // (the one that draws); the pointer stays valid while the texture lives.
+    const uint32_t* GetSamples(unsigned level);
     int GetWidth(unsigned level) const { return m_Levels[level].Width; }
     int GetHeight(unsigned level) const { return m_Levels[level].Height; }
     SD8Format GetFormat() const { return m_Format; }
@@ -37,14 +43,22 @@ private:
                SD8Pool pool);
     ~SD8Texture();
 
+    struct FreeDeleter
+    {
+        void operator()(void* block) const { std::free(block); }
+    };
+
     struct Level
     {
         int Width = 0;
         int Height = 0;
         bool Locked = false;
         bool Opaque = false;
-        std::vector<uint8_t> Memory;   // as the caller wrote it
-        std::vector<uint32_t> Samples; // as the rasteriser reads it
+        // Both made on first use, never moved afterwards.
+        std::unique_ptr<uint8_t[], FreeDeleter> Memory;   // as the caller wrote it; zeroed when made
+        std::unique_ptr<uint32_t[]> Samples;              // as the rasteriser reads it
+
+        size_t Texels() const { return static_cast<size_t>(Width) * static_cast<size_t>(Height); }
     };
 
     SD8Device* m_Device; // null once the device is gone

@@ -120,6 +120,20 @@ TEST(GVImage, SetAlphaFromImageRewritesOnlyTheAlphaOfRgbaAndTheValueOfGrey)
     EXPECT_EQ(2, grey.GetAlpha(2, 3));
 }
 
+TEST(GVImage, ALargerMaskIsReadAtThePicturesCoordinates)
+{
+    // The mask's rows are longer than the picture's: each row of alpha must
+    // start at the mask's own row, not at the picture's stride.
+    GVImage image;
+    MakeImage(image, GV_IMAGE_FORMAT_RGB, 4, 4, [](int, int, int) { return 7; });
+    GVImage mask;
+    MakeImage(mask, GV_IMAGE_FORMAT_GREY, 8, 8, [](int x, int y, int) { return 10 * y + x; });
+    ASSERT_TRUE(image.SetAlphaFromImage(&mask));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            ASSERT_EQ(10 * y + x, image.GetAlpha(x, y)) << x << "," << y;
+}
+
 TEST(GVImage, SetAlphaFromImageWidensEveryMipLevel)
 {
     GVImage image;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -292,6 +293,46 @@ TEST_F(D3D8Test, TexelsAreStoredBlueGreenRedAlpha)
     EXPECT_EQ(first[2], 1);
     EXPECT_EQ(first[3], 0); // never written
     x8->UnlockRect(0);
+}
+
+TEST_F(D3D8Test, AFullChainHasEveryLevelAndItsUnfilledLevelsReadAsNeverWritten)
+{
+    // A picture with one level gets the whole chain, and only level 0 is
+    // filled: drawn minified with a mip filter, an RGB picture shows its empty
+    // levels (opaque black, as never written), without one it shows level 0.
+    auto image = MakeImage(28, 64, 64, [](int, int) { return GVColor(255, 0, 0, 255); });
+    const struct
+    {
+        int magFilter; // 42 sets the point mip filter, 41 none
+        uint32_t seen;
+    } cases[] = {{41, kRed}, {42, kBlack}};
+    for (const auto& c : cases)
+    {
+        TexturePtr texture = Texture(*image, GVTextureParams{43, c.magFilter, 44, 44, 1});
+        ASSERT_NE(texture, nullptr);
+        SD8Texture* device = static_cast<GVD3D8RenderTexture*>(texture.get())->GetDeviceTexture();
+        ASSERT_EQ(device->GetLevelCount(), 7u);
+        for (unsigned level = 0; level < 7; ++level)
+        {
+            SD8SurfaceDesc desc;
+            ASSERT_EQ(device->GetLevelDesc(level, &desc), SD8_OK);
+            EXPECT_EQ(desc.Width, 64u >> level);
+            EXPECT_EQ(desc.Height, 64u >> level);
+        }
+        scene.Begin(GVColor(0, 0, 255, 255));
+        scene.RS().EnableTexturing();
+        scene.RS().SetColor(kWhite);
+        scene.RS().DrawTexturedRect(texture.get(), 0, 0, 8, 8, 0.0f);
+        scene.End();
+        EXPECT_EQ(scene.Pixel(4, 4), c.seen) << c.magFilter;
+
+        // A level locked for the first time holds zeroes.
+        SD8LockedRect locked;
+        ASSERT_EQ(device->LockRect(3, &locked, nullptr, 0), SD8_OK);
+        const auto* bytes = static_cast<const uint8_t*>(locked.pBits);
+        EXPECT_EQ(std::count(bytes, bytes + 8 * 8 * 4, 0), 8 * 8 * 4);
+        device->UnlockRect(3);
+    }
 }
 
 TEST_F(D3D8Test, SidesThatAreNotPowersOfTwoAreRefused)
