@@ -1,5 +1,6 @@
 #include "tools/assets/AssetOutput.h"
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -58,6 +59,17 @@ bool WriteAll(const std::filesystem::path& path, const Bytes& bytes)
     return !error;
 }
 
+bool IsCompressedPicture(const std::string& member)
+{
+    const size_t dot = member.rfind('.');
+    if (dot == std::string::npos)
+        return false;
+    std::string extension = member.substr(dot + 1);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == "jpg" || extension == "png";
+}
+
 // minizip writes only to files; the archive is built in a temporary file and
 // then goes through the same guarded write as every other file.
 Bytes BuildZip(const std::map<std::string, Bytes>& members, const std::filesystem::path& temp)
@@ -74,8 +86,10 @@ Bytes BuildZip(const std::map<std::string, Bytes>& members, const std::filesyste
     for (const auto& [name, bytes] : members)
     {
         const std::string member = ToPath(name);
-        // Small files gain nothing from deflate; store them.
-        const int method = bytes.size() < 256 ? 0 : Z_DEFLATED;
+        // Small files gain nothing from deflate, and JPEG and PNG pictures, already
+        // compressed, little (a fifth at most) for the time the game spends
+        // inflating them at every start: store them.
+        const int method = bytes.size() < 256 || IsCompressedPicture(member) ? 0 : Z_DEFLATED;
         if (zipOpenNewFileInZip(zip, member.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
                                 Z_DEFAULT_COMPRESSION) != ZIP_OK ||
             zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())) != ZIP_OK ||

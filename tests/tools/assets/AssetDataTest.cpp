@@ -201,6 +201,37 @@ TEST_F(AssetDataTest, EveryMaskInTheArchiveHasItsColourPicture)
     EXPECT_EQ(static_cast<int>(Skins().size()), masks);
 }
 
+TEST_F(AssetDataTest, JpegAndPngPicturesAreStoredAndTheRestDeflated)
+{
+    // The start inflates nothing that is compressed already; glyph sheets,
+    // lists and levels still shrink.
+    unzFile zip = unzOpen((kData / "kelvara.zip").string().c_str());
+    ASSERT_NE(nullptr, zip);
+    int stored = 0;
+    int deflated = 0;
+    for (int more = unzGoToFirstFile(zip); more == UNZ_OK; more = unzGoToNextFile(zip))
+    {
+        unz_file_info info;
+        char name[512];
+        unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
+        const std::string member = name;
+        const std::string extension = member.substr(member.rfind('.') + 1);
+        if (extension == "jpg" || extension == "png")
+        {
+            EXPECT_EQ(0u, info.compression_method) << member;
+            ++stored;
+        }
+        else if (info.uncompressed_size >= 256)
+        {
+            EXPECT_EQ(static_cast<unsigned long>(Z_DEFLATED), info.compression_method) << member;
+            ++deflated;
+        }
+    }
+    unzClose(zip);
+    EXPECT_GT(stored, 100);
+    EXPECT_GT(deflated, 10);
+}
+
 TEST_F(AssetDataTest, FontSheetsHoldEveryPrintableGlyphInsideItsCell)
 {
     for (const char* name : {"font_base_1.tga", "font_base_2.tga"})
