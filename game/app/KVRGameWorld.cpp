@@ -90,6 +90,7 @@ void KVRGameWorld::Release()
         delete iceCubeEffect;
         iceCubeEffect = nullptr;
     }
+    Trophy_ReleaseEffects();
     ReleaseCache(texturesDialog);
     ReleaseCache(texturesKept);
     ReleaseTexture(menuBackTexture);

@@ -170,11 +170,46 @@ public:
     // game that ended unsaved in the high scores and writes the profiles file.
     static int Game_ReturnToMenu();
 
+    // Trophies: the award, the pop-up over the game and the achievements room.
     // Nonzero while a trophy pop-up is on show (its timer reached 0).
     int Trophy_IsShown();
-    // Gives trophy 0..15 to the current profile and starts its pop-up, under the
-    // award rules (one per level, not twice, not while a pop-up shows).
+    // Starts the pop-up of trophy 0..15 under the award rules (not while a
+    // pop-up is pending, not twice, in Quest and Relax one a level and, but for
+    // 4, 6, 7 and 8, not in a level's first 5 seconds); a refused try changes
+    // nothing. The room records the trophy.
     void Trophy_GetStart(int index);
+    // One frame of a pending pop-up (the game screen calls it while
+    // trophyShowing is set): its sound as it appears, then its effect.
+    void Trophy_Update();
+    // The pop-up over the game: darkened screen, turning backdrop, breathing
+    // trophy, "CONGRATULATIONS !" and "CLICK TO CONTINUE".
+    void TrophyPopup_Render();
+    // Ends a presentation still pending when its game is left: the trophy is
+    // recorded with the time now, and the pop-up's effect, textures and backdrop
+    // go. Nothing when none is pending.
+    void Trophy_EndPresentation();
+    // Records trophyIndex in the current profile with the local time now,
+    // unless it is recorded already.
+    void Trophy_Record();
+    // The skin pair of trophy n: "gui\trophy\trophy_00" .. "gui\trophy\trophy_15".
+    static std::string Trophy_Picture(int index);
+    // Deletes the pop-up's and the room's effects (the world's release).
+    void Trophy_ReleaseEffects();
+    // Fade callbacks into and out of the room (screen state 2): from the main
+    // menu only to look, from a game (gameRunning) with the new trophy flying in.
+    static int Dialog_Achievements_Show();
+    static int Dialog_Achievements_Close();
+    // One earned trophy's place (design units), grown with its date and text
+    // while the pointer is on it.
+    void Trophy_Draw(std::string key, int x, int y, int width, int height, int trophy);
+
+    // Help pages: the full-screen "DLG_HELP" of a mode; nothing while one is
+    // open. Opened from the main menu (screen state 1) they get NEXT and PREV.
+    void Dialog_HelpLogic_Show();
+    void Dialog_HelpQuest_Show();
+    void Dialog_HelpRelax_Show();
+    // Nothing when no page is open.
+    void Dialog_Help_Close();
 
     // Penguins (the Quest lives) and the frozen creature beside the board.
     // Up to three penguins at their places, replacing the standing and the
@@ -397,15 +432,6 @@ public:
     void Game_SaveToProfile();
 
     // Operations of other families that the game flow calls.
-    void Trophy_Update();
-    void TrophyPopup_Render();
-    // Ends a presentation still pending when its game is left.
-    void Trophy_EndPresentation();
-    // Fade callback into the achievements room.
-    static int Dialog_Achievements_Show();
-    void Dialog_HelpLogic_Show();
-    void Dialog_HelpQuest_Show();
-    void Dialog_HelpRelax_Show();
 
     // The options record from the text file "options.ini" (the name is the
     // caller's): 0 when the file does not open (record unchanged), otherwise 1,
@@ -521,6 +547,10 @@ public:
     GVParticleSystem* roomEffect = nullptr;
     GVParticleSystem* roomEffect2 = nullptr;
     float roomTimer = 0.0f;
+    // 1 while the room has closed the Quest world map, which leaving reopens.
+    int32_t roomMapClosed = 0;
+    // 1 once the trophy of a visit from a game has landed in its place.
+    int32_t roomTrophyLanded = 0;
     // Horizontal scroll of the menu clouds, in texture widths.
     float menuCloudsOffset = 0.0f;
     GVIRenderTexture* menuBackTexture = nullptr;
@@ -630,8 +660,21 @@ int OnInGameMenuReturn(GVGUIWindow* window, int a, int b);
 int OnInGameMenuOptions(GVGUIWindow* window, int a, int b);
 int OnInGameMenuMainMenu(GVGUIWindow* window, int a, int b);
 int OnGameSavedOk(GVGUIWindow* window, int a, int b);
-// The in-game menu's HELP (the help pages' family).
+
+// The sixteen trophies' texts by index, shown by the room's tooltip.
+extern const std::array<std::string, 16> g_TrophyTexts;
+
+// The room's button and the help pages' controls (control, 0, 0), each
+// returning 1; the main menu's ACHIEVEMENTS and HELP are declared with the
+// menu. While a fade runs ACHIEVEMENTS and the room's button change nothing.
+// NEXT and PREV walk Logic, Quest, Relax; the check box sets the page's
+// show-help flag of the current profile (checked: 0).
+int OnAchievementsClose(GVGUIWindow* window, int a, int b);
 int OnInGameMenuHelp(GVGUIWindow* window, int a, int b);
+int OnHelpOk(GVGUIWindow* window, int a, int b);
+int OnHelpDontShow(GVGUIWindow* window, int a, int b);
+int OnHelpNext(GVGUIWindow* window, int a, int b);
+int OnHelpPrev(GVGUIWindow* window, int a, int b);
 
 // The buttons of the main menu, the quit question, the profile dialogs and
 // the options dialog (control, 0, 0), each returning 1. The chooser's ACCEPT
