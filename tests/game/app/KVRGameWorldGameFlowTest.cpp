@@ -79,6 +79,10 @@ protected:
         // The new profile would open the help pages; they are not what these
         // tests look at.
         Profile().logicShowHelp = Profile().questShowHelp = Profile().relaxShowHelp = 0;
+        // Nor are trophies: a pop-up stops the board until it is clicked, and
+        // a cascade of the fixture levels may earn one.
+        for (KVRTrophyRecord& trophy : Profile().trophies)
+            trophy.earned = 1;
         MakeLevels(0, 5);
         MakeLevels(1, kQuestLevels);
         MakeLevels(2, 5);

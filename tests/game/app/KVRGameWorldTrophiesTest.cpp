@@ -295,10 +295,14 @@ TEST_F(Trophies, ThePopUpAtRestAndMovingAtTwoWindowSizes)
 
 TEST_F(Trophies, APendingPresentationEndsWhenItsGameIsLeft)
 {
+    world->gameMode = 2;
+    world->gameRunning = 1;
+    world->screenState = 3;
     world->Trophy_GetStart(7);
     world->trophyTimer = 0.4f;
     clock.SetLocalTime(MarchFifth());
-    world->Trophy_EndPresentation();
+    // MAIN MENU's change, at full black.
+    KVRGameWorld::Game_ReturnToMenu();
 
     EXPECT_EQ(world->trophyShowing, 0);
     EXPECT_EQ(world->Trophy_IsShown(), 0);
@@ -316,7 +320,7 @@ TEST_F(Trophies, APendingPresentationEndsWhenItsGameIsLeft)
     world->Trophy_EndPresentation();
     EXPECT_EQ(Player().trophies[9].earned, 0);
     // The next game can award again.
-    Player().questSave.trophyAwarded = 0;
+    Player().relaxSave.trophyAwarded = 0;
     world->Trophy_GetStart(9);
     EXPECT_EQ(world->trophyShowing, 1);
 }

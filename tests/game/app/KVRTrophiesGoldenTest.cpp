@@ -122,6 +122,7 @@ protected:
         world->gameRunning = 1;
         world->screenState = 3;
         KVRField& board = *world->field;
+        world->Penguin_Create(3);
         board.StartGame(0, KVRGameRules::ForMode(1, 0));
         ASSERT_TRUE(board.LoadLevelNumber(7));
         Run(4000, [this] {
@@ -133,21 +134,7 @@ protected:
 
     std::unique_ptr<GVImage> GameFrame()
     {
-        scene.Begin();
-        GVIRenderSystem& render = scene.RS();
-        render.SetColor(GVColor(255, 255, 255, 255));
-        render.EnableTexturing();
-        world->Background_Render();
-        world->field->Render();
-        gui.Render();
-        render.EnableTexturing();
-        if (world->trophyShowing && world->trophyTimer >= 0.0f)
-        {
-            world->TrophyPopup_Render();
-            Cursor_Draw();
-        }
-        render.DisableTexturing();
-        scene.End();
+        world->Render_Game();
         return scene.ReadFrame();
     }
 
