@@ -352,3 +352,19 @@ TEST_F(Room, EachPlaceShowsItsOwnTrophysText)
         EXPECT_EQ(texts.back().String, place.text);
     }
 }
+
+TEST_F(Room, AWorldMapOpenAtTheAwardIsClosedInTheRoomAndOpenAgainAfterIt)
+{
+    world->Dialog_GameMap_Show();
+    ASSERT_NE(Window("DLG_GAMEMAP"), nullptr);
+    EnterFromAGame(6);
+    EXPECT_EQ(Window("DLG_GAMEMAP"), nullptr);
+    KVRGameWorld::Dialog_Achievements_Close();
+    EXPECT_NE(Window("DLG_GAMEMAP"), nullptr);
+    // Once only: a later visit finds no map and opens none.
+    world->Dialog_GameMap_Close();
+    Player().questSave.trophyAwarded = 0;
+    EnterFromAGame(7);
+    KVRGameWorld::Dialog_Achievements_Close();
+    EXPECT_EQ(Window("DLG_GAMEMAP"), nullptr);
+}

@@ -37,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -73,6 +74,11 @@ protected:
         g_World = world.get();
         world->Startup();
         world->Resources_Load();
+        // The menu's windows (without a profiles file, the question for a
+        // player's name) are not part of these screens.
+        const std::vector<GVGUIWindow*> menu = gui.GetTopLevelWindows();
+        for (GVGUIWindow* window : menu)
+            gui.DestroyWindow(window);
         // Only what these screens add is on show.
         particles.ClearInstances();
         world->profiles.resize(1);
@@ -123,6 +129,7 @@ protected:
         world->screenState = 3;
         KVRField& board = *world->field;
         world->Penguin_Create(3);
+        world->Dialog_GameMenu_Show();
         board.StartGame(0, KVRGameRules::ForMode(1, 0));
         ASSERT_TRUE(board.LoadLevelNumber(7));
         Run(4000, [this] {
