@@ -4,6 +4,7 @@
 // playable beside them.
 #include "game/app/KVRGameWorld.h"
 
+#include "engine/core/GVClock.h"
 #include "engine/core/GVServices.h"
 #include "engine/gui/GVGUIManager.h"
 #include "engine/gui/GVGUIStatic.h"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <utility>
@@ -238,10 +238,9 @@ void KVRGameWorld::RelaxRating_Update()
     SetText("DLG_GAMEMENU_RELAXRATING_STATIC8", std::to_string(bronze));
     SetText("DLG_GAMEMENU_RELAXRATING_STATIC11", Clock("THIS GAME: ", questPlayTime));
     SetText("DLG_GAMEMENU_RELAXRATING_STATIC10", Clock("  TOTAL: ", profile->relaxTime + questPlayTime));
-    const std::time_t now = std::time(nullptr);
-    std::tm local = {};
-    localtime_r(&now, &local);
-    SetText("DLG_GAMEMENU_RELAXRATING_STATIC12", Clock("SYSTEM TIME: ", local.tm_hour, local.tm_min, local.tm_sec));
+    // Through the clock's seam, so that a fixed local time fixes the line.
+    const GVSystemTime now = GVGetLocalTime();
+    SetText("DLG_GAMEMENU_RELAXRATING_STATIC12", Clock("SYSTEM TIME: ", now.Hour, now.Minute, now.Second));
 }
 
 int OnGameMenuMenu(GVGUIWindow*, int, int)

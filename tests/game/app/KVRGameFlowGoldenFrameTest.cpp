@@ -1,7 +1,8 @@
 // The screens of a game as the player sees them, drawn by the world's own
 // render functions through the Direct3D 8 render system on the software device
 // at 1024 x 768 from the generated data: the game-type choice under the
-// continue question. Each frame is compared with its golden picture in
+// continue question, a Quest and a Relax game, the in-game menu and the
+// game-saved notice. Each frame is compared with its golden picture in
 // tests/golden/app.
 //
 // The snow and the credits ticker are left out: they move on their own clocks
@@ -64,6 +65,15 @@ protected:
         files.RegisterArchiveCodec(&zip);
         codecs.RegisterWith(codecManager);
         GVCSrand(1);
+        // The Relax rating shows the wall clock.
+        GVSystemTime noon;
+        noon.Year = 2026;
+        noon.Month = 3;
+        noon.Day = 5;
+        noon.Hour = 12;
+        noon.Minute = 34;
+        noon.Second = 56;
+        clock.SetLocalTime(noon);
         world = std::make_unique<KVRGameWorld>();
         g_World = world.get();
         world->Startup();
@@ -131,6 +141,10 @@ protected:
     // the ticker.
     std::unique_ptr<GVImage> Draw()
     {
+        // The cursor's animation runs for the whole program; every picture
+        // shows its first frame.
+        cursorFrame = 0;
+        cursorClock = 0.0f;
         particles.ClearInstances();
         world->tickerLines.clear();
         world->Render();
@@ -180,6 +194,38 @@ TEST_F(GameFlowGolden, TheChoiceUnderTheContinueQuestion)
     ASSERT_NE(gui.GetWindow("DLG_CONTINUE"), nullptr);
     PointAt("DLG_CONTINUE_BTN_CONTINUE");
     Compare(*Draw(), "gametype_continue");
+}
+
+TEST_F(GameFlowGolden, AQuestGame)
+{
+    ContinueGame(1);
+    gui.SetMousePos(700, 200);
+    Compare(*Draw(), "game_quest");
+}
+
+TEST_F(GameFlowGolden, ARelaxGame)
+{
+    ContinueGame(2);
+    gui.SetMousePos(700, 200);
+    Compare(*Draw(), "game_relax");
+}
+
+TEST_F(GameFlowGolden, TheInGameMenu)
+{
+    ContinueGame(1);
+    world->Dialog_InGameMenu_Show();
+    PointAt("DLG_INGAMEMENU_BTN_RETURN");
+    Compare(*Draw(), "ingame_menu");
+}
+
+TEST_F(GameFlowGolden, TheGameSavedNotice)
+{
+    ContinueGame(1);
+    world->Dialog_InGameMenu_Show();
+    OnInGameMenuMainMenu(nullptr, 0, 0);
+    ASSERT_NE(gui.GetWindow("DLG_GAMESAVED"), nullptr);
+    PointAt("DLG_GAMESAVED_BTN_OK");
+    Compare(*Draw(), "game_saved");
 }
 
 // The tolerance is no wider than the smallest thing the pictures are there to

@@ -447,6 +447,30 @@ TEST_F(GameFlow, ContinuingAQuestGameStartsAtItsPlayTimeAndIsNotOfferedAgain)
     EXPECT_EQ(Window("DLG_CONTINUE"), nullptr);
 }
 
+TEST_F(GameFlow, AContinuedQuestGameShowsItsStageAtOnce)
+{
+    struct Case
+    {
+        int level, location, stage;
+    };
+    for (const Case& c : {Case{12, 3, 3}, Case{49, 10, 5}})
+    {
+        SCOPED_TRACE(c.level);
+        world->gameMode = 1;
+        Profile().questSave.valid = 1;
+        Profile().questSave.levelIndex = c.level;
+        world->Dialog_Continue_Show();
+        KVRGameWorld::Game_Begin();
+        EXPECT_EQ(world->questLocation, c.location);
+        EXPECT_EQ(world->questStage, c.stage);
+        EXPECT_EQ(world->bannerX, 770);
+        EXPECT_EQ(world->bannerY, 60);
+        EXPECT_EQ(world->bannerState, 0) << "no slide";
+        EXPECT_EQ(Window("DLG_GAMEMAP"), nullptr);
+        KVRGameWorld::Game_ReturnToMenu();
+    }
+}
+
 TEST_F(GameFlow, ASavedLevelThatDoesNotLoadStartsANewGameAndKeepsTheSave)
 {
     FillProfile(Profile());
