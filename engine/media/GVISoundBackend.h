@@ -15,8 +15,10 @@ public:
     virtual void Free() = 0;
     // 1 pauses every channel, 0 resumes them.
     virtual void Pause(int pause) = 0;
-    // Decodes a whole file into memory. The path is in the program's Windows style.
-    // A sample id >= 0, or negative on failure.
+    // A sound played whole from memory, any number of times at once. The file is
+    // checked now (a missing file or one that is no sound fails) and decoded
+    // whole no later than its first play. The path is in the program's Windows
+    // style. A sample id >= 0, or negative on failure.
     virtual int SampleLoadFile(const char* path) = 0;
     // Opens a file that is decoded bit by bit while it plays (music: a long
     // track decoded whole would hold up the start). The id comes from the same

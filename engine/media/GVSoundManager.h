@@ -24,8 +24,9 @@ public:
     int Init();
 
     // 1 on success and whenever the manager is silent; 0 (with an error line) for a
-    // name already loaded or a file that does not load. A sample is decoded whole
-    // at load; a music track is streamed from its file while it plays.
+    // name already loaded or a file that does not load. A sample plays whole
+    // from memory (several at once); a music track is streamed from its file
+    // while it plays.
     int LoadMusic(const char* file, const std::string& name);
     int LoadSample(const char* file, const std::string& name);
 

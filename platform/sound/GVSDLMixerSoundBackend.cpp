@@ -6,6 +6,9 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace
 {
@@ -91,10 +94,31 @@ int GVSDLMixerSoundBackend::SampleLoadFile(const char* path)
 {
     if (!m_AudioOpen || !path)
         return -1;
-    ChunkPtr chunk(Mix_LoadWAV(SERIALIZE::ToHostPath(path).c_str()));
-    if (!chunk)
+    std::ifstream file(SERIALIZE::ToHostPath(path), std::ios::binary);
+    if (!file)
         return -1;
-    return Add(Sound{std::move(chunk), nullptr});
+    Sound sound;
+    sound.Bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    // Opened as a stream, the bytes are read no further than their headers: a
+    // file that is no sound fails here, as a whole decode would, at a fraction
+    // of its cost.
+    if (sound.Bytes.empty() ||
+        !MusicPtr(Mix_LoadMUS_RW(SDL_RWFromConstMem(sound.Bytes.data(), static_cast<int>(sound.Bytes.size())), 1)))
+        return -1;
+    return Add(std::move(sound));
+}
+
+Mix_Chunk* GVSDLMixerSoundBackend::Decoded(Sound& sound)
+{
+    if (!sound.Chunk && !sound.Bytes.empty())
+    {
+        sound.Chunk.reset(
+            Mix_LoadWAV_RW(SDL_RWFromConstMem(sound.Bytes.data(), static_cast<int>(sound.Bytes.size())), 1));
+        // Decoded once, or tried once: the bytes are not needed again.
+        sound.Bytes.clear();
+        sound.Bytes.shrink_to_fit();
+    }
+    return sound.Chunk.get();
 }
 
 int GVSDLMixerSoundBackend::StreamLoadFile(const char* path)
@@ -105,7 +129,9 @@ int GVSDLMixerSoundBackend::StreamLoadFile(const char* path)
     MusicPtr music(Mix_LoadMUS(SERIALIZE::ToHostPath(path).c_str()));
     if (!music)
         return -1;
-    return Add(Sound{nullptr, std::move(music)});
+    Sound sound;
+    sound.Music = std::move(music);
+    return Add(std::move(sound));
 }
 
 void GVSDLMixerSoundBackend::SampleUnloadAll()
@@ -123,18 +149,21 @@ int GVSDLMixerSoundBackend::SamplePlay(int sampleId, int loop)
 {
     if (!m_AudioOpen || sampleId < 0 || sampleId >= static_cast<int>(m_Sounds.size()))
         return -1;
-    const Sound& sound = m_Sounds[static_cast<size_t>(sampleId)];
+    Sound& sound = m_Sounds[static_cast<size_t>(sampleId)];
     if (sound.Music)
     {
         Mix_HaltChannel(kMusicChannel);
         return Mix_PlayMusic(sound.Music.get(), loop ? -1 : 0) == 0 ? kMusicChannel : -1;
     }
+    Mix_Chunk* chunk = Decoded(sound);
+    if (!chunk)
+        return -1;
     if (loop)
     {
         Mix_HaltMusic();
-        return Mix_PlayChannel(kMusicChannel, sound.Chunk.get(), -1);
+        return Mix_PlayChannel(kMusicChannel, chunk, -1);
     }
-    return Mix_PlayChannel(-1, sound.Chunk.get(), 0);
+    return Mix_PlayChannel(-1, chunk, 0);
 }
 
 bool GVSDLMixerSoundBackend::IsChannel(int channel) const

@@ -8,9 +8,11 @@
 struct Mix_Chunk;
 struct _Mix_Music;
 
-// The sound manager's backend on SDL2_mixer (Ogg, WAV, MP3). A sample is a chunk
-// decoded whole at load; a stream is the mixer's one music stream, decoded from
-// its file while it plays. Channel 0 is the music channel, reserved: it carries
+// The sound manager's backend on SDL2_mixer (Ogg, WAV, MP3). A sample's file is
+// read and checked at load and decoded whole into a chunk at its first play (a
+// start that loads every sample would otherwise decode them all before the
+// menu shows; a play touches no file); a stream is the mixer's one music stream, decoded from its file
+// while it plays. Channel 0 is the music channel, reserved: it carries
 // the stream that plays or a looped chunk, one at a time, and its status,
 // volume and stop apply to whichever it carries. Single plays of chunks take
 // the first free one of the other channels. Enough channels are allocated for
@@ -49,14 +51,18 @@ private:
     };
     using MusicPtr = std::unique_ptr<_Mix_Music, MusicDeleter>;
 
-    // A loaded id: a chunk or a stream.
+    // A loaded id: a sample (its file's bytes until its first play, then its
+    // chunk) or a stream.
     struct Sound
     {
+        std::vector<unsigned char> Bytes;
         ChunkPtr Chunk;
         MusicPtr Music;
     };
 
     int Add(Sound sound);
+    // The sample's chunk, decoded on the first call; null when it does not decode.
+    Mix_Chunk* Decoded(Sound& sound);
     void AllocateChannels();
     bool IsChannel(int channel) const;
 

@@ -91,10 +91,10 @@ TEST_F(StartedSoundManagerTest, PlaysMusicLoopedAndStopsTheTrackThatPlays)
     EXPECT_FALSE(fake->IsPlaying(fake->Plays[1].Channel));
 }
 
-TEST_F(StartedSoundManagerTest, MusicIsStreamedAndSamplesAreDecodedWhole)
+TEST_F(StartedSoundManagerTest, MusicIsStreamedAndSamplesPlayFromMemory)
 {
     // Two long tracks decoded whole held up the start by a quarter second;
-    // samples must be ready to play at once and several times over.
+    // samples play several at once, which only memory allows.
     ASSERT_EQ(4u, fake->Loaded.size());
     EXPECT_EQ((std::vector<bool>{false, false, true, true}), fake->Streamed);
     manager->PlayMusic("MUSIC_GAME");

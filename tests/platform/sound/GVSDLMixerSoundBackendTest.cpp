@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -279,6 +280,33 @@ TEST(GVSDLMixerSoundBackend, TheSoundManagerPlaysByNameOnIt)
     manager.SetMusicVolume(10);
     manager.Pause();
     manager.Resume();
+}
+
+TEST_F(SDLMixerSoundBackendTest, ASampleReadAtLoadIsHeardFromItsFirstPlayAndTwiceAtOnce)
+{
+    // Read at load: the file may go away before the sample first plays.
+    const int wav = backend.SampleLoadFile("Data\\Sounds\\Click.wav");
+    const int ogg = backend.SampleLoadFile("Data\\Music\\menu.ogg");
+    ASSERT_GE(wav, 0);
+    ASSERT_GE(ogg, 0);
+    std::filesystem::remove(dir.Path() / "Data/Sounds/Click.wav");
+    std::filesystem::remove(dir.Path() / "Data/Music/menu.ogg");
+    HeardOutput output;
+    for (int sample : {wav, ogg})
+    {
+        const int first = backend.SamplePlay(sample, 0);
+        ASSERT_GE(first, 0) << sample;
+        EXPECT_GT(output.Listen(1).Loudest, kAudible) << sample;
+        // A second play goes beside the first, which plays on.
+        const int second = backend.SamplePlay(sample, 0);
+        ASSERT_GE(second, 0) << sample;
+        EXPECT_NE(first, second);
+        EXPECT_EQ(1, backend.ChannelStatus(first));
+        EXPECT_EQ(1, backend.ChannelStatus(second));
+        EXPECT_GT(output.Listen(1).Loudest, kAudible) << sample;
+        backend.ChannelStop(first);
+        backend.ChannelStop(second);
+    }
 }
 
 TEST_F(SDLMixerSoundBackendTest, OpensStreamsNamedWindowsStyleAndRefusesBrokenOnes)
