@@ -64,13 +64,8 @@ SD8Result SD8Texture::LockRect(unsigned level, SD8LockedRect* locked, const SD8R
         x = rect->left;
         y = rect->top;
     }
-    if (!l.Memory)
-    {
-        // calloc: fresh pages come zeroed without a pass over them.
-        l.Memory.reset(static_cast<uint8_t*>(std::calloc(l.Texels(), 4)));
-        if (!l.Memory)
-            return SD8ERR_OUTOFMEMORY;
-    }
+    if (!MakeMemory(l))
+        return SD8ERR_OUTOFMEMORY;
     // Recorded draws may still read this texture: draw them first.
     if (m_Device != nullptr)
         m_Device->Flush();
@@ -91,13 +86,24 @@ SD8Result SD8Texture::UnlockRect(unsigned level)
     Level& l = m_Levels[level];
     l.Locked = false;
     const size_t count = l.Texels();
+    const uint8_t* p = l.Memory.get();
+    uint32_t alphaAnd = 0xFF000000u;
+    if (SamplesAreMemory())
+    {
+        for (size_t i = 0; i < count; ++i, p += 4)
+        {
+            uint32_t texel;
+            std::memcpy(&texel, p, sizeof texel);
+            alphaAnd &= texel;
+        }
+        l.Opaque = alphaAnd == 0xFF000000u;
+        return SD8_OK;
+    }
     // Every texel is written below, so the block need not be cleared first.
     if (!l.Samples)
         l.Samples = std::make_unique_for_overwrite<uint32_t[]>(count);
     const uint32_t forceAlpha = m_Format == SD8FMT_X8R8G8B8 ? 0xFF000000u : 0u;
-    const uint8_t* p = l.Memory.get();
     uint32_t* samples = l.Samples.get();
-    uint32_t alphaAnd = 0xFF000000u;
     if constexpr (std::endian::native == std::endian::little)
     {
         // B, G, R, A in memory already reads as 0xAARRGGBB: a plain copy.
@@ -122,9 +128,26 @@ SD8Result SD8Texture::UnlockRect(unsigned level)
     return SD8_OK;
 }
 
+bool SD8Texture::SamplesAreMemory() const
+{
+    return m_Format == SD8FMT_A8R8G8B8 && std::endian::native == std::endian::little;
+}
+
+bool SD8Texture::MakeMemory(Level& l)
+{
+    // calloc: fresh pages come zeroed without a pass over them.
+    if (!l.Memory)
+        l.Memory.reset(static_cast<uint8_t*>(std::calloc(l.Texels(), 4)));
+    return l.Memory != nullptr;
+}
+
 const uint32_t* SD8Texture::GetSamples(unsigned level)
 {
     Level& l = m_Levels[level];
+    // calloc's block is aligned for words and has no declared type: written
+    // as bytes, it may be read as words.
+    if (SamplesAreMemory())
+        return MakeMemory(l) ? reinterpret_cast<const uint32_t*>(l.Memory.get()) : nullptr;
     if (!l.Samples)
     {
         // Never unlocked: the texels of a level never written.

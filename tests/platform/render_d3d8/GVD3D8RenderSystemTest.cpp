@@ -335,6 +335,45 @@ TEST_F(D3D8Test, AFullChainHasEveryLevelAndItsUnfilledLevelsReadAsNeverWritten)
     }
 }
 
+TEST_F(D3D8Test, TexelsChangedThroughALockAreWhatTheNextDrawShows)
+{
+    // An opaque red picture drawn, then made half transparent green through a
+    // lock: the next draw blends the new texels over the background, so
+    // neither the old texels nor their opaque flag may stay behind.
+    auto image = MakeImage(29, 4, 4, [](int, int) { return GVColor(255, 0, 0, 255); });
+    TexturePtr texture = Texture(*image);
+    ASSERT_NE(texture, nullptr);
+    auto draw = [&] {
+        scene.Begin(GVColor(0, 0, 255, 255));
+        scene.RS().EnableBlending();
+        scene.RS().SetBlendFunc(GV_BLEND_SRC_ALPHA, GV_BLEND_INV_SRC_ALPHA);
+        scene.RS().EnableTexturing();
+        scene.RS().SetColor(kWhite);
+        scene.RS().DrawTexturedRect(texture.get(), 0, 0, 16, 16, 0.0f);
+        scene.End();
+        return scene.Pixel(8, 8);
+    };
+    EXPECT_EQ(draw(), kRed);
+    SD8Texture* device = static_cast<GVD3D8RenderTexture*>(texture.get())->GetDeviceTexture();
+    SD8LockedRect locked;
+    ASSERT_EQ(device->LockRect(0, &locked, nullptr, 0), SD8_OK);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+        {
+            uint8_t* texel = static_cast<uint8_t*>(locked.pBits) + locked.Pitch * y + 4 * x;
+            EXPECT_EQ(texel[2], 255); // what Create wrote is there to change
+            texel[0] = 0;
+            texel[1] = 255;
+            texel[2] = 0;
+            texel[3] = 128;
+        }
+    ASSERT_EQ(device->UnlockRect(0), SD8_OK);
+    const uint32_t blended = draw();
+    EXPECT_NEAR(Channel(blended, 16), 0, 1);
+    EXPECT_NEAR(Channel(blended, 8), 128, 2);
+    EXPECT_NEAR(Channel(blended, 0), 127, 2);
+}
+
 TEST_F(D3D8Test, SidesThatAreNotPowersOfTwoAreRefused)
 {
     struct Case
