@@ -431,8 +431,6 @@ public:
     // gameMode; nothing in Logic or without a profile.
     void Game_SaveToProfile();
 
-    // Operations of other families that the game flow calls.
-
     // The options record from the text file "options.ini" (the name is the
     // caller's): 0 when the file does not open (record unchanged), otherwise 1,
     // however much of it matched; reading stops at the first line that does not.
