@@ -7,6 +7,10 @@
 #include "platform/render_d3d8/SD8Device.h"
 #include "platform/render_d3d8/SD8Texture.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace
 {
 GVD3D8RenderSystem* D3D8RenderSystem() { return dynamic_cast<GVD3D8RenderSystem*>(GetRenderSystem()); }
@@ -24,13 +28,23 @@ void CopyTexels(const GVMipLevel& source, int format, const SD8LockedRect& locke
         if (format == GV_IMAGE_FORMAT_RGBA)
         {
             const uint8_t* in = source.Pixels + static_cast<size_t>(y) * width * 4;
-            for (size_t x = 0; x < width; ++x, in += 4, out += 4)
-            {
-                out[0] = in[2];
-                out[1] = in[1];
-                out[2] = in[0];
-                out[3] = in[3];
-            }
+            if constexpr (std::endian::native == std::endian::little)
+                // R, G, B, A to B, G, R, A: the word with its low and third bytes swapped.
+                for (size_t x = 0; x < width; ++x, in += 4, out += 4)
+                {
+                    uint32_t word;
+                    std::memcpy(&word, in, sizeof word);
+                    word = (word & 0xFF00FF00u) | ((word >> 16) & 0xFFu) | ((word & 0xFFu) << 16);
+                    std::memcpy(out, &word, sizeof word);
+                }
+            else
+                for (size_t x = 0; x < width; ++x, in += 4, out += 4)
+                {
+                    out[0] = in[2];
+                    out[1] = in[1];
+                    out[2] = in[0];
+                    out[3] = in[3];
+                }
         }
         else if (format == GV_IMAGE_FORMAT_RGB)
         {

@@ -149,14 +149,13 @@ bool ReadInto(JpegDecode* state, SERIALIZE::GVFile* file)
     state->Width = static_cast<int>(info->output_width);
     state->Height = static_cast<int>(info->output_height);
 
-    JSAMPARRAY line = (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
-                                                 static_cast<JDIMENSION>(rowBytes), 1);
+    // Each row is decoded straight into its place, the picture's top row last
+    // in the block (row 0 is the bottom one).
     while (info->output_scanline < info->output_height)
     {
-        const JDIMENSION k = info->output_scanline;
-        if (jpeg_read_scanlines(info, line, 1) != 1)
+        JSAMPROW row = state->Pixels + rowBytes * (info->output_height - 1 - info->output_scanline);
+        if (jpeg_read_scanlines(info, &row, 1) != 1)
             break;
-        std::memcpy(state->Pixels + rowBytes * (info->output_height - 1 - k), line[0], rowBytes);
     }
     jpeg_finish_decompress(info);
     return true;
