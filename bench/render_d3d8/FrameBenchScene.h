@@ -51,21 +51,23 @@ struct FrameBenchTurn
 };
 
 // Frames per second of each way, measured in turns: slices of a tenth of a
-// second (after a few frames of warm-up each) go to each way in rotation until
+// second (after 20 ms of warm-up each) go to each way in rotation until
 // every one has had `seconds`, and each figure is the best rate of its slices.
 // Taking turns puts a passing load on the machine on every figure alike, and
 // the best slice leaves out the moments of load.
 inline std::vector<double> MeasureInTurns(const std::vector<FrameBenchTurn>& turns, double seconds)
 {
     using Clock = std::chrono::steady_clock;
-    constexpr double kSlice = 0.1;
+    constexpr double kSlice = 0.1, kWarmUp = 0.02;
     std::vector<double> best(turns.size(), 0.0);
     for (double spent = 0.0; spent < seconds; spent += kSlice)
         for (size_t i = 0; i < turns.size(); ++i)
         {
             if (turns[i].Prepare)
                 turns[i].Prepare();
-            for (int k = 0; k < 3; ++k)
+            // Warm-up: new threads, caches and the drawing's pipeline settle.
+            const Clock::time_point warm = Clock::now();
+            for (int k = 0; k < 3 || std::chrono::duration<double>(Clock::now() - warm).count() < kWarmUp; ++k)
                 turns[i].Frame();
             int frames = 0;
             const Clock::time_point start = Clock::now();

@@ -60,6 +60,30 @@ int Log2(int n)
 }
 
 bool IsPowerOfTwo(unsigned n) { return n != 0 && (n & (n - 1)) == 0; }
+
+// std::llround without the call: halves away from zero. Exact for the screen
+// positions it rounds (far below 2^52, where x minus its truncation is exact).
+int64_t RoundHalfAway(double x)
+{
+    int64_t i = static_cast<int64_t>(x);
+    const double fraction = x - static_cast<double>(i);
+    if (fraction >= 0.5)
+        ++i;
+    else if (fraction <= -0.5)
+        --i;
+    return i;
+}
+
+// std::hypot, which is |a| when b is 0 and |b| when a is 0: the texel steps of
+// an axis-aligned rectangle, so most triangles take no call.
+double Length(double a, double b)
+{
+    if (b == 0.0)
+        return std::abs(a);
+    if (a == 0.0)
+        return std::abs(b);
+    return std::hypot(a, b);
+}
 } // namespace
 
 SD8Device::SD8Device(SDL_Window* focusWindow, const SD8PresentParameters& parameters)
@@ -771,8 +795,8 @@ void SD8Device::SetupTriangle(const Vertex& a, const Vertex& b, const Vertex& c)
     {
         double x, y;
         ToScreen(*v[k], &x, &y);
-        fx[k] = std::llround(x * 256.0);
-        fy[k] = std::llround(y * 256.0);
+        fx[k] = RoundHalfAway(x * 256.0);
+        fy[k] = RoundHalfAway(y * 256.0);
     }
     int64_t area = (fx[1] - fx[0]) * (fy[2] - fy[0]) - (fy[1] - fy[0]) * (fx[2] - fx[0]);
     if (area == 0)
@@ -839,7 +863,7 @@ void SD8Device::SetupTriangle(const Vertex& a, const Vertex& b, const Vertex& c)
         double pu[3], pv[3];
         plane(pu, v[0]->U * s.TexWidth, v[1]->U * s.TexWidth, v[2]->U * s.TexWidth);
         plane(pv, v[0]->V * s.TexHeight, v[1]->V * s.TexHeight, v[2]->V * s.TexHeight);
-        const double rho = std::max(std::hypot(pu[1], pv[1]), std::hypot(pu[2], pv[2]));
+        const double rho = std::max(Length(pu[1], pv[1]), Length(pu[2], pv[2]));
         const bool minify = rho > 1.0 + 1e-9;
         const uint32_t filter = minify ? ts[SD8TSS_MINFILTER] : ts[SD8TSS_MAGFILTER];
         if (minify && ts[SD8TSS_MIPFILTER] != SD8TEXF_NONE && t->GetLevelCount() > 1)
