@@ -10,6 +10,8 @@
 #include "engine/render/GVIRenderSystem.h"
 #include "engine/render/GVIRenderTexture.h"
 #include "engine/render/GVTextureParams.h"
+#include "engine/serialize/GVFile.h"
+#include "engine/serialize/GVFilesManager.h"
 #include "engine/serialize/GVHostPath.h"
 
 #include <algorithm>
@@ -158,12 +160,14 @@ int GVParticleManager::SaveSystem(const std::string& name, int index)
     // typed name points to are not made (a typing slip should not grow trees).
     std::error_code error;
     std::filesystem::create_directories(SERIALIZE::ToHostPath(kEffectsFolder), error);
-    FILE* file = std::fopen(SERIALIZE::ToHostPath(kEffectsFolder + name).c_str(), "wb");
+    // Written beside the file and renamed over it only when whole, so a crash
+    // or a full disk during a save keeps the previous effect.
+    SERIALIZE::GVFilePtr file(GVFilesManager::OpenDiskFileForWriting(kEffectsFolder + name));
     bool written = false;
     if (file)
     {
-        written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-        written = std::fclose(file) == 0 && written;
+        written = file->Write(text.data(), static_cast<int>(text.size())) == 1;
+        written = file->Close() == 1 && written;
     }
     if (!written)
     {

@@ -157,12 +157,36 @@ void GVFilesManager::ScanArchives(GVString folder, bool recursive)
 
 GVFile* GVFilesManager::OpenFile(GVString name, int mode)
 {
-    auto file = std::make_unique<GVFile>();
-    const bool write = mode == GV_FILE_WRITE;
-    if (OpenOnDisk(*file, m_SearchPath + name, write) || OpenOnDisk(*file, name, write))
-        return file.release();
-    if (write)
+    if (mode == GV_FILE_WRITE)
+    {
+        auto file = std::make_unique<GVFile>();
+        if (OpenOnDisk(*file, m_SearchPath + name, true) || OpenOnDisk(*file, name, true))
+            return file.release();
         return nullptr;
+    }
+    if (GVFile* file = Find(name))
+        return file;
+    GetLog()->Error("Can't open file %s.", name.c_str());
+    return nullptr;
+}
+
+bool GVFilesManager::HasFile(const GVString& name)
+{
+    std::unique_ptr<GVFile> file(Find(name));
+    return file != nullptr;
+}
+
+GVFile* GVFilesManager::OpenDiskFileForWriting(const GVString& name)
+{
+    auto file = std::make_unique<GVFile>();
+    return OpenOnDisk(*file, name, true) ? file.release() : nullptr;
+}
+
+GVFile* GVFilesManager::Find(const GVString& name)
+{
+    auto file = std::make_unique<GVFile>();
+    if (OpenOnDisk(*file, m_SearchPath + name, false) || OpenOnDisk(*file, name, false))
+        return file.release();
     for (const SERIALIZE::GVArchiveStorage& storage : m_Storages)
     {
         int size = 0;
@@ -177,7 +201,6 @@ GVFile* GVFilesManager::OpenFile(GVString name, int mode)
         file->AttachImage(block, size);
         return file.release();
     }
-    GetLog()->Error("Can't open file %s.", name.c_str());
     return nullptr;
 }
 

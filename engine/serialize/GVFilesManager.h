@@ -36,6 +36,14 @@ public:
     // is found nowhere (logged for reading only). The caller closes the file
     // and deletes it.
     SERIALIZE::GVFile* OpenFile(GVString name, int mode);
+    // Whether OpenFile would find the file for reading; logs nothing.
+    bool HasFile(const GVString& name);
+    // Opens name (Windows style, relative to the working directory, never
+    // looked up in the data folder) for writing as OpenFile's write mode does:
+    // the bytes go to a temporary file beside it that a successful Close
+    // renames into place. Null, without a message, when it cannot be created.
+    // For the files the program writes outside the data folder's search.
+    static SERIALIZE::GVFile* OpenDiskFileForWriting(const GVString& name);
     void Release() override;
     void Dump() override;
 
@@ -43,6 +51,9 @@ public:
     const std::vector<SERIALIZE::GVArchiveStorage>& GetArchiveStorages() const { return m_Storages; }
 
 private:
+    // OpenFile's reading search; logs nothing.
+    SERIALIZE::GVFile* Find(const GVString& name);
+
     GVString m_SearchPath;
     std::vector<SERIALIZE::GVArchiveCodec*> m_Codecs;
     std::vector<SERIALIZE::GVArchiveStorage> m_Storages;

@@ -12,6 +12,7 @@
 #include "tests/fakes/LogCapture.h"
 #include "tests/fakes/RecordingRenderSystem.h"
 #include "tests/fakes/RecordingRenderTexture.h"
+#include "tests/fakes/WriterChild.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -223,6 +225,58 @@ TEST_F(ParticleManagerTest, SavesTheSystemAtTheIndex)
     EXPECT_EQ(0, manager->SaveSystem("PS_KEEP", -1));
     EXPECT_EQ("keep me", Read("Data/ps/PS_KEEP"));
     EXPECT_EQ(0, manager->SaveSystem("NO_FOLDER\\PS_X", 0));
+}
+
+// A full disk during the save keeps the previous effect whole.
+TEST_F(ParticleManagerTest, AFailedWriteKeepsThePreviousEffect)
+{
+    Write("Data/ps/PS_KEEP", Golden());
+    manager->Systems().push_back(new GVParticleSystem);
+    for (int i = 0; i < 40; ++i)
+        manager->Systems().back()->AddEmitter();
+    EXPECT_EQ(0, RunOnAFullDisk([this] { return manager->SaveSystem("PS_KEEP", 0); }))
+        << "the save reported success";
+    EXPECT_EQ(Golden(), Read("Data/ps/PS_KEEP"));
+    EXPECT_FALSE(std::filesystem::exists(log.Directory().Path() / "Data/ps/PS_KEEP.tmp"));
+}
+
+// A child saves the effect again and again, every emitter named after the
+// generation; killed at a random moment after the first finished save, the
+// file loads as one whole generation from the first on.
+TEST_F(ParticleManagerTest, AKillDuringASaveLeavesTheOldOrTheNewEffect)
+{
+    constexpr size_t kEmitters = 150;
+    manager->Systems().push_back(new GVParticleSystem);
+    GVParticleSystem& effect = *manager->Systems().back();
+    for (size_t i = 0; i < kEmitters; ++i)
+        effect.AddEmitter()->SetName("OLD");
+    ASSERT_EQ(1, manager->SaveSystem("PS_SNOW", 0));
+    std::mt19937 random(31);
+    std::uniform_int_distribution<unsigned> delay(0, 4000);
+    for (int round = 0; round < 12; ++round)
+    {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int first = KillWriterDuringItsSaves(
+            [&](int generation) {
+                for (auto& emitter : effect.Emitters())
+                    emitter->SetName("G" + std::to_string(generation));
+                effect.SetLifetime(static_cast<float>(generation));
+                return manager->SaveSystem("PS_SNOW", 0) == 1;
+            },
+            delay(random));
+        ASSERT_GT(first, 0);
+
+        GVParticleManager reader;
+        ASSERT_EQ(1, reader.LoadSystem("PS_SNOW", 0));
+        const GVParticleSystem& loaded = *reader.Systems().back();
+        ASSERT_EQ(kEmitters, loaded.Emitters().size());
+        const int generation = static_cast<int>(loaded.GetLifetime());
+        EXPECT_GE(generation, first);
+        for (const auto& emitter : loaded.Emitters())
+            ASSERT_EQ("G" + std::to_string(generation), emitter->GetName());
+    }
+    EXPECT_FALSE(log.Contains("is not a particle effect file"));
+    EXPECT_FALSE(log.Contains("stops at line"));
 }
 
 TEST_F(ParticleManagerTest, NamesThatLeaveTheEffectsFolderAreRefused)

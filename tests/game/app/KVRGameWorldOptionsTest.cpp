@@ -1,10 +1,12 @@
 #include "game/app/KVRGameWorld.h"
 
 #include "tests/fakes/LogCapture.h"
+#include "tests/fakes/WriterChild.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <string>
 
 namespace
@@ -154,4 +156,51 @@ TEST(KVRGameWorldOptions, UnwritableFileLogsAndFails)
     EXPECT_EQ(world.Options_Save("options.ini"), 0);
     EXPECT_TRUE(log.Contains("KVRGameWorld::Options_Save() - Can't open file options.ini."));
     EXPECT_FALSE(std::filesystem::exists(log.Directory().Path() / "options.ini.tmp"));
+}
+
+TEST(KVRGameWorldOptions, AFullDiskKeepsThePreviousFile)
+{
+    LogCapture log;
+    log.Directory().WriteFile("options.ini", kDefaults);
+    KVRGameWorld world;
+    world.musicVolume = 7;
+    EXPECT_EQ(0, RunOnAFullDisk([&world] { return world.Options_Save("options.ini"); }, 16))
+        << "the save reported success";
+    EXPECT_EQ(log.Directory().ReadFile("options.ini"), kDefaults);
+    EXPECT_FALSE(std::filesystem::exists(log.Directory().Path() / "options.ini.tmp"));
+}
+
+// The options dialog's APPLY run again and again in a child, each generation
+// with its own values; killed at a random moment after the first finished
+// save, the file holds the seven lines of one generation from the first on.
+TEST(KVRGameWorldOptions, AKillDuringASaveLeavesTheOldOrTheNewFile)
+{
+    LogCapture log;
+    KVRGameWorld world;
+    ASSERT_EQ(world.Options_Save("options.ini"), 1);
+    auto textOf = [](int generation) {
+        const std::string g = std::to_string(generation);
+        return "MUSIC VOLUME : " + g + "\nSOUND VOLUME : " + g + "\nWIDTH : " + std::to_string(640 + generation) +
+               "\nHEIGHT : 768\nBPP : 32\nRENDER : DX8\nFULLSCREEN : 0\n";
+    };
+    std::mt19937 random(41);
+    std::uniform_int_distribution<unsigned> delay(0, 1500);
+    for (int round = 0; round < 30; ++round)
+    {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int first = KillWriterDuringItsSaves(
+            [&world](int generation) {
+                world.musicVolume = generation;
+                world.soundVolume = generation;
+                world.screenWidth = 640 + generation;
+                return world.Options_Save("options.ini") == 1;
+            },
+            delay(random));
+        ASSERT_GT(first, 0);
+
+        KVRGameWorld reader;
+        ASSERT_EQ(reader.Options_Load("options.ini"), 1);
+        EXPECT_GE(reader.musicVolume, first);
+        ASSERT_EQ(log.Directory().ReadFile("options.ini"), textOf(reader.musicVolume));
+    }
 }

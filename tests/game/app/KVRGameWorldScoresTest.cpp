@@ -5,6 +5,7 @@
 #include "engine/gui/GVGUIWindow.h"
 #include "engine/image/GVImage.h"
 #include "tests/fakes/RecordingRenderTexture.h"
+#include "tests/fakes/WriterChild.h"
 #include "tests/game/app/KVRWorldTestKit.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -203,6 +205,50 @@ TEST_F(Scores, AFailedWriteKeepsTheOldFileWholeAndTheNewEntryInMemory)
     EXPECT_EQ(Table()[4], (Row{4500, "ANNA"}));
     EXPECT_EQ(File(), FileOf(Defaults()));
     EXPECT_TRUE(log.Contains("Can't create file Data\\Scores.dat"));
+}
+
+// A child enters a score again and again over a table of its generation;
+// killed at a random moment after the first finished entry, the file loads as
+// the whole table of one generation from the first on.
+TEST_F(Scores, AKillDuringAWriteLeavesTheOldOrTheNewTable)
+{
+    std::filesystem::create_directories(log.Directory().Path() / "Data");
+    world->Scores_Load();
+    std::mt19937 random(43);
+    std::uniform_int_distribution<unsigned> delay(0, 3000);
+    for (int round = 0; round < 12; ++round)
+    {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int first = KillWriterDuringItsSaves(
+            [this](int generation) {
+                const std::string name = "G" + std::to_string(generation);
+                Player(name);
+                for (int i = 0; i < 10; ++i)
+                {
+                    world->scores.records[i].score = 100 * generation + i;
+                    std::snprintf(world->scores.records[i].name, sizeof world->scores.records[i].name, "%s",
+                                  name.c_str());
+                }
+                // The lowest row goes, the rest stay: the table written is the generation's own.
+                return world->Scores_Add(100 * generation + 50) == 1 && !log.Contains("Can't create file");
+            },
+            delay(random));
+        ASSERT_GT(first, 0);
+
+        ASSERT_EQ(File().size(), 240u);
+        KVRGameWorld reader;
+        reader.Scores_Load();
+        const int generation = reader.scores.records[9].score / 100;
+        EXPECT_GE(generation, first);
+        std::vector<Row> expected;
+        for (int i = 1; i < 10; ++i)
+            expected.push_back({100 * generation + i, "G" + std::to_string(generation)});
+        expected.insert(expected.begin() + 9, Row{100 * generation + 50, "G" + std::to_string(generation)});
+        std::vector<Row> read;
+        for (const KVRScoreRecord& record : reader.scores.records)
+            read.push_back({record.score, std::string(record.name, strnlen(record.name, sizeof record.name))});
+        ASSERT_EQ(read, expected);
+    }
 }
 
 class ScoresDialog : public Scores

@@ -184,8 +184,10 @@ TEST_F(KVRFieldLevelFile, ADamagedOrForeignFileLeavesTheBoardAsItWas)
 #include "engine/core/GVLog.h"
 #include "engine/serialize/GVFilesManager.h"
 #include "tests/fakes/TempWorkingDirectory.h"
+#include "tests/fakes/WriterChild.h"
 
 #include <filesystem>
+#include <random>
 
 namespace
 {
@@ -232,6 +234,50 @@ TEST_F(KVRFieldLevelFileOnDisk, ASaveWhoseWritesFailReportsItAndKeepsThePrevious
     EXPECT_EQ(dir.ReadFile("Data/Levels/full.lvl"), "previous");
     EXPECT_EQ(KVRField::SaveLevel("full"), 1);
     EXPECT_EQ(dir.ReadFile("Data/Levels/full.lvl").size(), 4u + 2u * 9u + 98u + 800u);
+}
+
+// The level editor's SAVE run again and again in a child, each generation
+// with its own lock setting and patterns; killed at a random moment after the
+// first finished save, the file is one whole generation from the first on.
+TEST_F(KVRFieldLevelFileOnDisk, AKillDuringASaveLeavesTheOldOrTheNewLevel)
+{
+    dir.WriteFile("Data/Levels/keep.txt", "");
+    files.SetSearchPath("Data", false);
+    SetMode(1);
+    KVRField::EditCreateAllCells();
+    ASSERT_EQ(KVRField::SaveLevel("quest_01"), 1);
+    constexpr size_t kQuestBytes = 4 + 4 + 100 * 9 + 800;
+    std::mt19937 random(37);
+    std::uniform_int_distribution<unsigned> delay(0, 3000);
+    for (int round = 0; round < 12; ++round)
+    {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int first = KillWriterDuringItsSaves(
+            [this](int generation) {
+                board->locksSensitivity = generation;
+                for (int k = 0; k < 100; ++k)
+                {
+                    board->layoutPattern[k] = generation;
+                    board->shufflePattern[k] = generation;
+                }
+                return KVRField::SaveLevel("quest_01") == 1;
+            },
+            delay(random));
+        ASSERT_GT(first, 0);
+
+        const std::string text = dir.ReadFile("Data/Levels/quest_01.lvl");
+        ASSERT_EQ(kQuestBytes, text.size());
+        auto int32At = [&text](size_t at) {
+            uint32_t u = 0;
+            for (size_t i = 0; i < 4; ++i)
+                u |= static_cast<uint32_t>(static_cast<uint8_t>(text[at + i])) << (8 * i);
+            return static_cast<int32_t>(u);
+        };
+        const int32_t generation = int32At(4);
+        EXPECT_GE(generation, first);
+        for (size_t at = kQuestBytes - 800; at < kQuestBytes; at += 4)
+            ASSERT_EQ(generation, int32At(at)) << "at byte " << at;
+    }
 }
 
 TEST_F(KVRFieldLevelFileOnDisk, ARejectedLevelIsNamedInTheLog)
