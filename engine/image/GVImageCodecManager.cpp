@@ -4,7 +4,10 @@
 #include "engine/core/GVServices.h"
 #include "engine/image/GVImage.h"
 #include "engine/image/GVImageCodec.h"
+#include "engine/serialize/GVFile.h"
+#include "engine/serialize/GVFilesManager.h"
 
+#include <algorithm>
 #include <cctype>
 
 std::string GetFileExtension(const std::string& name)
@@ -45,16 +48,24 @@ int GVImageCodecManager::RegisterCodec(GVImageCodec* codec)
 GVImage* GVImageCodecManager::LoadImage(const std::string& fileName)
 {
     const std::string extension = ToUpperCase(GetFileExtension(fileName));
+    std::vector<const GVImageCodec*> tried;
     for (GVImageCodec* codec : m_Codecs)
     {
         if (extension == ToUpperCase(codec->GetExtension()))
         {
             if (GVImage* image = codec->LoadImage(fileName))
                 return image;
+            tried.push_back(codec);
         }
     }
+    // Every content test opens the file again: a missing file would be logged
+    // by each of them. A codec already tried would only fail (and log) again.
+    if (!FileIsThere(fileName, tried.empty()))
+        return nullptr;
     for (GVImageCodec* codec : m_Codecs)
     {
+        if (std::find(tried.begin(), tried.end(), codec) != tried.end())
+            continue;
         if (codec->CheckFile(fileName))
         {
             if (GVImage* image = codec->LoadImage(fileName))
@@ -62,4 +73,17 @@ GVImage* GVImageCodecManager::LoadImage(const std::string& fileName)
         }
     }
     return nullptr;
+}
+
+bool GVImageCodecManager::FileIsThere(const std::string& fileName, bool logMissing)
+{
+    // Without a files manager the codecs find their files themselves.
+    GVFilesManager* files = GetFilesManager();
+    if (files == nullptr)
+        return true;
+    if (!logMissing)
+        return files->HasFile(fileName);
+    // Opening logs the missing file, once.
+    SERIALIZE::GVFilePtr file(files->OpenFile(fileName, GV_FILE_READ));
+    return file != nullptr;
 }

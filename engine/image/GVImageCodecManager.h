@@ -10,7 +10,9 @@ class GVImageCodec;
 
 // Turns a file name into a GVImage: the codec whose extension matches the
 // name's (case-insensitively) is tried first, then, in registration order,
-// every codec whose content test accepts the file. The codecs are registered
+// every other codec whose content test accepts the file. Each problem is
+// logged once: a missing file by the files manager, a refused file by the
+// codec that refused it. The codecs are registered
 // once at start-up and not owned. One global instance, reached through
 // GetImageCodecManager().
 class GVImageCodecManager : public GVObject
@@ -25,13 +27,15 @@ public:
     // 1 when appended; 0 with the warning "Image codec %s was already
     // registered." when a codec of the same name (case-sensitive) is listed.
     int RegisterCodec(GVImageCodec* codec);
-    // A new image the caller owns and deletes, or null (the manager itself logs
-    // nothing).
+    // A new image the caller owns and deletes, or null.
     GVImage* LoadImage(const std::string& fileName);
 
     const std::vector<GVImageCodec*>& GetCodecs() const { return m_Codecs; }
 
 private:
+    // Whether the files manager finds the file; logMissing: say so when it does not.
+    static bool FileIsThere(const std::string& fileName, bool logMissing);
+
     std::vector<GVImageCodec*> m_Codecs;
 };
 

@@ -530,6 +530,40 @@ TEST_F(ImageCodecTest, ContentTestsCatchWhatTheExtensionMisses)
     EXPECT_EQ(nullptr, Load("missing.png"));
 }
 
+// Each problem of a picture is one line of the log, whichever codecs the
+// manager asks: a missing file names the file once, a refused file is
+// refused once.
+TEST_F(ImageCodecTest, EachProblemIsLoggedOnce)
+{
+    auto count = [this](const std::string& text) {
+        const std::string page = m_Log.Page();
+        int n = 0;
+        for (size_t at = page.find(text); at != std::string::npos; at = page.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    for (const char* name : {"gone.png", "gone.jpg", "gone.bmp", "gone.tga", "gone.dat", "gone"})
+    {
+        EXPECT_EQ(nullptr, Load(name)) << name;
+        EXPECT_EQ(1, count(std::string("Can't open file ") + name + ".<")) << name;
+    }
+    std::string huge = ReadFixture("png_rgba.png");
+    huge.replace(16, 8, std::string("\x00\x00\x40\x00\x00\x00\x40\x00", 8));
+    Write("huge.png", huge);
+    EXPECT_EQ(nullptr, Load("huge.png"));
+    EXPECT_EQ(1, count("huge.png declares 16384x16384 pixels"));
+    std::string bmp = ReadFixture("bmp24_v3.bmp");
+    bmp.replace(18, 8, std::string("\x00\x40\x00\x00\x01\x10\x00\x00", 8));
+    Write("huge.dat", bmp);
+    EXPECT_EQ(nullptr, Load("huge.dat"));
+    EXPECT_EQ(1, count("Invalid bitmap size 16384x4097. Loading huge.dat failed."));
+
+    // A picture under another format's extension is still found by its content.
+    Write("bitmap.png", ReadFixture("bmp24_v3.bmp"));
+    ASSERT_NE(nullptr, Load("bitmap.png"));
+    EXPECT_EQ(0, count("Can't open file bitmap.png"));
+}
+
 TEST_F(ImageCodecTest, ACodecNameIsRegisteredOnce)
 {
     GVImageCodecBMP another;

@@ -132,6 +132,50 @@ TEST(GVFilesManager, WritesIntoTheDataFolderWhenItExistsElseTheWorkingDirectory)
     EXPECT_EQ("1", dir.ReadFile("Scores.dat"));
 }
 
+TEST(GVFilesManager, HasFileSearchesAsReadingDoesAndLogsNothing)
+{
+    LogCapture log;
+    const TempWorkingDirectory& dir = log.Directory();
+    dir.WriteFile("Data/pack.fake", "");
+    dir.WriteFile("Data/in_data.txt", "");
+    dir.WriteFile("loose.txt", "");
+    FakeArchiveCodec codec("FAKE", ".fake");
+    codec.Members["Data\\pack.fake|gui\\member.jpg"] = "member";
+    GVFilesManager files;
+    files.RegisterArchiveCodec(&codec);
+    files.SetSearchPath("Data", false);
+    const std::string before = log.Page();
+    EXPECT_TRUE(files.HasFile("in_data.txt"));
+    EXPECT_TRUE(files.HasFile("loose.txt"));
+    EXPECT_TRUE(files.HasFile("gui\\member.jpg"));
+    EXPECT_FALSE(files.HasFile("gui\\missing.jpg"));
+    EXPECT_FALSE(files.HasFile("Data")) << "a folder is not a file";
+    EXPECT_EQ(before, log.Page());
+}
+
+// For the files written where the player's folder is, never in the data folder.
+TEST(GVFilesManager, ADiskFileForWritingIsPutInPlaceOnlyByASuccessfulClose)
+{
+    TempWorkingDirectory dir;
+    std::filesystem::create_directories(dir.Path() / "Data/ps");
+    dir.WriteFile("Data/ps/PS_SNOW", "old");
+    dir.WriteFile("Data/Data/ps/PS_SNOW", "decoy");
+    GVFilesManager files;
+    files.SetSearchPath("Data", false);
+    std::unique_ptr<GVFile> file(GVFilesManager::OpenDiskFileForWriting("Data\\ps\\PS_SNOW"));
+    ASSERT_NE(nullptr, file);
+    EXPECT_EQ(1, file->Write("new", 3));
+    EXPECT_EQ("old", dir.ReadFile("Data/ps/PS_SNOW")) << "nothing is in place before the close";
+    EXPECT_EQ(1, file->Close());
+    EXPECT_EQ("new", dir.ReadFile("Data/ps/PS_SNOW"));
+    EXPECT_EQ("decoy", dir.ReadFile("Data/Data/ps/PS_SNOW"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "Data/ps/PS_SNOW.tmp"));
+
+    std::filesystem::create_directories(dir.Path() / "Data/ps/PS_FOLDER");
+    EXPECT_EQ(nullptr, GVFilesManager::OpenDiskFileForWriting("Data\\ps\\PS_FOLDER"));
+    EXPECT_EQ(nullptr, GVFilesManager::OpenDiskFileForWriting("no_folder\\file"));
+}
+
 TEST(GVFilesManager, FindsANameWrittenInAnotherCaseWithBackslashes)
 {
     TempWorkingDirectory dir;
