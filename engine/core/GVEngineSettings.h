@@ -22,4 +22,10 @@ struct GVEngineSettings
     float ZNear = 1.0f;
     float ZFar = 1000.0f;
     int ExclusiveMouse = 0;
+    // The size the window tries, windowed, when it cannot be made as asked
+    // (an options file may hold a size no display takes); 0 for no second try.
+    int DefaultWidth = 0;
+    int DefaultHeight = 0;
+    // Set by the window when it had to take the default size instead.
+    int WindowAtDefault = 0;
 };

@@ -9,9 +9,20 @@
 #include "game/app/KVRGameWorld.h"
 #include "tools/particle_editor/GVParticleEditor.h"
 
+namespace
+{
+// Whether the window is asked for at the size and mode of the options file,
+// not at one the command line gave for this run.
+bool g_WindowFromOptions = false;
+}
+
 void AppConfigure(GVEngineCore*, GVEngineSettings* settings, GVString commandLine)
 {
     g_World = new KVRGameWorld;
+    // The options record still holds its defaults: the window's second try.
+    settings->DefaultWidth = g_World->screenWidth;
+    settings->DefaultHeight = g_World->screenHeight;
+    settings->WindowAtDefault = 0;
     if (!g_World->Options_Load("options.ini"))
         g_World->Options_Save("options.ini");
 
@@ -29,11 +40,33 @@ void AppConfigure(GVEngineCore*, GVEngineSettings* settings, GVString commandLin
     settings->ExclusiveMouse = 1;
 
     KVRApplyCommandLine(commandLine, settings);
+    g_WindowFromOptions = settings->Width == g_World->screenWidth && settings->Height == g_World->screenHeight &&
+                          settings->FullScreen == g_World->fullScreen;
+}
+
+namespace
+{
+// The stored window could not be made and the start went on at the default
+// size: the file gets that size, or every later start would fail the same way
+// first. A size from the command line was never stored and is left alone.
+void StoreTheWindowThatStarted()
+{
+    const GVEngineSettings* settings = GetEngineSettings();
+    if (!g_World || !settings || !settings->WindowAtDefault || !g_WindowFromOptions)
+        return;
+    g_World->screenWidth = settings->DefaultWidth;
+    g_World->screenHeight = settings->DefaultHeight;
+    g_World->fullScreen = 0;
+    if (g_World->Options_Save("options.ini"))
+        GetLog()->Warning("options.ini now holds the window the game started with: %d x %d, windowed.",
+                          settings->DefaultWidth, settings->DefaultHeight);
+}
 }
 
 void AppInit(GVEngineCore*)
 {
     GetLog()->Info("%s", "Kelvara v1.0");
+    StoreTheWindowThatStarted();
     if (g_ParticleEditorMode)
     {
         g_ParticleEditor = new GVParticleEditor;

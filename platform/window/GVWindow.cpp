@@ -32,11 +32,38 @@ void GVWindow::Release()
     m_Window = nullptr;
     if (m_Settings && m_Settings->FullScreen && GetDisplayModes())
         GetDisplayModes()->RestoreDesktopMode();
-    if (m_VideoStarted)
-    {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        m_VideoStarted = false;
-    }
+    StopVideo();
+}
+
+namespace
+{
+// SDL falls back on these when the display cannot be reached (an X server not
+// ready yet): the program would run with no window and no error.
+bool ShowsNothing(const char* driver)
+{
+    return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
+
+// A driver the user named is what they want, also a headless one (tests do so).
+bool UserChoseVideoDriver()
+{
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    return chosen && *chosen;
+}
+
+Uint32 WindowFlags(const GVEngineSettings& settings)
+{
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (settings.RenderClassId == GV_CLASS_RENDER_GL)
+        flags |= SDL_WINDOW_OPENGL;
+    if (!settings.FullScreen)
+        flags |= SDL_WINDOW_RESIZABLE;
+    else if (settings.RenderClassId == GV_CLASS_RENDER_GL)
+        flags |= SDL_WINDOW_BORDERLESS; // OpenGL switches the mode when activated
+    else
+        flags |= SDL_WINDOW_FULLSCREEN; // as a full-screen Direct3D 8 device does
+    return flags;
+}
 }
 
 int GVWindow::Create(const char* const* captionField, GVEngineSettings* settings)
@@ -49,28 +76,48 @@ int GVWindow::Create(const char* const* captionField, GVEngineSettings* settings
         return 0;
     }
     m_VideoStarted = true;
-
-    Uint32 flags = SDL_WINDOW_HIDDEN;
-    if (settings->RenderClassId == GV_CLASS_RENDER_GL)
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (ShowsNothing(driver) && !UserChoseVideoDriver())
     {
-        flags |= SDL_WINDOW_OPENGL;
-        GVSetSDLPixelFormat(*settings);
+        GetLog()->Error("No display could be reached: SDL chose its %s video driver, which shows no window. "
+                        "Set SDL_VIDEODRIVER=%s to run without a display.",
+                        driver, driver);
+        StopVideo();
+        return 0;
     }
-    if (!settings->FullScreen)
-        flags |= SDL_WINDOW_RESIZABLE;
-    else if (settings->RenderClassId == GV_CLASS_RENDER_GL)
-        flags |= SDL_WINDOW_BORDERLESS; // OpenGL switches the mode when activated
-    else
-        flags |= SDL_WINDOW_FULLSCREEN; // as a full-screen Direct3D 8 device does
 
+    if (settings->RenderClassId == GV_CLASS_RENDER_GL)
+        GVSetSDLPixelFormat(*settings);
     const char* caption = captionField && *captionField ? *captionField : "";
-    m_Window = SDL_CreateWindow(caption, 0, 0, settings->Width, settings->Height, flags);
+    m_Window = SDL_CreateWindow(caption, 0, 0, settings->Width, settings->Height, WindowFlags(*settings));
     if (!m_Window)
     {
         GetLog()->Error("CreateWindowEx failed.");
         GetLog()->Message("SDL window: %s", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        m_VideoStarted = false;
+        // A size no display takes would end every start the same way: the
+        // default size, windowed, gives the player a game to mend it from.
+        const bool asDefault = settings->Width == settings->DefaultWidth &&
+                               settings->Height == settings->DefaultHeight && !settings->FullScreen;
+        if (settings->DefaultWidth > 0 && settings->DefaultHeight > 0 && !asDefault)
+        {
+            GetLog()->Warning("The window can't be made at %d x %d%s; trying %d x %d, windowed.", settings->Width,
+                              settings->Height, settings->FullScreen ? ", full screen" : "", settings->DefaultWidth,
+                              settings->DefaultHeight);
+            settings->Width = settings->DefaultWidth;
+            settings->Height = settings->DefaultHeight;
+            settings->FullScreen = 0;
+            m_Window = SDL_CreateWindow(caption, 0, 0, settings->Width, settings->Height, WindowFlags(*settings));
+            if (!m_Window)
+            {
+                GetLog()->Error("CreateWindowEx failed.");
+                GetLog()->Message("SDL window: %s", SDL_GetError());
+            }
+            settings->WindowAtDefault = m_Window ? 1 : 0;
+        }
+    }
+    if (!m_Window)
+    {
+        StopVideo();
         return 0;
     }
     GVSetSDLWindow(m_Window);
@@ -79,6 +126,14 @@ int GVWindow::Create(const char* const* captionField, GVEngineSettings* settings
     // The first size, as a newly created window reports it.
     OnLiveSize();
     return 1;
+}
+
+void GVWindow::StopVideo()
+{
+    if (!m_VideoStarted)
+        return;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    m_VideoStarted = false;
 }
 
 void GVWindow::Run()

@@ -27,6 +27,9 @@ public:
     // Caption from the field, size and full-screen flag from the settings, which
     // the window then keeps equal to the live client size. The window is made
     // hidden at the screen's top-left corner; with OpenGL it can take a GL context.
+    // A size that cannot be made is tried once more at the settings' default
+    // size, windowed (WindowAtDefault tells). Fails when SDL, unasked, took a
+    // video driver that shows nothing.
     int Create(const char* const* captionField, GVEngineSettings* settings) override;
     void Run() override;
     void Quit() override;
@@ -50,6 +53,7 @@ private:
     void OnLiveSize();
     void Activate();
     void Deactivate(bool minimise);
+    void StopVideo();
 
     int m_Active = 0;
     int m_Quit = 0;

@@ -89,3 +89,72 @@ TEST(KelvaraStart, KeysLeadFromTheLogoThroughTheLoadToTheMainMenu)
         EXPECT_EQ(page.find(text), std::string::npos) << text;
     delete GetLog();
 }
+
+namespace
+{
+void QuitAfterFrames(int* frames, int count)
+{
+    if (++*frames == count)
+    {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+}
+
+int CountIn(const std::string& page, const std::string& text)
+{
+    int n = 0;
+    for (size_t at = page.find(text); at != std::string::npos; at = page.find(text, at + 1))
+        ++n;
+    return n;
+}
+}
+
+// An options file holding a window no display takes used to end every start
+// with an error; the game now starts at the default size and stores it.
+TEST(KelvaraStart, AnImpossibleStoredWindowStartsAtTheDefaultAndIsMendedInTheFile)
+{
+    TempWorkingDirectory dir;
+    if (!LinkGameData(KELVARA_DATA_DIR, dir.Path()))
+        GTEST_SKIP() << "no generated data in " << KELVARA_DATA_DIR;
+    dir.WriteFile("options.ini", "MUSIC VOLUME : 30\nSOUND VOLUME : 40\nWIDTH : 100000\nHEIGHT : 768\nBPP : 32\n"
+                                 "RENDER : DX8\nFULLSCREEN : 1\n");
+    GVScopedServices scope;
+    SDLQuitWatchdog watchdog(30000);
+    int frames = 0;
+    const int result = RunKelvara("", [&frames] { QuitAfterFrames(&frames, 3); });
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(watchdog.Fired());
+    EXPECT_GE(frames, 3);
+    EXPECT_EQ(dir.ReadFile("options.ini"), "MUSIC VOLUME : 30\nSOUND VOLUME : 40\nWIDTH : 1024\nHEIGHT : 768\n"
+                                           "BPP : 32\nRENDER : DX8\nFULLSCREEN : 0\n");
+    const std::string page = dir.ReadFile("syslog.html");
+    EXPECT_EQ(CountIn(page, "CreateWindowEx failed."), 1);
+    EXPECT_EQ(CountIn(page, "The window can't be made at 100000 x 768, full screen; trying 1024 x 768, windowed."), 1);
+    delete GetLog();
+}
+
+// Started while the display cannot be reached, SDL takes a driver that shows
+// nothing; the start ends with an error instead of running unseen.
+TEST(KelvaraStart, ADriverThatShowsNothingEndsTheStartWithOne)
+{
+    TempWorkingDirectory dir;
+    if (!LinkGameData(KELVARA_DATA_DIR, dir.Path()))
+        GTEST_SKIP() << "no generated data in " << KELVARA_DATA_DIR;
+    GVScopedServices scope;
+    const std::string user = SDL_getenv("SDL_VIDEODRIVER") ? SDL_getenv("SDL_VIDEODRIVER") : "";
+    unsetenv("SDL_VIDEODRIVER");
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    int updates = 0;
+    const int result = RunKelvara("", [&updates] { ++updates; });
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (!user.empty())
+        setenv("SDL_VIDEODRIVER", user.c_str(), 1);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(updates, 0);
+    const std::string page = dir.ReadFile("syslog.html");
+    EXPECT_EQ(CountIn(page, "No display could be reached: SDL chose its offscreen video driver"), 1);
+    EXPECT_EQ(page.find("engine started"), std::string::npos);
+    delete GetLog();
+}

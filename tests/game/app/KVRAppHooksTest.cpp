@@ -102,6 +102,59 @@ TEST(KVRAppHooks, GameModeStartsDrawsAndShutsTheWorldDown)
     EXPECT_EQ(g_World, nullptr);
 }
 
+// The window could not be made as asked and started at the default size: the
+// file takes that size only when the size came from it (and the rest of the
+// file stays as it was).
+TEST(KVRAppHooks, AStartAtTheDefaultWindowStoresItOnlyWhenTheFileAskedForTheFailedOne)
+{
+    const std::string stored = "MUSIC VOLUME : 5\nSOUND VOLUME : 6\nWIDTH : 100000\nHEIGHT : 1024\n"
+                               "BPP : 16\nRENDER : OGL\nFULLSCREEN : 1\n";
+    const std::string good = "MUSIC VOLUME : 5\nSOUND VOLUME : 6\nWIDTH : 1280\nHEIGHT : 1024\n"
+                             "BPP : 16\nRENDER : OGL\nFULLSCREEN : 1\n";
+    const std::string mended = "MUSIC VOLUME : 5\nSOUND VOLUME : 6\nWIDTH : 1024\nHEIGHT : 768\n"
+                               "BPP : 16\nRENDER : OGL\nFULLSCREEN : 0\n";
+    const struct
+    {
+        const char* name;
+        std::string file;
+        const char* commandLine;
+        int atDefault;
+        std::string after;
+    } cases[] = {
+        {"the stored size failed", stored, "", 1, mended},
+        {"the command line's size failed", good, "-width 100000", 1, good},
+        {"the stored size was made", good, "", 0, good},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        HookFlags flags;
+        RecordingRenderSystem render;
+        GVServices().RenderSystem = &render;
+        GVEngineSettings settings;
+        GVServices().EngineSettings = &settings;
+        log.Directory().WriteFile("options.ini", c.file);
+        AppConfigure(nullptr, &settings, c.commandLine);
+        EXPECT_EQ(settings.DefaultWidth, 1024);
+        EXPECT_EQ(settings.DefaultHeight, 768);
+        // What the window does when the asked size cannot be made.
+        settings.WindowAtDefault = c.atDefault;
+        if (c.atDefault)
+        {
+            settings.Width = 1024;
+            settings.Height = 768;
+            settings.FullScreen = 0;
+        }
+        EXPECT_EQ(log.Directory().ReadFile("options.ini"), c.file) << "nothing is written before the start";
+        AppInit(nullptr);
+        EXPECT_EQ(log.Directory().ReadFile("options.ini"), c.after);
+        EXPECT_EQ(c.after == mended, log.Contains("options.ini now holds the window the game started with: "
+                                                  "1024 x 768, windowed."));
+        AppShutdown();
+    }
+}
+
 class KVRAppHooksEditor : public PsEditorTest
 {
 };

@@ -12,6 +12,7 @@
 #include "tests/fakes/RecordingRenderSystem.h"
 #include "tests/fakes/FakeClock.h"
 #include "tests/fakes/FakeGameWorld.h"
+#include "tests/fakes/LogCapture.h"
 #include "tests/fakes/TempWorkingDirectory.h"
 
 #include <SDL.h>
@@ -316,4 +317,132 @@ TEST_F(GVWindowTest, AFailedStartLogsItsStepAndCreatesNothing)
     EXPECT_EQ(0, created);
     EXPECT_EQ(nullptr, GVGetSDLWindow());
     EXPECT_NE(std::string::npos, dir.ReadFile("syslog.html").find("RegisterClassEx failed."));
+}
+
+namespace
+{
+int CountIn(const std::string& page, const std::string& text)
+{
+    int n = 0;
+    for (size_t at = page.find(text); at != std::string::npos; at = page.find(text, at + 1))
+        ++n;
+    return n;
+}
+
+// SDL_VIDEODRIVER as the user left it, restored when the test ends; the
+// driver SDL takes is given as a hint, as SDL's own fallback would choose it.
+class VideoDriverChoice
+{
+public:
+    VideoDriverChoice()
+    {
+        if (const char* value = SDL_getenv("SDL_VIDEODRIVER"))
+            m_Saved = value;
+    }
+    ~VideoDriverChoice()
+    {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (m_Saved.empty())
+            unsetenv("SDL_VIDEODRIVER");
+        else
+            setenv("SDL_VIDEODRIVER", m_Saved.c_str(), 1);
+    }
+    void Set(const char* userChoice, const char* sdlChoice)
+    {
+        if (userChoice)
+            setenv("SDL_VIDEODRIVER", userChoice, 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, sdlChoice, SDL_HINT_OVERRIDE);
+    }
+
+private:
+    std::string m_Saved;
+};
+}
+
+// Under a virtual display whose server was not ready, SDL took a driver that
+// shows nothing and the program ran with no window and no error.
+TEST_F(GVWindowTest, AHeadlessDriverTheUserDidNotAskForEndsTheStart)
+{
+    const struct
+    {
+        const char* user;
+        const char* sdl;
+        int created;
+    } cases[] = {
+        {nullptr, "dummy", 0},
+        {"", "dummy", 0},
+        {nullptr, "offscreen", 0},
+        {"dummy", "dummy", 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.user ? c.user : "(unset)") + " / " + c.sdl);
+        LogCapture log;
+        VideoDriverChoice choice;
+        choice.Set(c.user, c.sdl);
+        EXPECT_EQ(c.created, m_Window.Create(&m_Settings.Caption, &m_Settings));
+        const std::string refusal = std::string("Error: No display could be reached: SDL chose its ") + c.sdl +
+                                    " video driver, which shows no window. Set SDL_VIDEODRIVER=" + c.sdl +
+                                    " to run without a display.";
+        EXPECT_EQ(c.created ? 0 : 1, CountIn(log.Page(), refusal));
+        EXPECT_EQ(c.created == 1, m_Window.GetHandle() != nullptr);
+        m_Window.Release();
+    }
+}
+
+// An options file may hold a size no display takes; the start must not fail
+// for good because of it.
+TEST_F(GVWindowTest, AWindowThatCannotBeMadeIsTriedOnceAtTheDefaultSizeWindowed)
+{
+    const struct
+    {
+        const char* name;
+        int width, height, fullScreen, defaultWidth, defaultHeight;
+        int created, atDefault, failures, retries;
+    } cases[] = {
+        {"too wide, full screen", 100000, 768, 1, 1024, 768, 1, 1, 1, 1},
+        {"too high", 640, 20000, 0, 800, 600, 1, 1, 1, 1},
+        {"no default to try", 100000, 768, 0, 0, 0, 0, 0, 1, 0},
+        {"the default fails too", 100000, 768, 0, 20000, 768, 0, 0, 2, 1},
+        {"the default itself fails", 20000, 768, 0, 20000, 768, 0, 0, 1, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        m_Settings.Width = c.width;
+        m_Settings.Height = c.height;
+        m_Settings.FullScreen = c.fullScreen;
+        m_Settings.DefaultWidth = c.defaultWidth;
+        m_Settings.DefaultHeight = c.defaultHeight;
+        m_Settings.WindowAtDefault = 0;
+        EXPECT_EQ(c.created, m_Window.Create(&m_Settings.Caption, &m_Settings));
+        EXPECT_EQ(c.atDefault, m_Settings.WindowAtDefault);
+        const std::string page = log.Page();
+        EXPECT_EQ(c.failures, CountIn(page, "Error: CreateWindowEx failed."));
+        EXPECT_EQ(c.retries, CountIn(page, "Warning: The window can't be made at "));
+        if (c.created)
+        {
+            EXPECT_EQ(1, CountIn(page, "The window can't be made at " + std::to_string(c.width) + " x " +
+                                           std::to_string(c.height) + (c.fullScreen ? ", full screen" : "") +
+                                           "; trying " + std::to_string(c.defaultWidth) + " x " +
+                                           std::to_string(c.defaultHeight) + ", windowed."));
+            int width = 0;
+            int height = 0;
+            SDL_GetWindowSize(m_Window.GetHandle(), &width, &height);
+            EXPECT_EQ(c.defaultWidth, width);
+            EXPECT_EQ(c.defaultHeight, height);
+            EXPECT_EQ(c.defaultWidth, m_Settings.Width);
+            EXPECT_EQ(c.defaultHeight, m_Settings.Height);
+            EXPECT_EQ(0, m_Settings.FullScreen);
+            EXPECT_EQ(0u, SDL_GetWindowFlags(m_Window.GetHandle()) & SDL_WINDOW_FULLSCREEN);
+        }
+        else
+        {
+            EXPECT_EQ(nullptr, m_Window.GetHandle());
+        }
+        m_Window.Release();
+    }
 }
