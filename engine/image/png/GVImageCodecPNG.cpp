@@ -39,6 +39,22 @@ void WarningCallback(png_structp, png_const_charp)
 {
 }
 
+// libpng's own buffers (a row, the inflate window, a text or profile chunk)
+// stay far below this. A text chunk declaring a gigabyte is read into memory
+// at that length even after libpng has warned that it is too large; refused
+// here, the chunk is skipped.
+constexpr png_alloc_size_t kLargestLibpngBuffer = 16u << 20;
+
+png_voidp Allocate(png_structp, png_alloc_size_t size)
+{
+    return size > kLargestLibpngBuffer ? nullptr : std::malloc(size);
+}
+
+void Free(png_structp, png_voidp block)
+{
+    std::free(block);
+}
+
 // Runs libpng over the file into state; false when libpng raised an error.
 // Nothing here may need destruction: an error jumps straight back to setjmp.
 bool ReadInto(PngDecode* state, SERIALIZE::GVFile* file)
@@ -131,7 +147,8 @@ GVImage* GVImageCodecPNG::Decode(SERIALIZE::GVFile& file, const std::string& fil
     file.Seek(GV_SEEK_SET, 8);
 
     PngDecode state;
-    state.Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ErrorCallback, WarningCallback);
+    state.Png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, ErrorCallback, WarningCallback, nullptr,
+                                         Allocate, Free);
     if (state.Png == nullptr)
         return nullptr;
     state.Info = png_create_info_struct(state.Png);
