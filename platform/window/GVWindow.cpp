@@ -16,6 +16,10 @@
 
 GVObject* GVCreateWindow() { return new GVWindow(); }
 
+unsigned GVWindow::s_DisplayWaitMs = 2000;
+
+void GVWindow::SetDisplayWait(unsigned milliseconds) { s_DisplayWaitMs = milliseconds; }
+
 GVWindow::GVWindow() = default;
 
 GVWindow::~GVWindow() { GVWindow::Release(); }
@@ -37,6 +41,8 @@ void GVWindow::Release()
 
 namespace
 {
+constexpr unsigned kDisplayPollMs = 100;
+
 // SDL falls back on these when the display cannot be reached (an X server not
 // ready yet): the program would run with no window and no error.
 bool ShowsNothing(const char* driver)
@@ -77,6 +83,27 @@ int GVWindow::Create(const char* const* captionField, GVEngineSettings* settings
     }
     m_VideoStarted = true;
     const char* driver = SDL_GetCurrentVideoDriver();
+    // The display may only be coming up (a virtual server just started): it
+    // is asked again for a moment before the start gives up.
+    if (ShowsNothing(driver) && !UserChoseVideoDriver() && s_DisplayWaitMs > 0)
+        GetLog()->Message("SDL video: the display does not answer yet (SDL chose its %s driver); waiting up to %u ms "
+                          "for it.",
+                          driver, s_DisplayWaitMs);
+    for (unsigned waited = 0; waited < s_DisplayWaitMs && ShowsNothing(driver) && !UserChoseVideoDriver();
+         waited += kDisplayPollMs)
+    {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_VideoStarted = false;
+        SDL_Delay(kDisplayPollMs);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        {
+            GetLog()->Error("RegisterClassEx failed.");
+            GetLog()->Message("SDL video: %s", SDL_GetError());
+            return 0;
+        }
+        m_VideoStarted = true;
+        driver = SDL_GetCurrentVideoDriver();
+    }
     if (ShowsNothing(driver) && !UserChoseVideoDriver())
     {
         GetLog()->Error("No display could be reached: SDL chose its %s video driver, which shows no window. "

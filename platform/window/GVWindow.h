@@ -28,8 +28,8 @@ public:
     // the window then keeps equal to the live client size. The window is made
     // hidden at the screen's top-left corner; with OpenGL it can take a GL context.
     // A size that cannot be made is tried once more at the settings' default
-    // size, windowed (WindowAtDefault tells). Fails when SDL, unasked, took a
-    // video driver that shows nothing.
+    // size, windowed (WindowAtDefault tells). Fails when SDL, unasked, takes a
+    // video driver that shows nothing and still does after the display wait.
     int Create(const char* const* captionField, GVEngineSettings* settings) override;
     void Run() override;
     void Quit() override;
@@ -42,6 +42,10 @@ public:
 
     SDL_Window* GetHandle() const { return m_Window; }
     int IsQuitting() const { return m_Quit; }
+
+    // How long Create waits for a display that does not answer yet (2 s
+    // unless a test shortens it).
+    static void SetDisplayWait(unsigned milliseconds);
 
     // The window procedure: one event as the loop takes it.
     void HandleEvent(const SDL_Event& event);
@@ -64,4 +68,6 @@ private:
     // not pause or resume twice.
     bool m_Focused = false;
     bool m_VideoStarted = false;
+
+    static unsigned s_DisplayWaitMs;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/GVLog.h"
 #include "engine/core/GVServices.h"
 #include "game/app/KVRGameWorld.h"
+#include "platform/window/GVWindow.h"
 #include "tests/apps/kelvara/KelvaraRun.h"
 #include "tests/fakes/GameDataLinks.h"
 #include "tests/fakes/SDLQuitWatchdog.h"
@@ -146,8 +147,10 @@ TEST(KelvaraStart, ADriverThatShowsNothingEndsTheStartWithOne)
     const std::string user = SDL_getenv("SDL_VIDEODRIVER") ? SDL_getenv("SDL_VIDEODRIVER") : "";
     unsetenv("SDL_VIDEODRIVER");
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    GVWindow::SetDisplayWait(100);
     int updates = 0;
     const int result = RunKelvara("", [&updates] { ++updates; });
+    GVWindow::SetDisplayWait(2000);
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (!user.empty())
         setenv("SDL_VIDEODRIVER", user.c_str(), 1);

@@ -376,6 +376,8 @@ TEST_F(GVWindowTest, AHeadlessDriverTheUserDidNotAskForEndsTheStart)
         {nullptr, "offscreen", 0},
         {"dummy", "dummy", 1},
     };
+    // The display is asked twice more before the start gives up.
+    GVWindow::SetDisplayWait(200);
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::string(c.user ? c.user : "(unset)") + " / " + c.sdl);
@@ -383,6 +385,8 @@ TEST_F(GVWindowTest, AHeadlessDriverTheUserDidNotAskForEndsTheStart)
         VideoDriverChoice choice;
         choice.Set(c.user, c.sdl);
         EXPECT_EQ(c.created, m_Window.Create(&m_Settings.Caption, &m_Settings));
+        EXPECT_EQ(c.created ? 0 : 1, CountIn(log.Page(), std::string("the display does not answer yet (SDL chose its ") +
+                                                              c.sdl + " driver); waiting up to 200 ms for it."));
         const std::string refusal = std::string("Error: No display could be reached: SDL chose its ") + c.sdl +
                                     " video driver, which shows no window. Set SDL_VIDEODRIVER=" + c.sdl +
                                     " to run without a display.";
@@ -390,6 +394,7 @@ TEST_F(GVWindowTest, AHeadlessDriverTheUserDidNotAskForEndsTheStart)
         EXPECT_EQ(c.created == 1, m_Window.GetHandle() != nullptr);
         m_Window.Release();
     }
+    GVWindow::SetDisplayWait(2000);
 }
 
 // An options file may hold a size no display takes; the start must not fail
