@@ -13,6 +13,7 @@
 namespace
 {
 std::function<void()> g_OnUpdate;
+std::function<void()> g_OnFrame;
 
 void Look()
 {
@@ -42,6 +43,8 @@ public:
     void Update() override
     {
         m_Input.Update();
+        if (g_OnFrame)
+            g_OnFrame();
         Look();
     }
     void OnSDLEvent(const SDL_Event& event) override
@@ -66,9 +69,10 @@ GVObject* CreateWatchedInput()
 }
 }
 
-int RunKelvara(const std::string& commandLine, std::function<void()> onUpdate)
+int RunKelvara(const std::string& commandLine, std::function<void()> onUpdate, std::function<void()> onFrame)
 {
     g_OnUpdate = std::move(onUpdate);
+    g_OnFrame = std::move(onFrame);
     int result = 0;
     {
         KelvaraServices services;
@@ -80,5 +84,6 @@ int RunKelvara(const std::string& commandLine, std::function<void()> onUpdate)
         result = WinMain(startup);
     }
     g_OnUpdate = nullptr;
+    g_OnFrame = nullptr;
     return result;
 }

@@ -11,6 +11,9 @@
 // a frame on a screen that polls the input) and after every keyboard or mouse
 // event the loop hands to it, on the loop's thread, so a caller can look at
 // the game world between frames, push SDL events or end the run with SDL_QUIT.
+// onFrame, when given, runs once a frame, in the input's update before
+// onUpdate, after the frame's events were taken from the devices.
 // Returns the entry point's result. The log page stays open (the program never
 // closes it); the caller deletes GetLog() when done.
-int RunKelvara(const std::string& commandLine, std::function<void()> onUpdate);
+int RunKelvara(const std::string& commandLine, std::function<void()> onUpdate,
+               std::function<void()> onFrame = {});

@@ -1,0 +1,473 @@
+// The real program played end to end, as a player plays it: an empty folder
+// with the generated data, SDL's dummy drivers, the software device, and a
+// player who only presses keys and moves and clicks the mouse (SDL events in
+// the window's queue) and looks at the screen (the windows shown, the pixels
+// of the last frame) and at the files the game writes. Each test is one
+// sitting: the first start with a new player, one mode played, the way out
+// through QUIT and YES.
+#include "engine/core/GVLog.h"
+#include "engine/core/GVServices.h"
+#include "engine/gui/GVGUIManager.h"
+#include "engine/gui/GVGUISlider.h"
+#include "engine/gui/GVGUIWindow.h"
+#include "game/app/KVRGameWorld.h"
+#include "game/board/KVRField.h"
+#include "game/board/KVRFieldItem.h"
+#include "game/board/KVRFieldMove.h"
+#include "game/app/KVRProfilesFile.h"
+#include "game/controls/KVRButtonLogicSmall.h"
+#include "game/controls/KVRButtonLogicTri.h"
+#include "engine/serialize/GVFile.h"
+#include "tests/apps/kelvara/KelvaraPlayer.h"
+#include "tests/fakes/GameDataLinks.h"
+#include "tests/fakes/TempWorkingDirectory.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+GVGUIWindow* Window(const std::string& id)
+{
+    GVGUIManager* gui = GetGUIManager();
+    return gui ? gui->GetWindow(id) : nullptr;
+}
+
+std::string Caption(const std::string& id)
+{
+    GVGUIWindow* window = Window(id);
+    return window ? std::string(window->GetCaption().c_str()) : std::string();
+}
+
+bool Enabled(const std::string& id)
+{
+    GVGUIWindow* window = Window(id);
+    return window && window->IsEnabled();
+}
+
+// Pixels of a strong yellow, the colour of greetings and new high scores.
+bool Yellow(uint32_t rgb)
+{
+    const int r = static_cast<int>(rgb >> 16), g = static_cast<int>((rgb >> 8) & 255), b = static_cast<int>(rgb & 255);
+    return r > 200 && g > 200 && b < 90;
+}
+
+// The lines of a text file, without their line ends.
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char c : text)
+    {
+        if (c == '\n')
+        {
+            lines.push_back(line);
+            line.clear();
+        }
+        else if (c != '\r')
+            line += c;
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+int32_t Int32At(const std::string& bytes, size_t at)
+{
+    int32_t value = 0;
+    if (at + 4 <= bytes.size())
+        std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
+// The profiles file as the game reads it back.
+std::vector<KVRProfile> ReadProfiles(const std::string& bytes, int32_t& current)
+{
+    std::vector<KVRProfile> profiles;
+    current = -1;
+    SERIALIZE::GVFile file;
+    auto* image = static_cast<unsigned char*>(std::malloc(bytes.size() + 1));
+    std::memcpy(image, bytes.data(), bytes.size());
+    file.AttachImage(image, static_cast<int>(bytes.size()));
+    KVRReadProfiles(file, "profiles.dat", profiles, current);
+    return profiles;
+}
+
+KVRField& Board()
+{
+    return *g_World->field;
+}
+
+KVRProfile& CurrentProfile()
+{
+    return g_World->profiles[static_cast<size_t>(g_World->currentProfile)];
+}
+
+GVPoint CellCentre(int x, int y)
+{
+    const KVRField& board = Board();
+    return GVPoint{board.originX + x * board.cellWidth + board.cellWidth / 2,
+                   board.originY + y * board.cellHeight + board.cellHeight / 2};
+}
+
+// The board has come to rest: nothing enters, leaves, slides or falls.
+bool BoardAtRest()
+{
+    const KVRField& board = Board();
+    if (board.entering || board.leaving || board.dragActive || board.moving)
+        return false;
+    for (const KVRFieldItem* item : board.grid)
+        if (item && item->state != 0)
+            return false;
+    return true;
+}
+
+// One drag of a row or column run: the crystal on the start cell is carried
+// to the target cell, the run turning round with it.
+struct Shift
+{
+    int fromX, fromY, toX, toY;
+};
+
+// The crystals as the player sees them, cell by cell (-1 for a cell without a
+// crystal, -2 where the board has no cell).
+using Crystals = std::array<int, 100>;
+
+Crystals CrystalsOnBoard()
+{
+    Crystals crystals;
+    for (int k = 0; k < 100; ++k)
+        crystals[static_cast<size_t>(k)] = Board().grid[k] ? Board().grid[k]->type : -2;
+    return crystals;
+}
+
+// The player's own reckoning of a Logic puzzle: every unbroken run of cells
+// in a row or a column turns round by 1 to its length - 1 places; the
+// shortest list of turns (depth first, deepening up to three) that makes the
+// crystals match the target picture.
+class LogicSolver
+{
+public:
+    LogicSolver(const Crystals& start, const Crystals& target) : m_Start(start), m_Target(target)
+    {
+        for (int horizontal = 0; horizontal < 2; ++horizontal)
+            for (int line = 0; line < 10; ++line)
+            {
+                int first = -1;
+                for (int i = 0; i <= 10; ++i)
+                {
+                    const bool present = i < 10 && start[Index(horizontal, line, i)] != -2;
+                    if (present && first < 0)
+                        first = i;
+                    if (!present && first >= 0)
+                    {
+                        if (i - first >= 2)
+                            m_Runs.push_back(Run{horizontal != 0, line, first, i - first});
+                        first = -1;
+                    }
+                }
+            }
+    }
+
+    bool Solve(int maxDepth, std::vector<Shift>& shifts)
+    {
+        for (int depth = 0; depth <= maxDepth; ++depth)
+        {
+            shifts.clear();
+            if (Search(m_Start, depth, shifts))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    struct Run
+    {
+        bool horizontal;
+        int line, first, length;
+    };
+
+    // The grid index of place i along a row (x = i, y = line) or a column
+    // (x = line, y = i); y counts from the bottom row.
+    static size_t Index(int horizontal, int line, int i)
+    {
+        const int x = horizontal ? i : line;
+        const int y = horizontal ? line : i;
+        return static_cast<size_t>(KVRField::GridIndex(x, y));
+    }
+
+    static Crystals Turn(const Crystals& from, const Run& run, int by)
+    {
+        Crystals to = from;
+        for (int i = 0; i < run.length; ++i)
+            to[Index(run.horizontal, run.line, run.first + (i + by) % run.length)] =
+                from[Index(run.horizontal, run.line, run.first + i)];
+        return to;
+    }
+
+    bool Matches(const Crystals& crystals) const
+    {
+        for (size_t k = 0; k < 100; ++k)
+            if (crystals[k] != -2 && crystals[k] != m_Target[k])
+                return false;
+        return true;
+    }
+
+    bool Search(const Crystals& crystals, int depth, std::vector<Shift>& shifts)
+    {
+        if (depth == 0)
+            return Matches(crystals);
+        for (const Run& run : m_Runs)
+            for (int by = 1; by < run.length; ++by)
+            {
+                const int x = run.horizontal ? run.first : run.line;
+                const int y = run.horizontal ? run.line : run.first;
+                shifts.push_back(Shift{x, y, run.horizontal ? x + by : x, run.horizontal ? y : y + by});
+                if (Search(Turn(crystals, run, by), depth - 1, shifts))
+                    return true;
+                shifts.pop_back();
+            }
+        return false;
+    }
+
+    Crystals m_Start;
+    Crystals m_Target;
+    std::vector<Run> m_Runs;
+};
+
+// Solves the Logic puzzle on the board with the mouse.
+void SolveLogicPuzzle(KelvaraPlayer& player)
+{
+    ASSERT_TRUE(player.WaitUntil(BoardAtRest, 5.0f));
+    Crystals target;
+    for (size_t k = 0; k < 100; ++k)
+        target[k] = Board().layoutPattern[k];
+    std::vector<Shift> shifts;
+    ASSERT_TRUE(LogicSolver(CrystalsOnBoard(), target).Solve(3, shifts)) << "puzzle " << Board().levelIndex;
+    ASSERT_FALSE(shifts.empty()) << "a puzzle starts unsolved";
+    for (const Shift& shift : shifts)
+    {
+        ASSERT_TRUE(player.Drag(CellCentre(shift.fromX, shift.fromY), CellCentre(shift.toX, shift.toY)));
+        ASSERT_TRUE(player.WaitUntil(BoardAtRest, 5.0f));
+    }
+}
+
+// The first start of a player: past the logo and the load with a key each,
+// the name typed into the new-profile dialog and Enter; the main menu greets
+// the player in yellow.
+void StartAsNewPlayer(KelvaraPlayer& player, const std::string& name)
+{
+    ASSERT_TRUE(player.WaitUntil([] { return g_World && g_World->logoTime > 0.6f; }, 5.0f));
+    ASSERT_TRUE(player.Key(SDL_SCANCODE_SPACE));
+    ASSERT_TRUE(player.WaitUntil([] { return g_World->loaded == 1; }, 10.0f)) << "the load finished";
+    ASSERT_TRUE(player.Key(SDL_SCANCODE_SPACE));
+    ASSERT_TRUE(player.WaitUntil([] { return KelvaraPlayer::Shows("DLG_PROFILE_NEW"); }, 5.0f))
+        << "a first start asks for a name";
+    EXPECT_FALSE(KelvaraPlayer::Shows("DLG_MAINMENU"));
+    ASSERT_TRUE(player.Type(name));
+    ASSERT_TRUE(player.Key(SDL_SCANCODE_RETURN));
+    ASSERT_TRUE(player.WaitUntil([] { return KelvaraPlayer::Shows("DLG_MAINMENU"); }, 5.0f));
+    EXPECT_FALSE(KelvaraPlayer::Shows("DLG_PROFILE_NEW"));
+    ASSERT_TRUE(player.Frames(3));
+    // "Welcome, NAME!" stands centred 600 design units up.
+    const GVPoint size = KelvaraPlayer::WindowSize();
+    const int greetingY = size.y * 600 / 768;
+    EXPECT_GT(KelvaraPlayer::CountPixels(GVPoint{size.x / 4, greetingY}, GVPoint{size.x / 2, size.y * 32 / 768}, Yellow),
+              200)
+        << "the greeting in yellow";
+}
+
+// QUIT, then YES: the program ends by itself.
+void QuitWithYes(KelvaraPlayer& player)
+{
+    ASSERT_TRUE(player.Click("DLG_MAINMENU_BTN_QUIT"));
+    ASSERT_TRUE(player.WaitUntil([] { return KelvaraPlayer::Shows("DLG_QUIT"); }, 2.0f));
+    ASSERT_TRUE(player.Click("DLG_QUIT_BTN_YES"));
+    EXPECT_TRUE(player.WaitForEnd(2.0f)) << "YES ends the program";
+}
+
+class KelvaraPlay : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!LinkGameData(KELVARA_DATA_DIR, dir.Path()))
+            GTEST_SKIP() << "no generated data in " << KELVARA_DATA_DIR;
+    }
+
+    // One sitting: the program's exit code is 0 and it ended by itself.
+    void Sit(const std::string& commandLine, const KelvaraPlayer::Script& script)
+    {
+        const int result = player.Play(commandLine, script);
+        EXPECT_EQ(result, 0);
+        EXPECT_FALSE(player.ClosedByPlayer()) << "the program did not end by QUIT and YES";
+        // The log page stays open for the program's whole life; each run makes its own.
+        delete GetLog();
+        GVServices().Log = nullptr;
+    }
+
+    TempWorkingDirectory dir;
+    GVScopedServices scope;
+    KelvaraPlayer player;
+};
+}
+
+TEST_F(KelvaraPlay, FirstStartHelpPagesAndOptionsKeptForTheNextStart)
+{
+    int musicChosen = -1;
+    Sit("", [&](KelvaraPlayer& p) {
+        ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer(p, "Liv"));
+
+        // HELP: the Logic page; NEXT and PREV walk Logic, Quest, Relax.
+        ASSERT_TRUE(p.Click("DLG_MAINMENU_BTN_HELP"));
+        ASSERT_TRUE(p.WaitUntil([] { return KelvaraPlayer::Shows("DLG_HELP"); }, 2.0f));
+        EXPECT_EQ(Caption("DLG_HELP"), "HELP LOGIC");
+        EXPECT_EQ(Caption("DLG_HELP_TITLE_LOGIC"), "LOGIC MODE HELP");
+        EXPECT_FALSE(Enabled("DLG_HELP_BTN_PREV"));
+        EXPECT_TRUE(Enabled("DLG_HELP_BTN_NEXT"));
+        ASSERT_TRUE(p.Click("DLG_HELP_BTN_NEXT"));
+        EXPECT_EQ(Caption("DLG_HELP"), "HELP QUEST");
+        EXPECT_TRUE(KelvaraPlayer::Shows("DLG_HELP_QUEST_ICECUBE"));
+        EXPECT_TRUE(Enabled("DLG_HELP_BTN_PREV"));
+        ASSERT_TRUE(p.Click("DLG_HELP_BTN_NEXT"));
+        EXPECT_EQ(Caption("DLG_HELP"), "HELP RELAX");
+        EXPECT_FALSE(Enabled("DLG_HELP_BTN_NEXT"));
+        ASSERT_TRUE(p.Click("DLG_HELP_BTN_PREV"));
+        EXPECT_EQ(Caption("DLG_HELP"), "HELP QUEST");
+        ASSERT_TRUE(p.Click("DLG_HELP_BTN_OK"));
+        ASSERT_TRUE(p.Frames(2));
+        EXPECT_FALSE(KelvaraPlayer::Shows("DLG_HELP"));
+        EXPECT_TRUE(KelvaraPlayer::Shows("DLG_MAINMENU"));
+
+        // OPTIONS: the music bar taken to a quarter, then APPLY.
+        ASSERT_TRUE(p.Click("DLG_MAINMENU_BTN_OPTIONS"));
+        ASSERT_TRUE(p.WaitUntil([] { return KelvaraPlayer::Shows("DLG_OPTIONS_TRACK_MUSIC"); }, 2.0f));
+        GVGUIWindow* bar = Window("DLG_OPTIONS_TRACK_MUSIC");
+        const GVPoint at = bar->GetScreenPos(nullptr);
+        ASSERT_TRUE(p.ClickAt(GVPoint{at.x + bar->Width() / 4, at.y + bar->Height() / 2}));
+        musicChosen = static_cast<int>(static_cast<GVGUISlider*>(Window("DLG_OPTIONS_TRACK_MUSIC"))->GetValue());
+        EXPECT_GT(musicChosen, 10);
+        EXPECT_LT(musicChosen, 40);
+        ASSERT_TRUE(p.Click("DLG_OPTIONS_BTN_OK"));
+        ASSERT_TRUE(p.Frames(2));
+        EXPECT_FALSE(KelvaraPlayer::Shows("DLG_OPTIONS"));
+        EXPECT_FALSE(KelvaraPlayer::Shows("DLG_INFORMATION")) << "a volume needs no restart";
+        ASSERT_NO_FATAL_FAILURE(QuitWithYes(p));
+    });
+    const std::vector<std::string> options = Lines(dir.ReadFile("options.ini"));
+    ASSERT_EQ(options.size(), 7u);
+    EXPECT_EQ(options[0], "MUSIC VOLUME : " + std::to_string(musicChosen));
+    EXPECT_EQ(options[1], "SOUND VOLUME : 100");
+    EXPECT_EQ(options[2], "WIDTH : 1024");
+
+    // The next start reads the written options; the window words of the
+    // command line hold for this run only.
+    Sit("-width 800 -height 600", [&](KelvaraPlayer& p) {
+        ASSERT_TRUE(p.WaitUntil([] { return g_World && g_World->logoTime > 0.6f; }, 5.0f));
+        EXPECT_EQ(KelvaraPlayer::WindowSize().x, 800);
+        EXPECT_EQ(KelvaraPlayer::WindowSize().y, 600);
+        ASSERT_TRUE(p.Key(SDL_SCANCODE_SPACE));
+        ASSERT_TRUE(p.WaitUntil([] { return g_World->loaded == 1; }, 10.0f));
+        ASSERT_TRUE(p.Key(SDL_SCANCODE_SPACE));
+        ASSERT_TRUE(p.WaitUntil([] { return KelvaraPlayer::Shows("DLG_MAINMENU"); }, 5.0f))
+            << "the known player goes straight to the main menu";
+        EXPECT_FALSE(KelvaraPlayer::Shows("DLG_PROFILE_NEW"));
+        ASSERT_TRUE(p.Click("DLG_MAINMENU_BTN_OPTIONS"));
+        ASSERT_TRUE(p.WaitUntil([] { return KelvaraPlayer::Shows("DLG_OPTIONS_TRACK_MUSIC"); }, 2.0f));
+        EXPECT_EQ(static_cast<int>(static_cast<GVGUISlider*>(Window("DLG_OPTIONS_TRACK_MUSIC"))->GetValue()),
+                  musicChosen);
+        ASSERT_TRUE(p.Click("DLG_OPTIONS_BTN_CANCEL"));
+        ASSERT_NO_FATAL_FAILURE(QuitWithYes(p));
+    });
+    EXPECT_EQ(Lines(dir.ReadFile("options.ini"))[2], "WIDTH : 1024");
+    const std::string profiles = dir.ReadFile("Data/profiles.dat");
+    ASSERT_GE(profiles.size(), 15u);
+    EXPECT_EQ(Int32At(profiles, 0), 1);
+    EXPECT_EQ(profiles.substr(12, 3), "Liv");
+}
+
+TEST_F(KelvaraPlay, LogicThreePuzzlesSolvedOpenTheSecondPage)
+{
+    Sit("", [&](KelvaraPlayer& p) {
+        ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer(p, "Ada"));
+        ASSERT_TRUE(p.Click("DLG_MAINMENU_BTN_START"));
+        ASSERT_TRUE(p.Click("DLG_GAMETYPE_BTN_LOGIC"));
+        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == 3 && !g_World->fadeActive; }, 3.0f));
+
+        // A new player's first Logic game opens with its help page, which has
+        // no way to the other pages.
+        EXPECT_TRUE(KelvaraPlayer::Shows("DLG_HELP"));
+        EXPECT_EQ(Caption("DLG_HELP"), "HELP LOGIC");
+        EXPECT_EQ(Window("DLG_HELP_BTN_NEXT"), nullptr);
+        ASSERT_TRUE(p.Click("DLG_HELP_BTN_OK"));
+        EXPECT_TRUE(KelvaraPlayer::Shows("DLG_GAMEMENULOGIC"));
+        EXPECT_TRUE(KelvaraPlayer::Shows("DLG_GAMEMENULOGIC_PREVIEW"));
+        EXPECT_EQ(Board().levelIndex, 0);
+        auto* pages = static_cast<KVRButtonLogicTri*>(Window("DLG_GAMEMENULOGIC2_BUTTONTRI"));
+        ASSERT_NE(pages, nullptr);
+        EXPECT_EQ(pages->GetPage(), 0);
+        EXPECT_EQ(pages->GetPageCount(), 1) << "a new player has one page";
+
+        // The first three puzzles of the page, each solved by the player's own
+        // reckoning, then the solved dialog and NEXT.
+        for (int puzzle = 0; puzzle < 3; ++puzzle)
+        {
+            SCOPED_TRACE("puzzle " + std::to_string(puzzle));
+            ASSERT_EQ(Board().levelIndex, puzzle);
+            ASSERT_FALSE(KelvaraPlayer::Shows("DLG_GAMEMENULOGIC_SOLVED"));
+            ASSERT_NO_FATAL_FAILURE(SolveLogicPuzzle(p));
+            ASSERT_TRUE(p.WaitUntil([] { return KelvaraPlayer::Shows("DLG_GAMEMENULOGIC_SOLVED"); }, 3.0f));
+            EXPECT_TRUE(KelvaraPlayer::Shows("DLG_GAMEMENULOGIC_SOLVED_AGAIN"));
+            EXPECT_TRUE(Enabled("DLG_GAMEMENULOGIC_SOLVED_NEXT"));
+            const std::string button = "DLG_GAMEMENULOGIC_SMALLBTN" + std::to_string(puzzle + 1);
+            EXPECT_EQ(static_cast<KVRButtonLogicSmall*>(Window(button))->GetSolved(), 1) << "its mark";
+            if (puzzle < 2)
+            {
+                ASSERT_TRUE(p.Click("DLG_GAMEMENULOGIC_SOLVED_NEXT"));
+                ASSERT_TRUE(p.WaitUntil([puzzle] { return Board().levelIndex == puzzle + 1; }, 2.0f));
+                EXPECT_FALSE(KelvaraPlayer::Shows("DLG_GAMEMENULOGIC_SOLVED"));
+            }
+        }
+
+        // Three solved: the second page opens, and its bubble turns the page
+        // to the sixth puzzle.
+        EXPECT_EQ(pages->GetPageCount(), 2);
+        EXPECT_EQ(CurrentProfile().logicNewPage, 1);
+        const GVPoint at = pages->GetScreenPos(nullptr);
+        ASSERT_TRUE(p.ClickAt(GVPoint{at.x + KVRGameWorld::ScreenScaleX(177), at.y + KVRGameWorld::ScreenScaleY(35)}));
+        ASSERT_TRUE(p.WaitUntil([&pages] { return pages->GetPage() == 1; }, 2.0f)) << "the page turned";
+        ASSERT_TRUE(p.WaitUntil([] { return Board().levelIndex == 5; }, 2.0f));
+        EXPECT_FALSE(KelvaraPlayer::Shows("DLG_GAMEMENULOGIC_SOLVED"));
+        EXPECT_EQ(CurrentProfile().logicNewPage, 0) << "the new page was seen";
+        EXPECT_EQ(static_cast<KVRButtonLogicSmall*>(Window("DLG_GAMEMENULOGIC_SMALLBTN1"))->GetSolved(), 0);
+
+        // Escape, MAIN MENU: Logic keeps no saved game and asks nothing.
+        ASSERT_TRUE(p.Frames(15));
+        ASSERT_TRUE(p.Key(SDL_SCANCODE_ESCAPE));
+        ASSERT_TRUE(p.Click("DLG_INGAMEMENU_BTN_MAINMENU"));
+        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == 1 && !g_World->fadeActive; }, 3.0f));
+        EXPECT_FALSE(KelvaraPlayer::Shows("DLG_GAMESAVED"));
+        EXPECT_TRUE(KelvaraPlayer::Shows("DLG_MAINMENU"));
+        ASSERT_NO_FATAL_FAILURE(QuitWithYes(p));
+    });
+
+    int32_t current = -1;
+    const std::vector<KVRProfile> profiles = ReadProfiles(dir.ReadFile("Data/profiles.dat"), current);
+    ASSERT_EQ(profiles.size(), 1u);
+    EXPECT_EQ(profiles[0].name, "Ada");
+    const KVRProfile& ada = profiles[0];
+    EXPECT_EQ(ada.logicSolved[0], 1);
+    EXPECT_EQ(ada.logicSolved[1], 1);
+    EXPECT_EQ(ada.logicSolved[2], 1);
+    EXPECT_EQ(ada.logicSolved[3], 0);
+    EXPECT_EQ(ada.logicPage, 1) << "the page shown when the game was left";
+    EXPECT_EQ(ada.logicLevel, 5);
+    EXPECT_EQ(ada.logicShowHelp, 1);
+}

@@ -1,0 +1,352 @@
+#include "tests/apps/kelvara/KelvaraPlayer.h"
+
+#include "engine/core/GVServices.h"
+#include "engine/gui/GVGUIManager.h"
+#include "engine/gui/GVGUIWindow.h"
+#include "platform/window/GVWindow.h"
+#include "tests/apps/kelvara/KelvaraRun.h"
+#include "tests/fakes/FakeClock.h"
+#include "tests/fakes/SDLQuitWatchdog.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+namespace
+{
+FakeClock* g_Clock = nullptr;
+
+void PushQuit()
+{
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+SDL_Window* WindowHandle()
+{
+    auto* window = dynamic_cast<GVWindow*>(GetWindow());
+    return window ? window->GetHandle() : nullptr;
+}
+
+// Reads one pixel of a surface the caller has locked.
+uint32_t SurfacePixel(SDL_Surface* surface, int column, int row)
+{
+    const auto* line = static_cast<const uint8_t*>(surface->pixels) + row * surface->pitch;
+    const int bytes = surface->format->BytesPerPixel;
+    uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value |= static_cast<uint32_t>(line[column * bytes + i]) << (8 * i);
+    uint8_t r = 0, g = 0, b = 0;
+    SDL_GetRGB(value, surface->format, &r, &g, &b);
+    return (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | b;
+}
+}
+
+int KelvaraPlayer::Play(const std::string& commandLine, Script script)
+{
+    m_ScriptTurn = m_Ended = m_ScriptDone = m_ClosedByPlayer = false;
+    m_FramesAfterScript = 0;
+    m_FrameMs = 20;
+    FakeClock clock(100000);
+    g_Clock = &clock;
+    std::thread player([this, &script] { RunScript(script); });
+    int result = 0;
+    {
+        SDLQuitWatchdog watchdog(60000);
+        result = RunKelvara(commandLine, nullptr, [this] { OnFrame(); });
+        if (watchdog.Fired())
+            m_ClosedByPlayer = true;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Ended = true;
+    }
+    m_Turn.notify_all();
+    player.join();
+    g_Clock = nullptr;
+    // A quit pushed after the loop had ended would end the next run at once.
+    SDL_FlushEvent(SDL_QUIT);
+    return result;
+}
+
+void KelvaraPlayer::RunScript(const Script& script)
+{
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Turn.wait(lock, [this] { return m_ScriptTurn || m_Ended; });
+        if (m_Ended)
+            return;
+    }
+    script(*this);
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_ScriptDone = true;
+        m_ScriptTurn = false;
+    }
+    m_Turn.notify_all();
+}
+
+void KelvaraPlayer::OnFrame()
+{
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    if (g_Clock)
+        g_Clock->AdvanceMs(m_FrameMs);
+    if (m_ScriptDone)
+    {
+        // The script gave up (or forgot to quit): close the window rather
+        // than leave the run to the watchdog.
+        if (++m_FramesAfterScript == 50)
+        {
+            m_ClosedByPlayer = true;
+            PushQuit();
+        }
+        return;
+    }
+    m_ScriptTurn = true;
+    m_Turn.notify_all();
+    m_Turn.wait(lock, [this] { return !m_ScriptTurn; });
+}
+
+bool KelvaraPlayer::NextFrame()
+{
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    if (m_Ended)
+        return false;
+    m_ScriptTurn = false;
+    m_Turn.notify_all();
+    m_Turn.wait(lock, [this] { return m_ScriptTurn || m_Ended; });
+    return !m_Ended;
+}
+
+bool KelvaraPlayer::Ended()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Ended;
+}
+
+bool KelvaraPlayer::Frames(int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (!NextFrame())
+            return false;
+    return true;
+}
+
+bool KelvaraPlayer::WaitUntil(const std::function<bool()>& done, float seconds)
+{
+    float waited = 0.0f;
+    while (!done())
+    {
+        if (waited > seconds || !NextFrame())
+            return false;
+        waited += static_cast<float>(m_FrameMs) * 0.001f;
+    }
+    return true;
+}
+
+bool KelvaraPlayer::WaitForEnd(float seconds)
+{
+    float waited = 0.0f;
+    while (NextFrame())
+    {
+        waited += static_cast<float>(m_FrameMs) * 0.001f;
+        if (waited > seconds)
+            return false;
+    }
+    return true;
+}
+
+bool KelvaraPlayer::Push(const SDL_Event& event)
+{
+    SDL_Event copy = event;
+    SDL_PushEvent(&copy);
+    // The loop hands the event to the devices before the next frame, whose
+    // update takes it; the GUI and the screen act on it later in that frame,
+    // so the outcome is in place one frame on. A run that ends on it (QUIT,
+    // YES) has still taken it.
+    if (!NextFrame())
+        return false;
+    NextFrame();
+    return true;
+}
+
+bool KelvaraPlayer::KeyDown(SDL_Scancode code)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = code;
+    return Push(event);
+}
+
+bool KelvaraPlayer::KeyUp(SDL_Scancode code)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYUP;
+    event.key.keysym.scancode = code;
+    return Push(event);
+}
+
+bool KelvaraPlayer::Key(SDL_Scancode code)
+{
+    return KeyDown(code) && KeyUp(code);
+}
+
+bool KelvaraPlayer::Type(const std::string& text)
+{
+    for (const char c : text)
+    {
+        SDL_Scancode code = SDL_SCANCODE_UNKNOWN;
+        const bool capital = std::isupper(static_cast<unsigned char>(c)) != 0;
+        const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower >= 'a' && lower <= 'z')
+            code = static_cast<SDL_Scancode>(SDL_SCANCODE_A + (lower - 'a'));
+        else if (c >= '1' && c <= '9')
+            code = static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (c - '1'));
+        else if (c == '0')
+            code = SDL_SCANCODE_0;
+        else if (c == ' ')
+            code = SDL_SCANCODE_SPACE;
+        if (code == SDL_SCANCODE_UNKNOWN)
+            return false;
+        if (capital && !KeyDown(SDL_SCANCODE_LSHIFT))
+            return false;
+        if (!Key(code))
+            return false;
+        if (capital && !KeyUp(SDL_SCANCODE_LSHIFT))
+            return false;
+    }
+    return true;
+}
+
+bool KelvaraPlayer::MoveTo(GVPoint at)
+{
+    GVGUIManager* gui = GetGUIManager();
+    for (int i = 0; i < 40 && gui; ++i)
+    {
+        const GVPoint cursor = gui->GetMousePos(nullptr);
+        const int dx = at.x - cursor.x;
+        const int dy = at.y - cursor.y;
+        if (dx == 0 && dy == 0)
+            return true;
+        // The GUI moves 1.1 pixels a unit of mouse motion; the mouse counts
+        // y downward.
+        const auto units = [](int d) { return std::abs(d) < 2 ? d : static_cast<int>(d / 1.1); };
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.xrel = units(dx);
+        event.motion.yrel = -units(dy);
+        if (!Push(event))
+            return false;
+    }
+    return false;
+}
+
+bool KelvaraPlayer::ButtonDown()
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = SDL_BUTTON_LEFT;
+    return Push(event);
+}
+
+bool KelvaraPlayer::ButtonUp()
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONUP;
+    event.button.button = SDL_BUTTON_LEFT;
+    return Push(event);
+}
+
+bool KelvaraPlayer::ClickAt(GVPoint at)
+{
+    return MoveTo(at) && ButtonDown() && ButtonUp();
+}
+
+bool KelvaraPlayer::Click(const std::string& id)
+{
+    if (!WaitUntil([&id] { return Shows(id); }, 5.0f))
+        return false;
+    return ClickAt(MiddleOf(id));
+}
+
+bool KelvaraPlayer::Drag(GVPoint from, GVPoint to)
+{
+    if (!MoveTo(from) || !ButtonDown())
+        return false;
+    // In short steps, as a hand moves.
+    const int steps = 6;
+    for (int i = 1; i <= steps; ++i)
+        if (!MoveTo(GVPoint{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps}))
+            return false;
+    // A thing dragged follows the pointer as it was before each move, so one
+    // step off and back lets it see the end point.
+    if (!MoveTo(GVPoint{to.x + 1, to.y}) || !MoveTo(to))
+        return false;
+    return ButtonUp();
+}
+
+bool KelvaraPlayer::Shows(const std::string& id)
+{
+    GVGUIManager* gui = GetGUIManager();
+    if (!gui)
+        return false;
+    for (GVGUIWindow* window = gui->GetWindow(id); window; window = window->GetParent())
+        if (!window->IsVisible())
+            return false;
+    return gui->GetWindow(id) != nullptr;
+}
+
+GVPoint KelvaraPlayer::MiddleOf(const std::string& id)
+{
+    GVGUIManager* gui = GetGUIManager();
+    GVGUIWindow* window = gui ? gui->GetWindow(id) : nullptr;
+    if (!window)
+        return GVPoint{-1, -1};
+    const GVPoint at = window->GetScreenPos(nullptr);
+    return GVPoint{at.x + window->Width() / 2, at.y + window->Height() / 2};
+}
+
+GVPoint KelvaraPlayer::WindowSize()
+{
+    SDL_Window* window = WindowHandle();
+    if (!window)
+        return GVPoint{0, 0};
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    return GVPoint{width, height};
+}
+
+int KelvaraPlayer::CountPixels(GVPoint corner, GVPoint size, const std::function<bool(uint32_t rgb)>& take)
+{
+    SDL_Window* window = WindowHandle();
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface)
+        return 0;
+    if (SDL_MUSTLOCK(surface))
+        SDL_LockSurface(surface);
+    int count = 0;
+    for (int y = corner.y; y < corner.y + size.y; ++y)
+        for (int x = corner.x; x < corner.x + size.x; ++x)
+        {
+            const int row = surface->h - 1 - y;
+            if (x < 0 || x >= surface->w || row < 0 || row >= surface->h)
+                continue;
+            if (take(SurfacePixel(surface, x, row)))
+                ++count;
+        }
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    return count;
+}
+
+uint32_t KelvaraPlayer::PixelAt(GVPoint at)
+{
+    uint32_t rgb = 0;
+    CountPixels(at, GVPoint{1, 1}, [&rgb](uint32_t value) {
+        rgb = value;
+        return true;
+    });
+    return rgb;
+}

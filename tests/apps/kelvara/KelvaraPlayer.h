@@ -1,0 +1,95 @@
+#pragma once
+
+#include "engine/core/GVPoint.h"
+
+#include <SDL.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+
+// A player of the real program for end-to-end tests. Play runs the program
+// (RunKelvara, in the current working folder) under a fixed clock that moves
+// only from frame to frame, and the script on a thread of its own, in
+// lockstep with the message loop: at each frame the loop hands the turn to the
+// script and waits until the script hands it back, so the script looks at the
+// game world and at the last frame the window showed while nothing moves.
+// Everything the script does to the game is an SDL event pushed into the
+// window's queue, one a frame (a screen takes a frame's events newest first).
+// Every operation answers false once the program has ended or its wait ran
+// out, so a script reads as a list of ASSERT_TRUE(player.Step(...)).
+// Positions are the GUI's: pixels from the bottom-left corner, y up.
+class KelvaraPlayer
+{
+public:
+    using Script = std::function<void(KelvaraPlayer&)>;
+
+    // Runs the program with the command line and the script beside it; the
+    // program's exit code. A script that ends while the program still runs
+    // (a failed assertion) gets the window closed after a few frames, and so
+    // does a run that takes more than a minute of real time; Ended() and
+    // ClosedByPlayer() tell the cases apart afterwards.
+    int Play(const std::string& commandLine, Script script);
+    // True when the run had to be ended by closing the window.
+    bool ClosedByPlayer() const { return m_ClosedByPlayer; }
+
+    // Game time a frame takes; 20 ms unless the script says otherwise (a
+    // player who waits for the clock lets longer frames go by).
+    void SetFrameMs(uint32_t ms) { m_FrameMs = ms; }
+    // Lets the frames go by.
+    bool Frames(int count);
+    // Frames go by until the condition holds; false after the game seconds.
+    bool WaitUntil(const std::function<bool()>& done, float seconds);
+    // Frames go by until the program ends by itself; false after the game seconds.
+    bool WaitForEnd(float seconds);
+    bool Ended();
+
+    // The keyboard: a key pressed and let go, and letters and digits typed
+    // (capitals with the left shift held).
+    bool Key(SDL_Scancode code);
+    bool KeyDown(SDL_Scancode code);
+    bool KeyUp(SDL_Scancode code);
+    bool Type(const std::string& text);
+
+    // The mouse, moved by relative motion as the hand moves it, until the
+    // GUI cursor stands on the point.
+    bool MoveTo(GVPoint at);
+    bool ButtonDown();
+    bool ButtonUp();
+    // Waits until the window shows, then points at its middle and clicks.
+    bool Click(const std::string& id);
+    bool ClickAt(GVPoint at);
+    // Presses at one point, moves in short steps to the other and lets go.
+    bool Drag(GVPoint from, GVPoint to);
+
+    // What the player sees. A window shows when it exists and it and all its
+    // parents are visible.
+    static bool Shows(const std::string& id);
+    static GVPoint MiddleOf(const std::string& id);
+    // The colour of the last frame the window showed at a GUI point, as
+    // 0xRRGGBB; 0 outside the window.
+    static uint32_t PixelAt(GVPoint at);
+    // How many pixels of the rectangle (GUI corner and size) the predicate
+    // takes, in the last frame the window showed.
+    static int CountPixels(GVPoint corner, GVPoint size, const std::function<bool(uint32_t rgb)>& take);
+    // The window's size in pixels; 0, 0 without a window.
+    static GVPoint WindowSize();
+
+private:
+    bool Push(const SDL_Event& event);
+    // Hands the turn back to the loop and waits for the next frame.
+    bool NextFrame();
+    void OnFrame();
+    void RunScript(const Script& script);
+
+    std::mutex m_Mutex;
+    std::condition_variable m_Turn;
+    bool m_ScriptTurn = false;
+    bool m_Ended = false;
+    bool m_ScriptDone = false;
+    bool m_ClosedByPlayer = false;
+    int m_FramesAfterScript = 0;
+    uint32_t m_FrameMs = 20;
+};
