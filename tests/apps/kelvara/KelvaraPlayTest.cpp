@@ -25,6 +25,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -117,14 +118,15 @@ GVPoint CellCentre(int x, int y)
                    board.originY + y * board.cellHeight + board.cellHeight / 2};
 }
 
-// The board has come to rest: nothing enters, leaves, slides or falls.
+// The board has come to rest: nothing enters, leaves, slides or falls, and
+// in Quest and Relax no cell waits for a new crystal.
 bool BoardAtRest()
 {
     const KVRField& board = Board();
     if (board.entering || board.leaving || board.dragActive || board.moving)
         return false;
     for (const KVRFieldItem* item : board.grid)
-        if (item && item->state != 0)
+        if (item && (item->state != 0 || (g_World->gameMode != 0 && item->type == -1)))
             return false;
     return true;
 }
@@ -257,6 +259,93 @@ void SolveLogicPuzzle(KelvaraPlayer& player)
         ASSERT_TRUE(player.Drag(CellCentre(shift.fromX, shift.fromY), CellCentre(shift.toX, shift.toY)));
         ASSERT_TRUE(player.WaitUntil(BoardAtRest, 5.0f));
     }
+}
+
+// One shift of the board's own move search (the one a hint shows), dragged
+// with the mouse: iced cells first, so the level melts.
+void PlayOneMove(KelvaraPlayer& player)
+{
+    ASSERT_EQ(Board().FindMove(1), 1) << "no move on the board";
+    KVRFieldMove move = Board().candidateMoves.front();
+    for (const KVRFieldMove& candidate : Board().candidateMoves)
+    {
+        const KVRFieldItem* target = Board().GetItem(candidate.targetX, candidate.targetY);
+        if (target && target->ice > 0)
+        {
+            move = candidate;
+            break;
+        }
+    }
+    ASSERT_TRUE(player.Drag(CellCentre(move.startX, move.startY), CellCentre(move.targetX, move.targetY)));
+}
+
+// A trophy pop-up over the game: clicked once it takes clicks, it leads into
+// the achievements room, where the trophy lands in its place; CLOSE leads back
+// to the game. The trophy's index, or -1 when none showed.
+int TakeTrophy(KelvaraPlayer& player)
+{
+    if (!g_World->Trophy_IsShown())
+        return -1;
+    const int trophy = g_World->trophyIndex;
+    EXPECT_TRUE(player.WaitUntil([] { return g_World->trophyTimer > 1.05f; }, 3.0f));
+    // The game lies darkened under the pop-up.
+    const GVPoint size = KelvaraPlayer::WindowSize();
+    EXPECT_GT(KelvaraPlayer::CountPixels(GVPoint{0, 0}, GVPoint{size.x, size.y / 8},
+                                         [](uint32_t rgb) { return ((rgb >> 8) & 255) < 90; }),
+              size.x * size.y / 8 * 3 / 4);
+    KelvaraPlayer::Snapshot("trophy_popup");
+    EXPECT_TRUE(player.ClickAt(GVPoint{size.x / 2, size.y / 2}));
+    EXPECT_TRUE(player.WaitUntil([] { return g_World->screenState == 2 && !g_World->fadeActive; }, 3.0f));
+    EXPECT_TRUE(player.WaitUntil([trophy] { return CurrentProfile().trophies[trophy].earned == 1; }, 5.0f))
+        << "the trophy lands in the room";
+    KelvaraPlayer::Snapshot("room");
+    EXPECT_TRUE(player.Click("DLG_ACHIEVEMENTS_BTN_CLOSE"));
+    EXPECT_TRUE(player.WaitUntil([] { return g_World->screenState == 3 && !g_World->fadeActive; }, 3.0f));
+    return trophy;
+}
+
+// Plays the level on the board with the mouse until it is won; trophy
+// pop-ups on the way are taken. The trophies taken are added to the list.
+void WinLevel(KelvaraPlayer& player, std::vector<int>& trophies)
+{
+    const int level = Board().levelIndex;
+    for (int move = 0; move < 200; ++move)
+    {
+        ASSERT_TRUE(player.WaitUntil(
+            [] { return BoardAtRest() || Board().levelComplete || Board().leaving || g_World->Trophy_IsShown(); },
+            20.0f));
+        const int trophy = TakeTrophy(player);
+        if (trophy >= 0)
+        {
+            trophies.push_back(trophy);
+            continue;
+        }
+        if (Board().levelComplete || Board().leaving)
+            break;
+        ASSERT_EQ(Board().gameOver, 0);
+        ASSERT_NO_FATAL_FAILURE(PlayOneMove(player));
+    }
+    // "LEVEL COMPLETE!" stays for a while over the next level as it comes in;
+    // a trophy may show as soon as it is in.
+    const auto nextLevelIn = [level] {
+        return Board().levelIndex != level && BoardAtRest() && !Board().levelComplete;
+    };
+    ASSERT_TRUE(player.WaitUntil([&] { return nextLevelIn() || g_World->Trophy_IsShown(); }, 20.0f))
+        << "level " << level << " was not won";
+    const int trophy = TakeTrophy(player);
+    if (trophy >= 0)
+        trophies.push_back(trophy);
+    ASSERT_TRUE(player.WaitUntil(nextLevelIn, 5.0f));
+}
+
+// The black of the penguins' coats in the corner above the side panel.
+int PenguinInk()
+{
+    const GVPoint corner{KVRGameWorld::ScreenScaleX(790), KVRGameWorld::ScreenScaleY(600)};
+    const GVPoint size{KVRGameWorld::ScreenScaleX(220), KVRGameWorld::ScreenScaleY(160)};
+    return KelvaraPlayer::CountPixels(corner, size, [](uint32_t rgb) {
+        return (rgb >> 16) < 50 && ((rgb >> 8) & 255) < 50 && (rgb & 255) < 60;
+    });
 }
 
 // The first start of a player: past the logo and the load with a key each,
@@ -470,4 +559,187 @@ TEST_F(KelvaraPlay, LogicThreePuzzlesSolvedOpenTheSecondPage)
     EXPECT_EQ(ada.logicPage, 1) << "the page shown when the game was left";
     EXPECT_EQ(ada.logicLevel, 5);
     EXPECT_EQ(ada.logicShowHelp, 1);
+}
+
+TEST_F(KelvaraPlay, QuestLevelWonThenThePenguinsLostToTheClockEnterTheHighScores)
+{
+    int32_t score = 0;
+    std::vector<int> trophies;
+    Sit("", [&](KelvaraPlayer& p) {
+        ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer(p, "Tove"));
+        ASSERT_TRUE(p.Click("DLG_MAINMENU_BTN_START"));
+        ASSERT_TRUE(p.Click("DLG_GAMETYPE_BTN_QUEST"));
+        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == 3 && !g_World->fadeActive; }, 3.0f))
+            << "a new player has no saved Quest game to continue";
+        EXPECT_FALSE(KelvaraPlayer::Shows("DLG_CONTINUE"));
+        EXPECT_EQ(Caption("DLG_HELP"), "HELP QUEST");
+        ASSERT_TRUE(p.Click("DLG_HELP_BTN_OK"));
+
+        // The world map with the first location only.
+        ASSERT_TRUE(p.WaitUntil([] { return KelvaraPlayer::Shows("DLG_GAMEMAP"); }, 2.0f));
+        EXPECT_TRUE(KelvaraPlayer::Shows("DLG_GAMEMAP_BTN_BTN1"));
+        EXPECT_EQ(Window("DLG_GAMEMAP_BTN_BTN2"), nullptr);
+        KelvaraPlayer::Snapshot("quest_map");
+        ASSERT_TRUE(p.Click("DLG_GAMEMAP_BTN_BTN1"));
+        ASSERT_TRUE(p.WaitUntil([] { return !KelvaraPlayer::Shows("DLG_GAMEMAP"); }, 2.0f));
+        EXPECT_TRUE(KelvaraPlayer::Shows("DLG_GAMEMENU"));
+        EXPECT_TRUE(KelvaraPlayer::Shows("DLG_GAMEMENU_TIMER"));
+        EXPECT_EQ(g_World->penguins.size(), 3u);
+        ASSERT_EQ(Board().levelIndex, 0);
+
+        // The first level, won by the mouse alone.
+        ASSERT_NO_FATAL_FAILURE(WinLevel(p, trophies));
+        EXPECT_EQ(Board().levelIndex, 1);
+        score = CurrentProfile().questScore;
+        EXPECT_GT(score, 0);
+
+        // Two more levels: three in a row without a wrong move win a trophy
+        // as the fourth comes in (cascades on the way may win others).
+        ASSERT_NO_FATAL_FAILURE(WinLevel(p, trophies));
+        ASSERT_NO_FATAL_FAILURE(WinLevel(p, trophies));
+        EXPECT_EQ(Board().levelIndex, 3);
+        EXPECT_NE(std::find(trophies.begin(), trophies.end(), 4), trophies.end()) << "three clean levels";
+        score = CurrentProfile().questScore;
+        EXPECT_GT(score, 0);
+        KelvaraPlayer::Snapshot("quest_level3");
+        const int threePenguins = PenguinInk();
+
+        // The player waits: the clock runs out three times. Each of the first
+        // two time-outs sends a penguin away and the level goes on; the third
+        // ends the game.
+        p.SetFrameMs(2000);
+        for (size_t left = 2; left >= 1; --left)
+        {
+            ASSERT_TRUE(p.WaitUntil([left] { return g_World->penguins.size() == left; }, 300.0f))
+                << "a penguin lost to the clock";
+            EXPECT_EQ(Board().timeOut, 1);
+            ASSERT_TRUE(p.WaitUntil([] { return Board().timeOut == 0; }, 10.0f)) << "the level goes on";
+            EXPECT_EQ(Board().gameOver, 0);
+            EXPECT_EQ(Board().levelIndex, 3);
+        }
+        ASSERT_TRUE(p.WaitUntil([] { return Board().gameOver == 1; }, 300.0f));
+        p.SetFrameMs(40);
+        EXPECT_EQ(g_World->penguins.size(), 1u) << "the last penguin stays";
+        ASSERT_TRUE(p.WaitUntil([] { return g_World->flyingSprites.empty(); }, 10.0f));
+        KelvaraPlayer::Snapshot("quest_gameover");
+        EXPECT_LT(PenguinInk(), threePenguins * 2 / 3) << "two penguins have gone from the row";
+
+        // Game over leads to the main menu and the high scores with the new
+        // row in yellow.
+        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == 1 && KelvaraPlayer::Shows("DLG_SCORES"); },
+                                10.0f));
+        ASSERT_TRUE(p.WaitUntil([] { return !g_World->fadeActive; }, 2.0f));
+        ASSERT_TRUE(p.Frames(3));
+        const int row = g_World->scores.lastPlace;
+        ASSERT_GE(row, 0);
+        ASSERT_LE(row, 9);
+        EXPECT_EQ(Caption("DLG_NAME_STR" + std::to_string(row)), "Tove");
+        EXPECT_EQ(Caption("DLG_SCORE_STR" + std::to_string(row)), std::to_string(score));
+        KelvaraPlayer::Snapshot("quest_scores");
+        for (int i = 0; i < 10; ++i)
+        {
+            GVGUIWindow* name = Window("DLG_NAME_STR" + std::to_string(i));
+            ASSERT_NE(name, nullptr);
+            const GVPoint at = name->GetScreenPos(nullptr);
+            const int yellow =
+                KelvaraPlayer::CountPixels(at, GVPoint{g_World->ScaleX(300), g_World->ScaleY(24)}, Yellow);
+            if (i == row)
+                EXPECT_GT(yellow, 40) << "the new row is yellow";
+            else
+                EXPECT_EQ(yellow, 0) << "row " << i << " is white";
+        }
+        ASSERT_TRUE(p.Click("DLG_SCORES_BTN_OK"));
+        ASSERT_TRUE(p.WaitUntil([] { return !KelvaraPlayer::Shows("DLG_SCORES"); }, 1.0f));
+        ASSERT_NO_FATAL_FAILURE(QuitWithYes(p));
+    });
+
+    const std::string table = dir.ReadFile("Data/Scores.dat");
+    ASSERT_EQ(table.size(), 240u);
+    bool entered = false;
+    for (size_t i = 0; i < 10; ++i)
+        entered = entered || (Int32At(table, 24 * i) == score && table.compare(24 * i + 4, 5, std::string("Tove\0", 5)) == 0);
+    EXPECT_TRUE(entered) << "Data/Scores.dat holds the new row";
+
+    int32_t current = -1;
+    const std::vector<KVRProfile> profiles = ReadProfiles(dir.ReadFile("Data/profiles.dat"), current);
+    ASSERT_EQ(profiles.size(), 1u);
+    EXPECT_EQ(profiles[0].questSave.valid, 0) << "a game that ended is not offered again";
+    for (const int trophy : trophies)
+        EXPECT_EQ(profiles[0].trophies[trophy].earned, 1);
+}
+
+TEST_F(KelvaraPlay, RelaxLevelWonShowsItsRatingAndTheSavedGameContinues)
+{
+    int32_t score = 0;
+    std::vector<int> trophies;
+    Sit("", [&](KelvaraPlayer& p) {
+        ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer(p, "Mia"));
+        ASSERT_TRUE(p.Click("DLG_MAINMENU_BTN_START"));
+        ASSERT_TRUE(p.Click("DLG_GAMETYPE_BTN_RELAX"));
+        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == 3 && !g_World->fadeActive; }, 3.0f));
+        EXPECT_EQ(Caption("DLG_HELP"), "HELP RELAX");
+        ASSERT_TRUE(p.Click("DLG_HELP_BTN_OK"));
+        EXPECT_TRUE(KelvaraPlayer::Shows("DLG_GAMEMENU"));
+        EXPECT_TRUE(KelvaraPlayer::Shows("DLG_GAMEMENU_RELAXRATING"));
+        EXPECT_EQ(Window("DLG_GAMEMENU_TIMER"), nullptr) << "Relax has no clock";
+        EXPECT_EQ(Window("DLG_GAMEMAP"), nullptr) << "nor a map";
+        ASSERT_EQ(Board().levelIndex, 0);
+
+        ASSERT_NO_FATAL_FAILURE(WinLevel(p, trophies));
+        EXPECT_EQ(Board().levelIndex, 1);
+        KelvaraPlayer::Snapshot("relax_level1");
+
+        // The rating: the score in coins, the groups and crystals burst.
+        const KVRProfile& mia = CurrentProfile();
+        score = mia.relaxScore;
+        EXPECT_GT(score, 0);
+        EXPECT_EQ(Caption("DLG_GAMEMENU_RELAXRATING_STATIC6"), std::to_string(score / 10000));
+        EXPECT_EQ(Caption("DLG_GAMEMENU_RELAXRATING_STATIC7"), std::to_string(score % 10000 / 100));
+        EXPECT_EQ(Caption("DLG_GAMEMENU_RELAXRATING_STATIC8"), std::to_string(score % 100));
+        EXPECT_GT(mia.relaxGroups, 0);
+        EXPECT_EQ(Caption("DLG_GAMEMENU_RELAXRATING_STATIC3"), "GROUPS: " + std::to_string(mia.relaxGroups));
+        EXPECT_EQ(Caption("DLG_GAMEMENU_RELAXRATING_STATIC4"), "CRYSTALS: " + std::to_string(mia.relaxCrystals));
+        EXPECT_EQ(Caption("DLG_GAMEMENU_RELAXRATING_STATIC11").rfind("THIS GAME: 00:0", 0), 0u);
+
+        // Escape, MAIN MENU: the game is saved and the notice says so.
+        ASSERT_TRUE(p.Key(SDL_SCANCODE_ESCAPE));
+        ASSERT_TRUE(p.Click("DLG_INGAMEMENU_BTN_MAINMENU"));
+        ASSERT_TRUE(p.WaitUntil([] { return KelvaraPlayer::Shows("DLG_GAMESAVED"); }, 1.0f));
+        ASSERT_TRUE(p.Click("DLG_GAMESAVED_BTN_OK"));
+        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == 1 && !g_World->fadeActive; }, 3.0f));
+        EXPECT_FALSE(KelvaraPlayer::Shows("DLG_SCORES")) << "Relax scores never enter the table";
+
+        // RELAX again: the question to continue; CONTINUE GAME goes on at the
+        // second level with the score.
+        ASSERT_TRUE(p.Click("DLG_MAINMENU_BTN_START"));
+        ASSERT_TRUE(p.Click("DLG_GAMETYPE_BTN_RELAX"));
+        ASSERT_TRUE(p.WaitUntil([] { return KelvaraPlayer::Shows("DLG_CONTINUE"); }, 1.0f));
+        ASSERT_TRUE(p.Click("DLG_CONTINUE_BTN_CONTINUE"));
+        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == 3 && !g_World->fadeActive; }, 3.0f));
+        // The help page comes with every Relax game until the player says no more.
+        EXPECT_EQ(Caption("DLG_HELP"), "HELP RELAX");
+        ASSERT_TRUE(p.Click("DLG_HELP_CHECKBOX"));
+        ASSERT_TRUE(p.Click("DLG_HELP_BTN_OK"));
+        EXPECT_EQ(CurrentProfile().relaxShowHelp, 0);
+        EXPECT_EQ(Board().levelIndex, 1);
+        EXPECT_EQ(CurrentProfile().relaxScore, score);
+        ASSERT_TRUE(p.WaitUntil(BoardAtRest, 5.0f));
+        EXPECT_EQ(Caption("DLG_GAMEMENU_RELAXRATING_STATIC8"), std::to_string(score % 100));
+
+        ASSERT_TRUE(p.Key(SDL_SCANCODE_ESCAPE));
+        ASSERT_TRUE(p.Click("DLG_INGAMEMENU_BTN_MAINMENU"));
+        ASSERT_TRUE(p.Click("DLG_GAMESAVED_BTN_OK"));
+        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == 1 && !g_World->fadeActive; }, 3.0f));
+        ASSERT_NO_FATAL_FAILURE(QuitWithYes(p));
+    });
+
+    int32_t current = -1;
+    const std::vector<KVRProfile> profiles = ReadProfiles(dir.ReadFile("Data/profiles.dat"), current);
+    ASSERT_EQ(profiles.size(), 1u);
+    EXPECT_EQ(profiles[0].relaxSave.valid, 1);
+    EXPECT_EQ(profiles[0].relaxSave.levelIndex, 1);
+    EXPECT_GE(profiles[0].relaxScore, score);
+    EXPECT_EQ(profiles[0].relaxShowHelp, 0);
+    EXPECT_EQ(profiles[0].questShowHelp, 1);
+    EXPECT_GT(profiles[0].relaxTime, 0.0f) << "the play time of both visits";
 }

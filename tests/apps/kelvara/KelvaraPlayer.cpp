@@ -48,7 +48,7 @@ int KelvaraPlayer::Play(const std::string& commandLine, Script script)
 {
     m_ScriptTurn = m_Ended = m_ScriptDone = m_ClosedByPlayer = false;
     m_FramesAfterScript = 0;
-    m_FrameMs = 20;
+    m_FrameMs = 40;
     FakeClock clock(100000);
     g_Clock = &clock;
     std::thread player([this, &script] { RunScript(script); });
@@ -339,6 +339,15 @@ int KelvaraPlayer::CountPixels(GVPoint corner, GVPoint size, const std::function
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
     return count;
+}
+
+void KelvaraPlayer::Snapshot(const std::string& name)
+{
+    const char* folder = std::getenv("KELVARA_PLAY_FRAMES");
+    SDL_Window* window = WindowHandle();
+    SDL_Surface* surface = folder && window ? SDL_GetWindowSurface(window) : nullptr;
+    if (surface)
+        SDL_SaveBMP(surface, (std::string(folder) + "/" + name + ".bmp").c_str());
 }
 
 uint32_t KelvaraPlayer::PixelAt(GVPoint at)

@@ -35,8 +35,8 @@ public:
     // True when the run had to be ended by closing the window.
     bool ClosedByPlayer() const { return m_ClosedByPlayer; }
 
-    // Game time a frame takes; 20 ms unless the script says otherwise (a
-    // player who waits for the clock lets longer frames go by).
+    // Game time a frame takes: 40 ms (25 frames a second) unless the script
+    // says otherwise (a player who waits for the clock lets longer frames go by).
     void SetFrameMs(uint32_t ms) { m_FrameMs = ms; }
     // Lets the frames go by.
     bool Frames(int count);
@@ -76,6 +76,9 @@ public:
     static int CountPixels(GVPoint corner, GVPoint size, const std::function<bool(uint32_t rgb)>& take);
     // The window's size in pixels; 0, 0 without a window.
     static GVPoint WindowSize();
+    // When the environment names a folder in KELVARA_PLAY_FRAMES, the last
+    // frame the window showed goes there as name.bmp, for a person to look at.
+    static void Snapshot(const std::string& name);
 
 private:
     bool Push(const SDL_Event& event);
@@ -91,5 +94,5 @@ private:
     bool m_ScriptDone = false;
     bool m_ClosedByPlayer = false;
     int m_FramesAfterScript = 0;
-    uint32_t m_FrameMs = 20;
+    uint32_t m_FrameMs = 40;
 };
