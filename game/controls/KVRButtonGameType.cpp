@@ -30,6 +30,8 @@ constexpr Description kDescriptions[3] = {
 };
 constexpr int kDescriptionDesignY = 130;
 constexpr int kDescriptionDesignHeight = 32;
+// Design units kept clear between a description's end and the window's right edge.
+constexpr int kDescriptionDesignMargin = 10;
 }
 
 KVRButtonGameType::KVRButtonGameType()
@@ -63,9 +65,23 @@ void KVRButtonGameType::DrawDescription()
     if (GVIRenderTexture* glyphs = font->GetTexture())
         render->SetTexture(glyphs);
     const int previous = font->GetHeight();
-    font->SetHeight(KVRGameWorld::ScreenScaleX(kDescriptionDesignHeight));
     const Description& line = kDescriptions[m_GameType];
-    KVRSkinDraw::OutlinedText(font, static_cast<float>(KVRGameWorld::ScreenScaleX(line.designX)),
+    const int x = KVRGameWorld::ScreenScaleX(line.designX);
+    // The line keeps its left end; one too long for the window at the usual
+    // height is drawn smaller, so that it ends inside the window instead of
+    // past its right edge.
+    int height = KVRGameWorld::ScreenScaleX(kDescriptionDesignHeight);
+    font->SetHeight(height);
+    const int room = KVRGameWorld::ScreenWidth() - x - KVRGameWorld::ScreenScaleX(kDescriptionDesignMargin);
+    const int width = font->GetTextWidth(line.text);
+    if (width > room && room > 0)
+    {
+        height = height * room / width;
+        font->SetHeight(height);
+        while (height > 1 && font->GetTextWidth(line.text) > room)
+            font->SetHeight(--height);
+    }
+    KVRSkinDraw::OutlinedText(font, static_cast<float>(x),
                               static_cast<float>(KVRGameWorld::ScreenScaleY(kDescriptionDesignY)), line.text,
                               KVRSkinDraw::kWhite);
     font->SetHeight(previous);

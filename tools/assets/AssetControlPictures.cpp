@@ -251,8 +251,11 @@ void RelaxCard(cairo_t* cr, double x, double w)
 
 // Tall mode cards: left half normal, right half lit for hover.
 // Rows above the card: room for the title of 42 design units the choice puts
-// over the card's top.
+// over the card's top. Rows below it: room for the line that describes the
+// hovered mode, 32 design units high, which the choice writes across the
+// bottom of all three cards.
 constexpr double kGameTypeTop = 48;
+constexpr double kGameTypeBottom = 474;
 
 Picture GameType(int mode)
 {
@@ -265,11 +268,11 @@ Picture GameType(int mode)
         cairo_save(cr);
         cairo_rectangle(cr, x, 0, 256, 512);
         cairo_clip(cr);
-        // The top band stays clear: the choice writes the mode's name there,
-        // behind the card.
-        RoundedRect(cr, x + 6, kGameTypeTop, 244, 506 - kGameTypeTop, 24);
+        // The top and bottom bands stay clear: the choice writes the mode's
+        // name above, behind the card, and the description below.
+        RoundedRect(cr, x + 6, kGameTypeTop, 244, kGameTypeBottom - kGameTypeTop, 24);
         const Rgb t = lit != 0 ? Lighter(tints[mode], 0.25) : tints[mode];
-        FillVertical(cr, kGameTypeTop, 506, Lighter(t, 0.3), Darker(t, 0.5));
+        FillVertical(cr, kGameTypeTop, kGameTypeBottom, Lighter(t, 0.3), Darker(t, 0.5));
         SetColour(cr, lit != 0 ? kGold : kFrost);
         cairo_set_line_width(cr, lit != 0 ? 6 : 4);
         cairo_stroke(cr);
@@ -284,7 +287,7 @@ Picture GameType(int mode)
         if (lit != 0)
         {
             for (int i = 0; i < 6; ++i)
-                Sparkle(cr, x + 30 + i * 40, 80 + (i % 2) * 390, 10, 0.9);
+                Sparkle(cr, x + 30 + i * 40, 80 + (i % 2) * 377, 10, 0.9);
             Gloss(cr, x + 128, kGameTypeTop + 30, 110, 26, 0.4);
         }
         cairo_restore(cr);

@@ -151,10 +151,16 @@ constexpr double kHelpText = 19, kHelpLine = 25;
 void InDesignSpace(cairo_t* cr) { cairo_scale(cr, 1, kRowsPerUnit); }
 double DesignDown(double designY) { return 768 - designY; }
 
+// The strip along the bottom edge, in design units, where the page's check
+// box with its label, NEXT, PREV and OK stand: the frame ends above it, so the
+// controls lie on the plain background instead of across the frame's rim.
+constexpr double kHelpControls = 74;
+
 void HelpPage(cairo_t* cr, const std::vector<Block>& blocks)
 {
     FillRect(cr, 0, 0, 1024, 1024, Byte(22, 50, 100), Byte(8, 18, 48));
-    Panel(cr, 10, 10, 1004, 1004, 36, 18);
+    // The panel's drawn edge lies 4 pixels inside its size (the shadow's room).
+    Panel(cr, 10, 10, 1004, Row(kHelpControls) - 10 + 4, 36, 18);
     cairo_save(cr);
     InDesignSpace(cr);
     const TextStyle style = Body(kHelpText);

@@ -371,11 +371,13 @@ TEST_F(KVRButtonsTest, AHoveredGameTypeWritesItsModeAtAFixedPlaceOfTheScreen)
         int mode;
         const char* text;
         float x;
+        bool fullHeight;
     };
     // 800 x 600: x = 800 * design / 1024 and y = 600 * 130 / 768 = 101, truncated.
-    const Case cases[] = {{0, "You have to solve 100 puzzles in Logic Mode.", 160},
-                          {1, "The object of Quest Mode is to release all of the frozen creatures!", 46},
-                          {2, "Relax Mode provides the original untimed game. Just play and relax!", 46}};
+    // The two long lines would run past the window's edge at 32 design units.
+    const Case cases[] = {{0, "You have to solve 100 puzzles in Logic Mode.", 160, true},
+                          {1, "The object of Quest Mode is to release all of the frozen creatures!", 46, false},
+                          {2, "Relax Mode provides the original untimed game. Just play and relax!", 46, false}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mode);
@@ -393,7 +395,13 @@ TEST_F(KVRButtonsTest, AHoveredGameTypeWritesItsModeAtAFixedPlaceOfTheScreen)
         EXPECT_EQ(GVColor(255, 255, 255, 255), texts.back().Color);
         EXPECT_FLOAT_EQ(c.x, texts.back().X);
         EXPECT_FLOAT_EQ(101.0f, texts.back().Y);
-        EXPECT_EQ(25, texts.back().Height) << "32 design units on an 800-wide screen";
+        if (c.fullHeight)
+            EXPECT_EQ(25, texts.back().Height) << "32 design units on an 800-wide screen";
+        else
+        {
+            EXPECT_LT(texts.back().Height, 25);
+            EXPECT_GE(texts.back().Height, 20) << "still a line a player reads";
+        }
         for (const auto& text : texts)
         {
             EXPECT_EQ(c.text, text.String);
@@ -401,6 +409,10 @@ TEST_F(KVRButtonsTest, AHoveredGameTypeWritesItsModeAtAFixedPlaceOfTheScreen)
             EXPECT_LE(std::abs(text.X - c.x), 1.0f);
         }
         EXPECT_EQ(21, font->GetHeight());
+        // The whole line, outline included, ends inside the window.
+        font->SetHeight(texts.back().Height);
+        EXPECT_LE(c.x + 1.0f + static_cast<float>(font->GetTextWidth(c.text)), 800.0f);
+        font->SetHeight(21);
         EXPECT_EQ(GVColor(255, 255, 255, 255), render.GetState().CurrentColor);
         gui.DestroyWindow("CARD");
     }
