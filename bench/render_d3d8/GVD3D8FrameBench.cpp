@@ -215,25 +215,25 @@ public:
             device.EndScene();
             device.Flush();
         };
-        std::vector<FrameBenchTurn> turns;
-        for (int workers : {1, 0})
-        {
-            turns.push_back({setUp(workers, true), present(true)});
-            turns.push_back({setUp(workers, true), noPresent});
-            turns.push_back({setUp(workers, true), present(false)});
-            turns.push_back({setUp(workers, false), present(true)});
-        }
-        const std::vector<double> fps = MeasureInTurns(turns, seconds);
-        device.SetOverlappedPresent(true);
         Figures f;
         f.Ok = true;
+        // One worker count at a time: starting the threads anew for every
+        // slice would weigh on the first slices after each start.
         for (int k = 0; k < 2; ++k)
         {
-            f.Present[k] = fps[4 * k];
-            f.NoPresent[k] = fps[4 * k + 1];
-            f.NoText[k] = fps[4 * k + 2];
-            f.PresentAtOnce[k] = fps[4 * k + 3];
+            const int workers = k == 0 ? 1 : 0;
+            device.SetWorkerCount(workers);
+            const std::vector<double> fps = MeasureInTurns({{setUp(workers, true), present(true)},
+                                                            {setUp(workers, true), noPresent},
+                                                            {setUp(workers, true), present(false)},
+                                                            {setUp(workers, false), present(true)}},
+                                                           seconds);
+            f.Present[k] = fps[0];
+            f.NoPresent[k] = fps[1];
+            f.NoText[k] = fps[2];
+            f.PresentAtOnce[k] = fps[3];
         }
+        device.SetOverlappedPresent(true);
         return f;
     }
 
