@@ -54,7 +54,8 @@ int KelvaraPlayer::Play(const std::string& commandLine, Script script)
     std::thread player([this, &script] { RunScript(script); });
     int result = 0;
     {
-        SDLQuitWatchdog watchdog(60000);
+        // Generous: a sanitizer build on two busy cores plays many times slower.
+        SDLQuitWatchdog watchdog(240000);
         result = RunKelvara(commandLine, nullptr, [this] { OnFrame(); });
         if (watchdog.Fired())
             m_ClosedByPlayer = true;

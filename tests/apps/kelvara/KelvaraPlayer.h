@@ -29,7 +29,7 @@ public:
     // Runs the program with the command line and the script beside it; the
     // program's exit code. A script that ends while the program still runs
     // (a failed assertion) gets the window closed after a few frames, and so
-    // does a run that takes more than a minute of real time; Ended() and
+    // does a run that takes more than four minutes of real time; Ended() and
     // ClosedByPlayer() tell the cases apart afterwards.
     int Play(const std::string& commandLine, Script script);
     // True when the run had to be ended by closing the window.
