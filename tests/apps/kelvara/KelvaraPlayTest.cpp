@@ -360,7 +360,10 @@ void StartAsNewPlayer(KelvaraPlayer& player, const std::string& name)
     ASSERT_TRUE(player.WaitUntil([] { return KelvaraPlayer::Shows("DLG_PROFILE_NEW"); }, 5.0f))
         << "a first start asks for a name";
     EXPECT_FALSE(KelvaraPlayer::Shows("DLG_MAINMENU"));
+    EXPECT_FALSE(Enabled("DLG_PROFILE_NEW_BTN_CANCEL")) << "the first player cannot be skipped";
+    EXPECT_FALSE(Enabled("DLG_PROFILE_NEW_BTN_OK")) << "nor left without a name";
     ASSERT_TRUE(player.Type(name));
+    EXPECT_TRUE(Enabled("DLG_PROFILE_NEW_BTN_OK"));
     ASSERT_TRUE(player.Key(SDL_SCANCODE_RETURN));
     ASSERT_TRUE(player.WaitUntil([] { return KelvaraPlayer::Shows("DLG_MAINMENU"); }, 5.0f));
     EXPECT_FALSE(KelvaraPlayer::Shows("DLG_PROFILE_NEW"));
