@@ -21,6 +21,7 @@
 #include "tests/apps/kelvara/KelvaraPlayer.h"
 #include "tests/fakes/GameDataLinks.h"
 #include "tests/fakes/TempWorkingDirectory.h"
+#include "tests/game/board/KVRMeltingMove.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -261,21 +262,11 @@ void SolveLogicPuzzle(KelvaraPlayer& player)
     }
 }
 
-// One shift of the board's own move search (the one a hint shows), dragged
-// with the mouse: iced cells first, so the level melts.
+// A move the hints would show, dragged with the mouse.
 void PlayOneMove(KelvaraPlayer& player)
 {
-    ASSERT_EQ(Board().FindMove(1), 1) << "no move on the board";
-    KVRFieldMove move = Board().candidateMoves.front();
-    for (const KVRFieldMove& candidate : Board().candidateMoves)
-    {
-        const KVRFieldItem* target = Board().GetItem(candidate.targetX, candidate.targetY);
-        if (target && target->ice > 0)
-        {
-            move = candidate;
-            break;
-        }
-    }
+    KVRFieldMove move;
+    ASSERT_TRUE(KVRMeltingMove(Board(), move)) << "no move on the board";
     ASSERT_TRUE(player.Drag(CellCentre(move.startX, move.startY), CellCentre(move.targetX, move.targetY)));
 }
 

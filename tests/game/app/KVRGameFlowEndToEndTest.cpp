@@ -29,6 +29,7 @@
 #include "tests/fakes/FakeClock.h"
 #include "tests/fakes/LogCapture.h"
 #include "tests/game/app/KVRWorldTestKit.h"
+#include "tests/game/board/KVRMeltingMove.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -217,21 +218,11 @@ protected:
                        Board().originY + y * Board().cellHeight + Board().cellHeight / 2};
     }
 
-    // One shift the move search offers, dragged with the mouse: iced cells
-    // first, so the level melts.
+    // A move the hints would show, dragged with the mouse.
     void PlayOneMove()
     {
-        ASSERT_EQ(Board().FindMove(1), 1) << "no move on the board";
-        KVRFieldMove move = Board().candidateMoves.front();
-        for (const KVRFieldMove& candidate : Board().candidateMoves)
-        {
-            const KVRFieldItem* target = Board().GetItem(candidate.targetX, candidate.targetY);
-            if (target && target->ice > 0)
-            {
-                move = candidate;
-                break;
-            }
-        }
+        KVRFieldMove move;
+        ASSERT_TRUE(KVRMeltingMove(Board(), move)) << "no move on the board";
         const GVPoint from = CellCentre(move.startX, move.startY);
         const GVPoint to = CellCentre(move.targetX, move.targetY);
         MoveTo(from.x, from.y);
