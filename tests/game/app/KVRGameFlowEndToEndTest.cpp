@@ -7,27 +7,20 @@
 // runs one frame, as the program's own loop does.
 #include "game/app/KVRGameWorld.h"
 
-#include "engine/core/GVCRandom.h"
 #include "engine/core/GVEngineSettings.h"
 #include "engine/core/GVServices.h"
 #include "engine/gui/GVGUIManager.h"
 #include "engine/gui/GVGUIWindow.h"
-#include "engine/image/GVImageCodecManager.h"
-#include "engine/image/GVStandardImageCodecs.h"
-#include "engine/media/GVParticleManager.h"
-#include "engine/media/GVSoundManager.h"
-#include "engine/render/GVFontManager.h"
 #include "engine/serialize/GVFile.h"
 #include "engine/serialize/GVFilesManager.h"
-#include "engine/serialize/zip/GVZipArchiveCodec.h"
 #include "game/app/KVRProfilesFile.h"
 #include "game/board/KVRField.h"
 #include "game/board/KVRFieldItem.h"
 #include "platform/input/GVDI8Input.h"
 #include "platform/render_d3d8/GVD3D8RenderSystem.h"
 #include "platform/window/GVWindow.h"
-#include "tests/fakes/FakeClock.h"
 #include "tests/fakes/LogCapture.h"
+#include "tests/game/app/KVRDataWorldTestKit.h"
 #include "tests/game/app/KVRWorldTestKit.h"
 #include "tests/game/board/KVRMeltingMove.h"
 
@@ -36,7 +29,6 @@
 
 #include <cmath>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace
@@ -45,12 +37,12 @@ constexpr uint32_t kTurnMs = 20;
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
-class GameFlowEndToEnd : public ::testing::Test
+class GameFlowEndToEnd : public KVRDataWorldTest
 {
 protected:
     void SetUp() override
     {
-        if (!LinkGeneratedData(log.Directory().Path()))
+        if (!UseGeneratedData(log.Directory().Path()))
             GTEST_SKIP() << "no generated data in " << GeneratedDataSource();
         settings.Width = kWidth;
         settings.Height = kHeight;
@@ -58,14 +50,6 @@ protected:
         settings.ExclusiveMouse = 0;
         GVServiceTable& table = GVServices();
         table.EngineSettings = &settings;
-        table.FontManager = &fonts;
-        table.GUIManager = &gui;
-        table.FilesManager = &files;
-        table.ImageCodecManager = &codecManager;
-        table.ParticleManager = &particles;
-        table.SoundManager = &sound;
-        files.RegisterArchiveCodec(&zip);
-        codecs.RegisterWith(codecManager);
         if (!window.Create(&settings.Caption, &settings))
             GTEST_SKIP() << "no SDL dummy video: " << SDL_GetError();
         table.Window = &window;
@@ -79,9 +63,7 @@ protected:
         render.EnableAlphaTest();
         render.EnableBlending();
         render.DisableTexturing();
-        GVCSrand(1);
-        world = std::make_unique<KVRGameWorld>();
-        g_World = world.get();
+        CreateWorld();
         window.Show();
         world->Startup();
         m_Ready = true;
@@ -89,11 +71,7 @@ protected:
 
     void TearDown() override
     {
-        world.reset();
-        g_World = nullptr;
-        particles.Clear();
-        gui.Release();
-        fonts.Release();
+        KVRDataWorldTest::TearDown();
         if (m_Ready)
         {
             render.Release();
@@ -266,21 +244,10 @@ protected:
     }
 
     LogCapture log;
-    GVScopedServices services;
-    FakeClock clock{5000};
     GVEngineSettings settings;
     GVWindow window;
     GVDI8Input input;
     GVD3D8RenderSystem render;
-    GVFontManager fonts;
-    GVGUIManager gui;
-    SERIALIZE::GVZipArchiveCodec zip;
-    GVFilesManager files;
-    GVStandardImageCodecs codecs;
-    GVImageCodecManager codecManager;
-    GVParticleManager particles;
-    GVSoundManager sound; // silent
-    std::unique_ptr<KVRGameWorld> world;
 
 private:
     bool m_Ready = false;

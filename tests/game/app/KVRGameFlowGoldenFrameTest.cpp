@@ -12,23 +12,12 @@
 // with KELVARA_UPDATE_GOLDEN=1 and look at each.
 #include "game/app/KVRGameWorld.h"
 
-#include "engine/core/GVCRandom.h"
 #include "engine/gui/GVGUIManager.h"
 #include "engine/gui/GVGUIWindow.h"
 #include "engine/image/GVImage.h"
-#include "engine/image/GVImageCodecManager.h"
-#include "engine/image/GVStandardImageCodecs.h"
 #include "engine/media/GVParticleManager.h"
-#include "engine/media/GVSoundManager.h"
-#include "engine/render/GVFontManager.h"
-#include "engine/serialize/GVFilesManager.h"
-#include "engine/serialize/zip/GVZipArchiveCodec.h"
 #include "game/board/KVRField.h"
-#include "tests/fakes/FakeClock.h"
-#include "tests/fakes/ScriptedInput.h"
-#include "tests/game/app/KVRWorldTestKit.h"
-#include "tests/platform/render_d3d8/D3D8TestScene.h"
-#include "tests/support/image/TestGolden.h"
+#include "tests/game/app/KVRDataWorldTestKit.h"
 #include "tests/support/image/TestImageDiff.h"
 
 #include <gtest/gtest.h>
@@ -45,26 +34,14 @@ namespace
 constexpr int kChannelTolerance = 3;
 constexpr int kMaxDifferingPixels = 16;
 
-class GameFlowGolden : public ::testing::Test
+class GameFlowGolden : public KVRGoldenWorldTest
 {
 protected:
     void SetUp() override
     {
-        if (!scene.Ok())
-            GTEST_SKIP() << "no SDL dummy video: " << SDL_GetError();
-        if (!LinkGeneratedData(scene.Log().Directory().Path()))
-            GTEST_SKIP() << "no generated data in " << GeneratedDataSource();
-        GVServiceTable& table = GVServices();
-        table.Input = &input;
-        table.FontManager = &fonts;
-        table.GUIManager = &gui;
-        table.FilesManager = &files;
-        table.ImageCodecManager = &codecManager;
-        table.ParticleManager = &particles;
-        table.SoundManager = &sound;
-        files.RegisterArchiveCodec(&zip);
-        codecs.RegisterWith(codecManager);
-        GVCSrand(1);
+        KVRGoldenWorldTest::SetUp();
+        if (IsSkipped())
+            return;
         // The Relax rating shows the wall clock.
         GVSystemTime noon;
         noon.Year = 2026;
@@ -74,8 +51,6 @@ protected:
         noon.Minute = 34;
         noon.Second = 56;
         clock.SetLocalTime(noon);
-        world = std::make_unique<KVRGameWorld>();
-        g_World = world.get();
         world->Startup();
         world->Resources_Load();
         // The first run asks for a name; the player has one here.
@@ -87,16 +62,6 @@ protected:
         world->Dialog_MainMenu_Show();
         world->screenState = 1;
         world->frameTimer.Start();
-        m_Ready = true;
-    }
-
-    void TearDown() override
-    {
-        world.reset();
-        g_World = nullptr;
-        particles.Clear();
-        gui.Release();
-        fonts.Release();
     }
 
     KVRProfile& Profile() { return world->profiles[0]; }
@@ -162,27 +127,8 @@ protected:
 
     void Compare(const GVImage& frame, const std::string& name)
     {
-        const std::string golden = std::string(KELVARA_GOLDEN_DIR) + "/app/" + name + ".png";
-        const GoldenCheck check = CheckGolden(frame, golden, kChannelTolerance, kMaxDifferingPixels, name);
-        EXPECT_TRUE(check.failure.empty()) << check.failure;
+        ExpectGoldenPicture(frame, name, kChannelTolerance, kMaxDifferingPixels);
     }
-
-    D3D8TestScene scene{1024, 768};
-    FakeClock clock{5000};
-    ScriptedInput input;
-    GVFontManager fonts;
-    GVGUIManager gui;
-    SERIALIZE::GVZipArchiveCodec zip;
-    GVFilesManager files;
-    GVStandardImageCodecs codecs;
-    GVImageCodecManager codecManager;
-    GVParticleManager particles;
-    GVSoundManager sound; // silent
-    std::unique_ptr<KVRGameWorld> world;
-    GVScopedServices services;
-
-private:
-    bool m_Ready = false;
 };
 }
 

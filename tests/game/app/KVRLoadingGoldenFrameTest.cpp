@@ -8,30 +8,17 @@
 // changes, rewrite them with KELVARA_UPDATE_GOLDEN=1 and look at each.
 #include "game/app/KVRGameWorld.h"
 
-#include "engine/core/GVCRandom.h"
-#include "engine/gui/GVGUIManager.h"
 #include "engine/image/GVImage.h"
-#include "engine/image/GVImageCodecManager.h"
-#include "engine/image/GVStandardImageCodecs.h"
 #include "engine/media/GVParticleManager.h"
-#include "engine/render/GVFontManager.h"
-#include "engine/serialize/GVFilesManager.h"
-#include "engine/serialize/zip/GVZipArchiveCodec.h"
-#include "platform/render_d3d8/SD8Device.h"
-#include "tests/fakes/FakeClock.h"
 #include "tests/fakes/FixedRandom.h"
-#include "tests/fakes/ScriptedInput.h"
-#include "tests/game/app/KVRWorldTestKit.h"
-#include "tests/platform/render_d3d8/D3D8TestScene.h"
+#include "tests/game/app/KVRDataWorldTestKit.h"
 #include "tests/support/image/TestImageDiff.h"
 #include "tests/support/image/TestImageFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -71,47 +58,17 @@ std::unique_ptr<GVImage> ScenePicture(bool dusk)
     return image;
 }
 
-struct Size
-{
-    int width, height;
-    std::string Tag() const { return std::to_string(width) + "x" + std::to_string(height); }
-};
-
-class LoadingGoldenFrame : public ::testing::TestWithParam<Size>
+class LoadingGoldenFrame : public KVRGoldenWorldTest, public ::testing::WithParamInterface<KVRWindowSize>
 {
 protected:
-    LoadingGoldenFrame() : scene(GetParam().width, GetParam().height) {}
+    LoadingGoldenFrame() : KVRGoldenWorldTest(GetParam()) {}
 
     void SetUp() override
     {
-        if (!scene.Ok())
-            GTEST_SKIP() << "no SDL dummy video: " << SDL_GetError();
-        if (!LinkGeneratedData(scene.Log().Directory().Path()))
-            GTEST_SKIP() << "no generated data in " << GeneratedDataSource();
-        GVServiceTable& table = GVServices();
-        table.Input = &input;
-        table.FontManager = &fonts;
-        table.GUIManager = &gui;
-        table.FilesManager = &files;
-        table.ImageCodecManager = &codecManager;
-        table.ParticleManager = &particles;
-        table.SoundManager = &sound;
-        files.RegisterArchiveCodec(&zip);
-        codecs.RegisterWith(codecManager);
-        // The snow's flakes come from the C library's generator, from its start.
-        GVCSrand(1);
-        world = std::make_unique<KVRGameWorld>();
-        g_World = world.get();
+        KVRGoldenWorldTest::SetUp();
+        if (IsSkipped())
+            return;
         world->Startup();
-    }
-
-    void TearDown() override
-    {
-        world.reset();
-        g_World = nullptr;
-        particles.Clear();
-        gui.Release();
-        fonts.Release();
     }
 
     void RunTo(float seconds, uint32_t stepMs = 250)
@@ -151,37 +108,9 @@ protected:
         return ReadFrame();
     }
 
-    // Compares with (or writes) the golden picture of the name; the number of
-    // pixels that differ, or -1 when there is no golden picture to compare.
-    int Compare(const GVImage& frame, const std::string& name)
+    void Compare(const GVImage& frame, const std::string& name)
     {
-        const std::string path = std::string(KELVARA_GOLDEN_DIR) + "/app/" + name + "_" + GetParam().Tag() + ".png";
-        if (GoldenUpdateRequested())
-        {
-            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-            EXPECT_TRUE(WriteTestPng(frame, path));
-            return 0;
-        }
-        const std::unique_ptr<GVImage> golden = ReadTestPng(path);
-        if (!golden)
-        {
-            ADD_FAILURE() << "no golden picture at " << path << "; run with KELVARA_UPDATE_GOLDEN=1 to write it";
-            return -1;
-        }
-        const TestImageDiff diff = DiffTestImages(frame, *golden, kChannelTolerance);
-        if (diff.differing > kMaxDifferingPixels)
-        {
-            const std::filesystem::path out = TestOutputDirectory();
-            const std::string stem = name + "_" + GetParam().Tag();
-            WriteTestPng(frame, (out / (stem + "_actual.png")).string());
-            if (diff.picture)
-                WriteTestPng(*diff.picture, (out / (stem + "_diff.png")).string());
-            ADD_FAILURE() << name << " at " << GetParam().Tag() << ": " << diff.differing
-                          << " pixels differ by more than " << kChannelTolerance << " (largest difference "
-                          << diff.maxChannel << "); frame and differences written to " << out.string() << "/"
-                          << stem << "_*.png";
-        }
-        return diff.differing;
+        ExpectGoldenPicture(frame, name + "_" + GetParam().Tag(), kChannelTolerance, kMaxDifferingPixels);
     }
 
     void WriteScenes()
@@ -191,20 +120,6 @@ protected:
         ASSERT_TRUE(WriteTestJpeg(*ScenePicture(true), (data / "golden_dusk.jpg").string(), 95));
         world->backgroundNames = {"golden_day.jpg", "golden_dusk.jpg"};
     }
-
-    D3D8TestScene scene;
-    FakeClock clock{5000};
-    ScriptedInput input;
-    GVFontManager fonts;
-    GVGUIManager gui;
-    SERIALIZE::GVZipArchiveCodec zip;
-    GVFilesManager files;
-    GVStandardImageCodecs codecs;
-    GVImageCodecManager codecManager;
-    GVParticleManager particles;
-    GVSoundManager sound; // silent
-    std::unique_ptr<KVRGameWorld> world;
-    GVScopedServices services;
 };
 }
 
@@ -283,5 +198,6 @@ TEST_P(LoadingGoldenFrame, ToleranceStillCatchesSmallFaults)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, LoadingGoldenFrame, ::testing::Values(Size{1024, 768}, Size{800, 600}),
-                         [](const ::testing::TestParamInfo<Size>& p) { return p.param.Tag(); });
+INSTANTIATE_TEST_SUITE_P(Windows, LoadingGoldenFrame,
+                         ::testing::Values(KVRWindowSize{1024, 768}, KVRWindowSize{800, 600}),
+                         [](const ::testing::TestParamInfo<KVRWindowSize>& p) { return p.param.Tag(); });

@@ -10,25 +10,15 @@
 // changes, rewrite them with KELVARA_UPDATE_GOLDEN=1 and look at each.
 #include "game/app/KVRGameWorld.h"
 
-#include "engine/core/GVCRandom.h"
 #include "engine/gui/GVGUIManager.h"
 #include "engine/image/GVImage.h"
-#include "engine/image/GVImageCodecManager.h"
-#include "engine/image/GVStandardImageCodecs.h"
 #include "engine/media/GVParticleManager.h"
-#include "engine/media/GVSoundManager.h"
-#include "engine/render/GVFontManager.h"
-#include "engine/serialize/GVFilesManager.h"
-#include "engine/serialize/zip/GVZipArchiveCodec.h"
 #include "game/controls/KVRListBox.h"
 #include "game/controls/KVRWindowById.h"
 #include "platform/window/GVDisplayModes.h"
-#include "tests/fakes/FakeClock.h"
-#include "tests/fakes/ScriptedInput.h"
+#include "tests/game/app/KVRDataWorldTestKit.h"
 #include "tests/game/app/KVRMenuTestKit.h"
-#include "tests/platform/render_d3d8/D3D8TestScene.h"
 #include "tests/platform/window/ScriptedDisplayDriver.h"
-#include "tests/support/image/TestGolden.h"
 #include "tests/support/image/TestImageDiff.h"
 
 #include <gtest/gtest.h>
@@ -48,52 +38,22 @@ namespace
 constexpr int kChannelTolerance = 3;
 constexpr int kMaxDifferingPixels = 16;
 
-struct Size
-{
-    int width, height;
-    std::string Tag() const { return std::to_string(width) + "x" + std::to_string(height); }
-};
-
-class MenusGoldenFrame : public ::testing::TestWithParam<Size>
+class MenusGoldenFrame : public KVRGoldenWorldTest, public ::testing::WithParamInterface<KVRWindowSize>
 {
 protected:
-    MenusGoldenFrame() : scene(GetParam().width, GetParam().height) {}
+    MenusGoldenFrame() : KVRGoldenWorldTest(GetParam()) {}
 
     void SetUp() override
     {
-        if (!scene.Ok())
-            GTEST_SKIP() << "no SDL dummy video: " << SDL_GetError();
-        if (!LinkGeneratedData(scene.Log().Directory().Path()))
-            GTEST_SKIP() << "no generated data in " << GeneratedDataSource();
-        GVServiceTable& table = GVServices();
-        table.Input = &input;
-        table.FontManager = &fonts;
-        table.GUIManager = &gui;
-        table.FilesManager = &files;
-        table.ImageCodecManager = &codecManager;
-        table.ParticleManager = &particles;
-        table.SoundManager = &sound;
+        KVRGoldenWorldTest::SetUp();
+        if (IsSkipped())
+            return;
         driver.offered = {{640, 480, 32, 60}, {800, 600, 32, 60}, {1024, 768, 32, 60}, {1280, 1024, 32, 60}};
         displayModes = std::make_unique<GVDisplayModes>(&driver);
-        table.DisplayModes = displayModes.get();
-        files.RegisterArchiveCodec(&zip);
-        codecs.RegisterWith(codecManager);
+        GVServices().DisplayModes = displayModes.get();
         g_ResolutionIndex = 2;
         cursorFrame = 0;
         cursorClock = 0.0f;
-        // The snow's flakes come from the C library's generator, from its start.
-        GVCSrand(1);
-        world = std::make_unique<KVRGameWorld>();
-        g_World = world.get();
-    }
-
-    void TearDown() override
-    {
-        world.reset();
-        g_World = nullptr;
-        particles.Clear();
-        gui.Release();
-        fonts.Release();
     }
 
     // The world started and loaded as the loading screen does, over the
@@ -162,28 +122,11 @@ protected:
 
     void Compare(const GVImage& frame, const std::string& name)
     {
-        const std::string stem = name + "_" + GetParam().Tag();
-        const GoldenCheck check = CheckGolden(frame, std::string(KELVARA_GOLDEN_DIR) + "/app/" + stem + ".png",
-                                              kChannelTolerance, kMaxDifferingPixels, stem);
-        if (!check.failure.empty())
-            ADD_FAILURE() << check.failure;
+        ExpectGoldenPicture(frame, name + "_" + GetParam().Tag(), kChannelTolerance, kMaxDifferingPixels);
     }
 
-    D3D8TestScene scene;
-    FakeClock clock{5000};
-    ScriptedInput input;
-    GVFontManager fonts;
-    GVGUIManager gui;
-    SERIALIZE::GVZipArchiveCodec zip;
-    GVFilesManager files;
-    GVStandardImageCodecs codecs;
-    GVImageCodecManager codecManager;
-    GVParticleManager particles;
-    GVSoundManager sound; // silent
     ScriptedDisplayDriver driver;
     std::unique_ptr<GVDisplayModes> displayModes;
-    std::unique_ptr<KVRGameWorld> world;
-    GVScopedServices services;
 };
 }
 
@@ -274,5 +217,6 @@ TEST_P(MenusGoldenFrame, ToleranceStillCatchesSmallFaults)
     expectCaught("the chosen row one lower", [&](int fault) { list->SetSelected(fault); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, MenusGoldenFrame, ::testing::Values(Size{1024, 768}, Size{800, 600}),
-                         [](const ::testing::TestParamInfo<Size>& p) { return p.param.Tag(); });
+INSTANTIATE_TEST_SUITE_P(Windows, MenusGoldenFrame,
+                         ::testing::Values(KVRWindowSize{1024, 768}, KVRWindowSize{800, 600}),
+                         [](const ::testing::TestParamInfo<KVRWindowSize>& p) { return p.param.Tag(); });

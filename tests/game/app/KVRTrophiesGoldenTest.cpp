@@ -11,29 +11,18 @@
 // changes, rewrite them with KELVARA_UPDATE_GOLDEN=1 and look at each.
 #include "game/app/KVRGameWorld.h"
 
-#include "engine/core/GVCRandom.h"
 #include "engine/gui/GVGUICheckBox.h"
 #include "engine/gui/GVGUIManager.h"
 #include "engine/image/GVImage.h"
-#include "engine/image/GVImageCodecManager.h"
-#include "engine/image/GVStandardImageCodecs.h"
-#include "engine/media/GVParticleManager.h"
-#include "engine/media/GVSoundManager.h"
-#include "engine/render/GVFontManager.h"
-#include "engine/serialize/GVFilesManager.h"
-#include "engine/serialize/zip/GVZipArchiveCodec.h"
 #include "game/board/KVRField.h"
 #include "game/board/KVRGameRules.h"
-#include "tests/fakes/FakeClock.h"
-#include "tests/fakes/ScriptedInput.h"
-#include "tests/game/app/KVRWorldTestKit.h"
-#include "tests/platform/render_d3d8/D3D8TestScene.h"
-#include "tests/support/image/TestGolden.h"
+#include "tests/game/app/KVRDataWorldTestKit.h"
 #include "tests/support/image/TestImageDiff.h"
 #include "tests/support/image/TestImageFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,30 +37,14 @@ namespace
 constexpr int kChannelTolerance = 3;
 constexpr int kMaxDifferingPixels = 24;
 
-class TrophiesGolden : public ::testing::Test
+class TrophiesGolden : public KVRGoldenWorldTest
 {
 protected:
-    TrophiesGolden() : scene(1024, 768) {}
-
     void SetUp() override
     {
-        if (!scene.Ok())
-            GTEST_SKIP() << "no SDL dummy video: " << SDL_GetError();
-        if (!LinkGeneratedData(scene.Log().Directory().Path()))
-            GTEST_SKIP() << "no generated data in " << GeneratedDataSource();
-        GVServiceTable& table = GVServices();
-        table.Input = &input;
-        table.FontManager = &fonts;
-        table.GUIManager = &gui;
-        table.FilesManager = &files;
-        table.ImageCodecManager = &codecManager;
-        table.ParticleManager = &particles;
-        table.SoundManager = &sound;
-        files.RegisterArchiveCodec(&zip);
-        codecs.RegisterWith(codecManager);
-        GVCSrand(1);
-        world = std::make_unique<KVRGameWorld>();
-        g_World = world.get();
+        KVRGoldenWorldTest::SetUp();
+        if (IsSkipped())
+            return;
         world->Startup();
         world->Resources_Load();
         // The menu's windows (without a profiles file, the question for a
@@ -87,15 +60,6 @@ protected:
         world->profiles[0].questHintShown = 1;
         world->currentProfile = 0;
         clock.SetLocalTime(MarchFifth());
-    }
-
-    void TearDown() override
-    {
-        world.reset();
-        g_World = nullptr;
-        particles.Clear();
-        gui.Release();
-        fonts.Release();
     }
 
     static GVSystemTime MarchFifth()
@@ -182,12 +146,10 @@ protected:
             world->frameTimer.Update();
             return drawFrame();
         };
-        const std::string path = std::string(KELVARA_GOLDEN_DIR) + "/app/" + name + ".png";
-        const GoldenCheck check = CheckGolden(*draw(), path, kChannelTolerance, kMaxDifferingPixels, name);
-        ASSERT_TRUE(check.failure.empty()) << name << ": " << check.failure;
-        if (check.written)
+        const GoldenCheck check = ExpectGoldenPicture(*draw(), name, kChannelTolerance, kMaxDifferingPixels);
+        if (!check.failure.empty() || check.written)
             return;
-        const std::unique_ptr<GVImage> golden = ReadTestPng(path);
+        const std::unique_ptr<GVImage> golden = ReadTestPng(GoldenPath(name));
         ASSERT_NE(golden, nullptr);
         for (const Fault& fault : faults)
         {
@@ -199,20 +161,6 @@ protected:
         EXPECT_LE(DiffTestImages(*draw(), *golden, kChannelTolerance).differing, kMaxDifferingPixels)
             << "the frame is whole again after the faults";
     }
-
-    D3D8TestScene scene;
-    FakeClock clock{5000};
-    ScriptedInput input;
-    GVFontManager fonts;
-    GVGUIManager gui;
-    SERIALIZE::GVZipArchiveCodec zip;
-    GVFilesManager files;
-    GVStandardImageCodecs codecs;
-    GVImageCodecManager codecManager;
-    GVParticleManager particles;
-    GVSoundManager sound; // silent
-    std::unique_ptr<KVRGameWorld> world;
-    GVScopedServices services;
 };
 }
 
