@@ -19,7 +19,6 @@
 #include "game/controls/KVRButtonLogicSmall.h"
 #include "game/controls/KVRWindowById.h"
 #include "tests/fakes/GameDataFiles.h"
-#include "tests/fakes/TempWorkingDirectory.h"
 #include "tests/platform/render_d3d8/D3D8TestScene.h"
 #include "tests/support/image/TestGolden.h"
 #include "tests/support/image/TestImageDiff.h"
@@ -80,8 +79,8 @@ protected:
         world.profiles = {KVRProfile{}};
         world.profiles[0].name = "ANNA";
         world.currentProfile = 0;
-        // The high scores are written in the working folder.
-        std::filesystem::create_directories(folder.Path() / "Data");
+        // The high scores are written in the working folder, the scene's.
+        std::filesystem::create_directories(scene.Log().Directory().Path() / "Data");
     }
 
     void TearDown() override
@@ -138,7 +137,6 @@ protected:
         EXPECT_GT(DiffTestImages(*DrawFrame(), *expected, kChannelTolerance).differing, kMaxDifferingPixels);
     }
 
-    TempWorkingDirectory folder;
     D3D8TestScene scene{1024, 768};
     GameDataFiles data{KELVARA_DATA_DIR};
     GVFontManager fonts;
