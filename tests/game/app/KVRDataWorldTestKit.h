@@ -11,6 +11,7 @@
 #include "engine/serialize/zip/GVZipArchiveCodec.h"
 #include "game/app/KVRGameWorld.h"
 #include "tests/fakes/FakeClock.h"
+#include "tests/fakes/GameDataFiles.h"
 #include "tests/fakes/ScriptedInput.h"
 #include "tests/platform/render_d3d8/D3D8TestScene.h"
 #include "tests/support/image/TestGolden.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,6 +54,9 @@ protected:
     std::unique_ptr<KVRGameWorld> world;
 };
 
+// The golden picture tests/golden/app/<stem>.png.
+std::string AppGoldenPath(const std::string& stem);
+
 // A window size of the golden pictures, named "1024x768" in their file names.
 struct KVRWindowSize
 {
@@ -75,8 +80,41 @@ protected:
     // the tolerance and at most maxDiffering pixels beyond it, or writes the
     // picture when KELVARA_UPDATE_GOLDEN=1 asks; a mismatch fails the test.
     GoldenCheck ExpectGoldenPicture(const GVImage& frame, const std::string& stem, int tolerance, int maxDiffering);
-    static std::string GoldenPath(const std::string& stem);
 
     D3D8TestScene scene;
     ScriptedInput input;
+};
+
+// The real world without its loading screen, drawn through the Direct3D 8
+// render system on the software device at 1024 x 768: the generated data read
+// through GameDataFiles, the base font at height 16 as the GUI's font, no
+// cursor (the game draws its own), the eight crystals' skins in the cache and
+// the first game background; the fixture adds what its screens draw. The
+// world is g_World while the fixture lives.
+class KVRCachedWorldGoldenTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // What the screen draws between the background and the GUI.
+    virtual void DrawBoard() = 0;
+    // The background, DrawBoard and the GUI.
+    std::unique_ptr<GVImage> DrawFrame();
+    // Compares the frame with its golden picture (or writes it when
+    // KELVARA_UPDATE_GOLDEN=1 asks, and skips the rest), then draws it again
+    // after the fault, which the comparison must see.
+    void ExpectGoldenAndFault(const std::string& name, int tolerance, int maxDiffering,
+                              const std::function<void()>& fault);
+
+    D3D8TestScene scene{1024, 768};
+    GameDataFiles data{KELVARA_DATA_DIR};
+    GVFontManager fonts;
+    GVGUIManager gui;
+    KVRGameWorld world;
+    // Declared last: puts the services back before the objects above go.
+    GVScopedServices services;
+
+private:
+    KVRGameWorld* m_SavedWorld = nullptr;
 };

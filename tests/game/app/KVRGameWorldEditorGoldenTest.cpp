@@ -9,20 +9,12 @@
 
 #include "engine/gui/GVGUICheckBox.h"
 #include "engine/gui/GVGUIManager.h"
-#include "engine/image/GVImage.h"
-#include "engine/render/GVFontManager.h"
-#include "engine/render/GVGUIFont.h"
 #include "game/board/KVRField.h"
 #include "game/board/KVRGameRules.h"
-#include "tests/fakes/GameDataFiles.h"
-#include "tests/platform/render_d3d8/D3D8TestScene.h"
-#include "tests/support/image/TestGolden.h"
-#include "tests/support/image/TestImageDiff.h"
-#include "tests/support/image/TestImageFiles.h"
+#include "tests/game/app/KVRDataWorldTestKit.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 namespace
@@ -41,38 +33,19 @@ struct EditorScene
     const char* level;
 };
 
-class EditorGolden : public ::testing::TestWithParam<EditorScene>
+class EditorGolden : public KVRCachedWorldGoldenTest, public ::testing::WithParamInterface<EditorScene>
 {
 protected:
     void SetUp() override
     {
-        if (!scene.Ok())
-            GTEST_SKIP() << "no SDL dummy video: " << SDL_GetError();
-        if (!data.Ok())
-            GTEST_SKIP() << "no generated data at " << KELVARA_DATA_DIR;
-        GVServices().FontManager = &fonts;
-        GVServices().GUIManager = &gui;
-        m_SavedWorld = g_World;
         m_SavedEditorMode = g_LevelEditorMode;
-        g_World = &world;
         g_LevelEditorMode = 1;
-
-        ASSERT_TRUE(data.LoadFont("FONT_BASE_1", "font_base_1.tga"));
-        fonts.GetFont("FONT_BASE_1")->SetHeight(16);
-        gui.SetFontName("FONT_BASE_1");
-        gui.SetCursorVisible(0);
-        for (int type = 1; type <= 8; ++type)
-        {
-            const std::string n = "0" + std::to_string(type);
-            ASSERT_TRUE(data.LoadSkin(1, "items\\game_item_" + n, "KVR_ITEM_" + n));
-        }
-        world.backgroundNames = {"back1.jpg"};
+        KVRCachedWorldGoldenTest::SetUp();
     }
 
     void TearDown() override
     {
-        world.Release();
-        g_World = m_SavedWorld;
+        KVRCachedWorldGoldenTest::TearDown();
         g_LevelEditorMode = m_SavedEditorMode;
     }
 
@@ -90,30 +63,9 @@ protected:
         OnEditorLoadFile(nullptr, 0, 0);
     }
 
-    std::unique_ptr<GVImage> DrawFrame()
-    {
-        scene.Begin();
-        GVIRenderSystem& render = scene.RS();
-        render.SetColor(GVColor(255, 255, 255, 255));
-        render.EnableTexturing();
-        world.Background_Render();
-        world.field->Render();
-        gui.Render();
-        render.DisableTexturing();
-        scene.End();
-        return scene.ReadFrame();
-    }
-
-    D3D8TestScene scene{1024, 768};
-    GameDataFiles data{KELVARA_DATA_DIR};
-    GVFontManager fonts;
-    GVGUIManager gui;
-    KVRGameWorld world;
-    // Declared last: puts the services back before the objects above go.
-    GVScopedServices services;
+    void DrawBoard() override { world.field->Render(); }
 
 private:
-    KVRGameWorld* m_SavedWorld = nullptr;
     int m_SavedEditorMode = 0;
 };
 
@@ -122,24 +74,15 @@ TEST_P(EditorGolden, MatchesTheGoldenPicture)
     const EditorScene& editor = GetParam();
     BeginEditor(editor);
     ASSERT_NE(world.field->GetItem(5, 5), nullptr) << editor.level << " did not load";
-    const std::unique_ptr<GVImage> frame = DrawFrame();
-
-    const std::string golden = std::string(KELVARA_GOLDEN_DIR) + "/app/" + editor.name + ".png";
-    const GoldenCheck check = CheckGolden(*frame, golden, kChannelTolerance, kMaxDifferingPixels, editor.name);
-    ASSERT_TRUE(check.failure.empty()) << check.failure;
-    if (check.written)
-        GTEST_SKIP() << "KELVARA_UPDATE_GOLDEN=1: wrote " << golden << " instead of comparing";
-    const std::unique_ptr<GVImage> expected = ReadTestPng(golden);
-    ASSERT_NE(expected, nullptr);
-
-    // The tolerance still sees a small change a designer would notice: the
-    // check mark on the next box.
     auto* newDel = dynamic_cast<GVGUICheckBox*>(gui.GetWindow("EDITOR_LEVELNEWDEL"));
     auto* breaked = dynamic_cast<GVGUICheckBox*>(gui.GetWindow("EDITOR_LEVELBREAKED"));
     ASSERT_TRUE(newDel && breaked);
-    newDel->SetChecked(0);
-    breaked->SetChecked(1);
-    EXPECT_GT(DiffTestImages(*DrawFrame(), *expected, kChannelTolerance).differing, kMaxDifferingPixels);
+    // The tolerance still sees a small change a designer would notice: the
+    // check mark on the next box.
+    ExpectGoldenAndFault(editor.name, kChannelTolerance, kMaxDifferingPixels, [&] {
+        newDel->SetChecked(0);
+        breaked->SetChecked(1);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EditorGolden,

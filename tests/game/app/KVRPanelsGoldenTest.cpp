@@ -11,24 +11,16 @@
 #include "game/app/KVRGameWorld.h"
 
 #include "engine/gui/GVGUIManager.h"
-#include "engine/image/GVImage.h"
-#include "engine/render/GVFontManager.h"
-#include "engine/render/GVGUIFont.h"
 #include "game/board/KVRField.h"
 #include "game/board/KVRGameRules.h"
 #include "game/controls/KVRButtonLogicSmall.h"
 #include "game/controls/KVRWindowById.h"
-#include "tests/fakes/GameDataFiles.h"
-#include "tests/platform/render_d3d8/D3D8TestScene.h"
-#include "tests/support/image/TestGolden.h"
-#include "tests/support/image/TestImageDiff.h"
-#include "tests/support/image/TestImageFiles.h"
+#include "tests/game/app/KVRDataWorldTestKit.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace
@@ -39,28 +31,15 @@ namespace
 constexpr int kChannelTolerance = 3;
 constexpr int kMaxDifferingPixels = 16;
 
-class PanelsGolden : public ::testing::Test
+class PanelsGolden : public KVRCachedWorldGoldenTest
 {
 protected:
     void SetUp() override
     {
-        if (!scene.Ok())
-            GTEST_SKIP() << "no SDL dummy video: " << SDL_GetError();
-        if (!data.Ok())
-            GTEST_SKIP() << "no generated data at " << KELVARA_DATA_DIR;
-        GVServices().FontManager = &fonts;
-        GVServices().GUIManager = &gui;
-        m_SavedWorld = g_World;
-        g_World = &world;
-
-        ASSERT_TRUE(data.LoadFont("FONT_BASE_1", "font_base_1.tga"));
-        fonts.GetFont("FONT_BASE_1")->SetHeight(16);
-        gui.SetFontName("FONT_BASE_1");
-        // The game draws its own cursor; none here.
-        gui.SetCursorVisible(0);
+        KVRCachedWorldGoldenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // What the loading screen puts in the caches for these screens.
-        for (int type = 1; type <= 8; ++type)
-            ASSERT_TRUE(data.LoadSkin(1, "items\\game_item_0" + std::to_string(type), "KVR_ITEM_0" + std::to_string(type)));
         for (int i = 1; i <= 3; ++i)
             ASSERT_TRUE(data.LoadSkin(1, "gui\\penguin_0" + std::to_string(i), "KVR_PENGUIN" + std::to_string(i) + "_TEX"));
         ASSERT_TRUE(data.LoadSkin(0, "items\\Personages\\animal_02", "KVR_ICECUBEPERS2_TEX"));
@@ -72,7 +51,6 @@ protected:
         for (int i = 1; i <= 5; ++i)
             ASSERT_TRUE(
                 data.LoadSkin(1, "items\\bonuses\\bonus_0" + std::to_string(i), "KVR_BONUS_0" + std::to_string(i)));
-        world.backgroundNames = {"back1.jpg"};
         world.LevelList_Load(&world.levelLists[0], "Levels\\Logic.lst");
         world.LevelList_Load(&world.levelLists[1], "Levels\\Quest.lst");
         ASSERT_EQ(world.levelLists[0].size(), 100u);
@@ -81,12 +59,6 @@ protected:
         world.currentProfile = 0;
         // The high scores are written in the working folder, the scene's.
         std::filesystem::create_directories(scene.Log().Directory().Path() / "Data");
-    }
-
-    void TearDown() override
-    {
-        world.Release();
-        g_World = m_SavedWorld;
     }
 
     KVRProfile& Player() { return world.profiles[0]; }
@@ -102,51 +74,20 @@ protected:
         ASSERT_EQ(board.LoadLevelNumber(level), 1) << level;
     }
 
-    std::unique_ptr<GVImage> DrawFrame()
+    void DrawBoard() override
     {
-        scene.Begin();
-        GVIRenderSystem& render = scene.RS();
-        render.SetColor(GVColor(255, 255, 255, 255));
-        render.EnableTexturing();
-        world.Background_Render();
         if (world.screenState == 3)
         {
             world.field->Render();
             world.Penguins_Render();
             world.Personages_Render();
         }
-        gui.Render();
-        render.DisableTexturing();
-        scene.End();
-        return scene.ReadFrame();
     }
 
-    // Compares the frame with the golden picture, then draws it again with the
-    // fault and expects the comparison to see it.
     void Check(const char* name, const std::function<void()>& fault)
     {
-        const std::unique_ptr<GVImage> frame = DrawFrame();
-        const std::string golden = std::string(KELVARA_GOLDEN_DIR) + "/app/" + name + ".png";
-        const GoldenCheck check = CheckGolden(*frame, golden, kChannelTolerance, kMaxDifferingPixels, name);
-        ASSERT_TRUE(check.failure.empty()) << check.failure;
-        if (check.written)
-            GTEST_SKIP() << "KELVARA_UPDATE_GOLDEN=1: wrote " << golden << " instead of comparing";
-        const std::unique_ptr<GVImage> expected = ReadTestPng(golden);
-        ASSERT_NE(expected, nullptr);
-        fault();
-        EXPECT_GT(DiffTestImages(*DrawFrame(), *expected, kChannelTolerance).differing, kMaxDifferingPixels);
+        ExpectGoldenAndFault(name, kChannelTolerance, kMaxDifferingPixels, fault);
     }
-
-    D3D8TestScene scene{1024, 768};
-    GameDataFiles data{KELVARA_DATA_DIR};
-    GVFontManager fonts;
-    GVGUIManager gui;
-    KVRGameWorld world;
-    // Declared last: puts the services back before the objects above go.
-    GVScopedServices services;
-
-private:
-    KVRGameWorld* m_SavedWorld = nullptr;
 };
 
 TEST_F(PanelsGolden, TheWorldMapAtProgressTwelve)

@@ -149,7 +149,7 @@ protected:
         const GoldenCheck check = ExpectGoldenPicture(*draw(), name, kChannelTolerance, kMaxDifferingPixels);
         if (!check.failure.empty() || check.written)
             return;
-        const std::unique_ptr<GVImage> golden = ReadTestPng(GoldenPath(name));
+        const std::unique_ptr<GVImage> golden = ReadTestPng(AppGoldenPath(name));
         ASSERT_NE(golden, nullptr);
         for (const Fault& fault : faults)
         {
