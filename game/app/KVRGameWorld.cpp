@@ -6,7 +6,9 @@
 #include "engine/gui/GVGUIManager.h"
 #include "engine/media/GVParticleSystem.h"
 #include "engine/media/GVSoundManager.h"
+#include "engine/render/GVColor.h"
 #include "engine/render/GVFontManager.h"
+#include "engine/render/GVIRenderSystem.h"
 #include "engine/render/GVIRenderTexture.h"
 #include "game/board/KVRField.h"
 #include "platform/window/GVDisplayModes.h"
@@ -63,6 +65,27 @@ void KVRGameWorld::Render()
     case 3: Render_Game(); break;
     default: break;
     }
+}
+
+GVIRenderSystem* KVRGameWorld::Screen_BeginFrame()
+{
+    GVIRenderSystem* render = GetRenderSystem();
+    if (!render)
+        return nullptr;
+    render->ClearDepthBuffer();
+    render->BeginScene();
+    render->SetRenderMode(GV_RENDER_MODE_2D);
+    render->SetColor(GVColor(255, 255, 255, 255));
+    render->EnableTexturing();
+    return render;
+}
+
+void KVRGameWorld::Screen_EndFrame(GVIRenderSystem& render)
+{
+    Fade_Render();
+    render.DisableTexturing();
+    render.SetRenderMode(GV_RENDER_MODE_LEAVE_2D);
+    render.EndScene();
 }
 
 void KVRGameWorld::Background_Free()

@@ -20,6 +20,7 @@
 
 class GVGUIStatic;
 class GVGUIWindow;
+class GVIRenderSystem;
 class GVIRenderTexture;
 class GVParticleSystem;
 class KVRButtonArrow;
@@ -584,6 +585,11 @@ public:
     float escapeDebounce = 0.0f;
 
 private:
+    // The start of a screen's frame: the depth cleared, the scene begun in 2D,
+    // white, texturing on; null, with nothing begun, without a render system.
+    static GVIRenderSystem* Screen_BeginFrame();
+    // The fade's cover over the frame, then its end.
+    void Screen_EndFrame(GVIRenderSystem& render);
     // Dialog_Open's attach; 0, with nothing left behind, when it is refused.
     int Dialog_AttachFrame(std::unique_ptr<GVGUIWindow> frame, KVRSize size, GVString id, GVString caption,
                            int modal);

@@ -512,14 +512,9 @@ void KVRGameWorld::Update_Game()
 
 void KVRGameWorld::Render_Game()
 {
-    GVIRenderSystem* render = GetRenderSystem();
+    GVIRenderSystem* render = Screen_BeginFrame();
     if (!render)
         return;
-    render->ClearDepthBuffer();
-    render->BeginScene();
-    render->SetRenderMode(GV_RENDER_MODE_2D);
-    render->SetColor(GVColor(255, 255, 255, 255));
-    render->EnableTexturing();
 
     // The map and the help cover the whole window.
     const bool covered = IsOpen("DLG_GAMEMAP") || IsOpen("DLG_HELP");
@@ -565,10 +560,7 @@ void KVRGameWorld::Render_Game()
         // The cursor lies above the pop-up.
         Cursor_Draw();
     }
-    Fade_Render();
-    render->DisableTexturing();
-    render->SetRenderMode(GV_RENDER_MODE_LEAVE_2D);
-    render->EndScene();
+    Screen_EndFrame(*render);
 }
 
 // ---------------------------------------------------------------------------

@@ -163,14 +163,9 @@ void KVRGameWorld::Update_MainMenu()
 
 void KVRGameWorld::MainMenu_Render()
 {
-    GVIRenderSystem* render = GetRenderSystem();
+    GVIRenderSystem* render = Screen_BeginFrame();
     if (!render)
         return;
-    render->ClearDepthBuffer();
-    render->BeginScene();
-    render->SetRenderMode(GV_RENDER_MODE_2D);
-    render->SetColor(kWhite);
-    render->EnableTexturing();
 
     Menu_RenderBack();
 
@@ -226,10 +221,7 @@ void KVRGameWorld::MainMenu_Render()
         particles->RenderAll();
     if (GVGUIManager* gui = GetGUIManager())
         gui->Render();
-    Fade_Render();
-    render->DisableTexturing();
-    render->SetRenderMode(GV_RENDER_MODE_LEAVE_2D);
-    render->EndScene();
+    Screen_EndFrame(*render);
 }
 
 void KVRGameWorld::Dialog_Quit_Show()

@@ -239,14 +239,9 @@ void KVRGameWorld::Achievements_Update()
 
 void KVRGameWorld::Render_Achievements()
 {
-    GVIRenderSystem* render = GetRenderSystem();
+    GVIRenderSystem* render = Screen_BeginFrame();
     if (!render)
         return;
-    render->ClearDepthBuffer();
-    render->BeginScene();
-    render->SetRenderMode(GV_RENDER_MODE_2D);
-    render->SetColor(GVColor(255, 255, 255, 255));
-    render->EnableTexturing();
     Background_Render();
 
     if (const auto room = texturesDialog.find("KVRDLG_ACHIEVEMENTS_TEX"); room != texturesDialog.end())
@@ -275,10 +270,7 @@ void KVRGameWorld::Render_Achievements()
     render->EnableTexturing();
     Cursor_Draw();
     render->DisableTexturing();
-    Fade_Render();
-    render->DisableTexturing();
-    render->SetRenderMode(GV_RENDER_MODE_LEAVE_2D);
-    render->EndScene();
+    Screen_EndFrame(*render);
 }
 
 void KVRGameWorld::Trophy_Draw(std::string key, int x, int y, int width, int height, int trophy)
