@@ -4,13 +4,13 @@
 
 #include "engine/core/GVServices.h"
 #include "engine/gui/GVGUIManager.h"
-#include "engine/media/GVParticleSystem.h"
 #include "engine/media/GVSoundManager.h"
 #include "engine/render/GVColor.h"
 #include "engine/render/GVFontManager.h"
 #include "engine/render/GVIRenderSystem.h"
 #include "engine/render/GVIRenderTexture.h"
 #include "game/board/KVRField.h"
+#include "game/board/KVRFieldEffects.h"
 #include "platform/window/GVDisplayModes.h"
 
 #include <new>
@@ -107,12 +107,7 @@ void KVRGameWorld::Release()
     delete field;
     field = nullptr;
     // The ice-cube break effect is the world's own, out of the particle manager's list.
-    if (iceCubeEffect)
-    {
-        iceCubeEffect->Clear();
-        delete iceCubeEffect;
-        iceCubeEffect = nullptr;
-    }
+    KVRFieldEffects::Delete(iceCubeEffect);
     Trophy_ReleaseEffects();
     ReleaseCache(texturesDialog);
     ReleaseCache(texturesKept);

@@ -16,6 +16,7 @@
 #include "engine/render/GVIRenderSystem.h"
 #include "engine/render/GVIRenderTexture.h"
 #include "game/board/KVRField.h"
+#include "game/board/KVRFieldEffects.h"
 #include "game/board/KVRFieldItem.h"
 #include "game/board/KVRGameRules.h"
 #include "game/controls/KVRDlgContinue.h"
@@ -729,8 +730,7 @@ int KVRGameWorld::Game_ReturnToMenu()
         world.field->gameOver = 0;
     world.Trophy_EndPresentation();
     // The world owns the break effect; the next game starts without it.
-    delete world.iceCubeEffect;
-    world.iceCubeEffect = nullptr;
+    KVRFieldEffects::Delete(world.iceCubeEffect);
     // A bonus still held (the game ended under it) would leave the menu
     // without a cursor.
     if (world.bonusArmed)

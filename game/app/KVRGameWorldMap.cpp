@@ -9,6 +9,7 @@
 #include "engine/media/GVParticleSystem.h"
 #include "engine/media/GVSoundManager.h"
 #include "game/board/KVRField.h"
+#include "game/board/KVRFieldEffects.h"
 #include "game/controls/KVRButtonMap.h"
 #include "game/controls/KVRDlgMap.h"
 #include "game/controls/KVRDlgTimer.h"
@@ -36,15 +37,6 @@ constexpr Location kLocations[10] = {{190, 365}, {145, 120}, {336, 217}, {663, 2
 constexpr int kBannerTravel = 254;
 constexpr int kBannerRestX = 770;
 constexpr int kBannerY = 60;
-
-void DeleteEffect(GVParticleSystem*& effect)
-{
-    if (!effect)
-        return;
-    effect->Clear();
-    delete effect;
-    effect = nullptr;
-}
 
 // A location is started: its first stage, the banner sliding in, and the
 // no-hints record of the location begun afresh.
@@ -134,7 +126,7 @@ void KVRGameWorld::QuestBanner_Update()
     {
         iceCubeEffect->Update();
         if (iceCubeEffect->IsFinished())
-            DeleteEffect(iceCubeEffect);
+            KVRFieldEffects::Delete(iceCubeEffect);
     }
     FollowLevelWithTimer(*this);
     const float dt = frameTimer.GetDelta();
@@ -170,7 +162,7 @@ int KVRGameWorld::IceCube_Break()
         return 0;
     ++questStage;
     // A break still running when the next stage is won gives way to the new one.
-    DeleteEffect(iceCubeEffect);
+    KVRFieldEffects::Delete(iceCubeEffect);
     GVParticleManager* particles = GetParticleManager();
     if (particles->LoadSystem("PS_ICECUBE_BREAK", 0))
     {

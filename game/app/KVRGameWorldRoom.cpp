@@ -95,12 +95,6 @@ void Replace(GVParticleSystem*& effect, const char* name, const char* caller)
         GetLog()->Error("Can't load particle system for %s", caller);
 }
 
-void Remove(GVParticleSystem*& effect)
-{
-    KVRFieldEffects::Delete(effect);
-    effect = nullptr;
-}
-
 // Updates an effect of the ending phase and deletes it once it has run out.
 void RunOut(GVParticleSystem*& effect)
 {
@@ -108,7 +102,7 @@ void RunOut(GVParticleSystem*& effect)
         return;
     effect->Update();
     if (effect->IsFinished())
-        Remove(effect);
+        KVRFieldEffects::Delete(effect);
 }
 
 // Text with a one-pixel black outline (the four diagonals), then white.
@@ -346,8 +340,8 @@ int KVRGameWorld::Dialog_Achievements_Close()
         world->trophyShowing = 0;
         // Left before it landed, the trophy is still won, at the time of leaving.
         world->Trophy_Record();
-        Remove(world->roomEffect);
-        Remove(world->roomEffect2);
+        KVRFieldEffects::Delete(world->roomEffect);
+        KVRFieldEffects::Delete(world->roomEffect2);
         if (world->roomMapClosed)
         {
             world->Dialog_GameMap_Show();

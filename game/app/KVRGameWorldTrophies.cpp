@@ -218,7 +218,6 @@ void KVRGameWorld::Trophy_EndPresentation()
         return;
     Trophy_Record();
     KVRFieldEffects::Delete(trophyEffect);
-    trophyEffect = nullptr;
     Texture_Release(0, "KVR_TROPHY_TEX_SHOWGETTING");
     Texture_Release(0, "KVR_TROPHY_TEX_NEWTEXT");
     if (GVGUIManager* gui = GetGUIManager())
@@ -248,8 +247,5 @@ void KVRGameWorld::Trophy_Record()
 void KVRGameWorld::Trophy_ReleaseEffects()
 {
     for (GVParticleSystem** effect : {&trophyEffect, &roomEffect, &roomEffect2})
-    {
         KVRFieldEffects::Delete(*effect);
-        *effect = nullptr;
-    }
 }

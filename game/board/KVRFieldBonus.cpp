@@ -197,7 +197,6 @@ void KVRField::UpdateBonusButtonEffect()
 void KVRField::DeleteBonusButtonEffect()
 {
     KVRFieldEffects::Delete(bonusButtonEffect);
-    bonusButtonEffect = nullptr;
 }
 
 void KVRField::UpdateEffects()
@@ -219,7 +218,7 @@ void KVRField::UpdateEffects()
 
 void KVRField::ClearEffects()
 {
-    for (GVParticleSystem* effect : effects)
+    for (GVParticleSystem*& effect : effects)
         KVRFieldEffects::Delete(effect);
     effects.clear();
 }

@@ -13,12 +13,13 @@ GVParticleSystem* Take(const std::string& name)
     return manager->TakeLastSystem().release();
 }
 
-void Delete(GVParticleSystem* effect)
+void Delete(GVParticleSystem*& effect)
 {
     if (!effect)
         return;
     effect->Clear();
     delete effect;
+    effect = nullptr;
 }
 
 void Update(GVParticleSystem* effect)

@@ -11,8 +11,9 @@ namespace KVRFieldEffects
 {
 // The effect "Data\ps\" + name, owned by the caller; null when it does not load.
 GVParticleSystem* Take(const std::string& name);
-// Clears and deletes an effect taken with Take; null is ignored.
-void Delete(GVParticleSystem* effect);
+// Clears and deletes an effect taken out of the manager's list and sets the
+// pointer to null; null is ignored.
+void Delete(GVParticleSystem*& effect);
 void Update(GVParticleSystem* effect);
 void Render(GVParticleSystem* effect);
 int IsFinished(const GVParticleSystem* effect);

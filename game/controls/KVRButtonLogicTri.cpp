@@ -114,7 +114,6 @@ void KVRButtonLogicTri::Release()
 void KVRButtonLogicTri::DropEffect()
 {
     KVRFieldEffects::Delete(m_Effect);
-    m_Effect = nullptr;
 }
 
 void KVRButtonLogicTri::NextPage()
