@@ -8,7 +8,6 @@
 #include "engine/render/GVColor.h"
 #include "engine/render/GVFontManager.h"
 #include "engine/render/GVIRenderSystem.h"
-#include "engine/render/GVIRenderTexture.h"
 #include "game/board/KVRField.h"
 #include "game/board/KVRFieldEffects.h"
 #include "platform/window/GVDisplayModes.h"
@@ -17,19 +16,10 @@
 
 namespace
 {
-void ReleaseTexture(GVIRenderTexture*& texture)
-{
-    if (!texture)
-        return;
-    texture->Release();
-    delete texture;
-    texture = nullptr;
-}
-
 void ReleaseCache(std::map<std::string, GVIRenderTexture*>& cache)
 {
     for (auto& entry : cache)
-        ReleaseTexture(entry.second);
+        KVRGameWorld::Texture_Delete(entry.second);
     cache.clear();
 }
 }
@@ -92,8 +82,8 @@ void KVRGameWorld::Background_Free()
 {
     backgroundNames.clear();
     backgroundChanging = 0;
-    ReleaseTexture(backgroundTexture);
-    ReleaseTexture(nextBackgroundTexture);
+    Texture_Delete(backgroundTexture);
+    Texture_Delete(nextBackgroundTexture);
     backgroundIndex = 0;
 }
 
@@ -111,10 +101,10 @@ void KVRGameWorld::Release()
     Trophy_ReleaseEffects();
     ReleaseCache(texturesDialog);
     ReleaseCache(texturesKept);
-    ReleaseTexture(menuBackTexture);
-    ReleaseTexture(menuCloudsTexture);
-    ReleaseTexture(menuTitleTexture);
-    ReleaseTexture(logoTexture);
+    Texture_Delete(menuBackTexture);
+    Texture_Delete(menuCloudsTexture);
+    Texture_Delete(menuTitleTexture);
+    Texture_Delete(logoTexture);
     if (GVGUIManager* gui = GetGUIManager())
         gui->Release();
     if (GVFontManager* fonts = GetFontManager())

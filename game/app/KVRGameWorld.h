@@ -156,6 +156,9 @@ public:
     void Texture_LoadAlpha(int kept, std::string baseName, std::string key, GVTextureParams params);
     // Releases, deletes and erases the key's texture; an absent key is ignored.
     void Texture_Release(int kept, std::string key);
+    // Releases and deletes a texture the caller owns and sets the pointer to
+    // null; null is ignored.
+    static void Texture_Delete(GVIRenderTexture*& texture);
 
     // Starts a fade that runs the callback at full black: 1 when started, 0
     // when a fade already runs (its change stays, the new one is dropped).

@@ -58,11 +58,7 @@ void KVRGameWorld::Background_Update()
     transitionTime += frameTimer.GetDelta();
     if (transitionTime < kTransitionSeconds)
         return;
-    if (backgroundTexture)
-    {
-        backgroundTexture->Release();
-        delete backgroundTexture;
-    }
+    Texture_Delete(backgroundTexture);
     backgroundTexture = nextBackgroundTexture;
     nextBackgroundTexture = nullptr;
     backgroundChanging = 0;

@@ -74,7 +74,15 @@ void KVRGameWorld::Texture_Release(int kept, std::string key)
     const auto entry = cache.find(key);
     if (entry == cache.end())
         return;
-    entry->second->Release();
-    delete entry->second;
+    Texture_Delete(entry->second);
     cache.erase(entry);
+}
+
+void KVRGameWorld::Texture_Delete(GVIRenderTexture*& texture)
+{
+    if (!texture)
+        return;
+    texture->Release();
+    delete texture;
+    texture = nullptr;
 }

@@ -210,12 +210,7 @@ void KVRGameWorld::Update_Loading()
         if (loaded == 1)
         {
             screenState = 1;
-            if (logoTexture)
-            {
-                logoTexture->Release();
-                delete logoTexture;
-                logoTexture = nullptr;
-            }
+            Texture_Delete(logoTexture);
             if (gui)
                 gui->SetMousePos(ScreenWidth() / 2, ScreenHeight() / 2);
             // The press that left this screen must not reach the menu, whose

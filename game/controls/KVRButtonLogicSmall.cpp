@@ -66,11 +66,7 @@ void KVRButtonLogicSmall::Release()
 
 void KVRButtonLogicSmall::DropPreview()
 {
-    if (!m_Preview)
-        return;
-    m_Preview->Release();
-    delete m_Preview;
-    m_Preview = nullptr;
+    KVRGameWorld::Texture_Delete(m_Preview);
 }
 
 void KVRButtonLogicSmall::SetPreview(const int32_t* layout)
