@@ -22,6 +22,7 @@
 #include "engine/render/GVTextureParams.h"
 #include "game/board/KVRField.h"
 #include "game/board/KVRFieldEffects.h"
+#include "game/controls/KVRSkinDraw.h"
 
 #include <cstdio>
 #include <string>
@@ -103,18 +104,6 @@ void RunOut(GVParticleSystem*& effect)
     effect->Update();
     if (effect->IsFinished())
         KVRFieldEffects::Delete(effect);
-}
-
-// Text with a one-pixel black outline (the four diagonals), then white.
-void DrawOutlined(GVIRenderSystem& render, GVGUIFont& font, float x, float y, const char* text)
-{
-    render.SetColor(GVColor(0, 0, 0, 255));
-    font.Draw(x - 1.0f, y - 1.0f, "%s", text);
-    font.Draw(x + 1.0f, y - 1.0f, "%s", text);
-    font.Draw(x + 1.0f, y + 1.0f, "%s", text);
-    font.Draw(x - 1.0f, y + 1.0f, "%s", text);
-    render.SetColor(GVColor(255, 255, 255, 255));
-    font.Draw(x, y, "%s", text);
 }
 }
 
@@ -305,14 +294,16 @@ void KVRGameWorld::Trophy_Draw(std::string key, int x, int y, int width, int hei
     const int savedHeight = font->GetHeight();
     const int fh = ScreenScaleX(32);
     font->SetHeight(fh);
-    DrawOutlined(*render, *font,
-                 (static_cast<float>(px) + static_cast<float>(pw) * 0.5f) -
-                     static_cast<float>(font->GetTextWidth(date)) * 0.5f,
-                 (static_cast<float>(py) + static_cast<float>(ph) * 0.5f) - static_cast<float>(fh) * 0.5f, date);
+    KVRSkinDraw::OutlinedText(font,
+                              (static_cast<float>(px) + static_cast<float>(pw) * 0.5f) -
+                                  static_cast<float>(font->GetTextWidth(date)) * 0.5f,
+                              (static_cast<float>(py) + static_cast<float>(ph) * 0.5f) - static_cast<float>(fh) * 0.5f,
+                              date, KVRSkinDraw::kWhite);
     const char* text = g_TrophyTexts[static_cast<size_t>(trophy)].c_str();
-    DrawOutlined(*render, *font,
-                 static_cast<float>(ScreenWidth()) * 0.5f - static_cast<float>(font->GetTextWidth(text)) * 0.5f,
-                 static_cast<float>(ScreenScaleY(100)), text);
+    KVRSkinDraw::OutlinedText(font,
+                              static_cast<float>(ScreenWidth()) * 0.5f -
+                                  static_cast<float>(font->GetTextWidth(text)) * 0.5f,
+                              static_cast<float>(ScreenScaleY(100)), text, KVRSkinDraw::kWhite);
     font->SetHeight(savedHeight);
 }
 
