@@ -76,13 +76,14 @@ GVSoundEntry* GVSoundManager::PlayingMusic()
     return nullptr;
 }
 
-GVSoundEntry* GVSoundManager::Find(std::map<std::string, GVSoundEntry>& entries, const std::string& name,
-                                   const char* unknownFormat)
+GVSoundEntry* GVSoundManager::Find(std::map<std::string, GVSoundEntry>& entries, std::set<std::string>& warned,
+                                   const std::string& name, const char* unknownFormat)
 {
     const auto found = entries.find(name);
     if (found != entries.end())
         return &found->second;
-    GetLog()->Warning(unknownFormat, name.c_str());
+    if (warned.insert(name).second)
+        GetLog()->Warning(unknownFormat, name.c_str());
     return nullptr;
 }
 
@@ -100,7 +101,7 @@ int GVSoundManager::PlayMusic(const std::string& name)
 {
     if (!m_Initialised)
         return 1;
-    GVSoundEntry* entry = Find(m_Music, name, "Can't play music %s, it does not exists.");
+    GVSoundEntry* entry = Find(m_Music, m_UnknownMusic, name, "Can't play music %s, it does not exists.");
     if (!entry)
         return 0;
     if (GVSoundEntry* playing = PlayingMusic())
@@ -115,7 +116,7 @@ int GVSoundManager::PlaySample(const std::string& name)
 {
     if (!m_Initialised)
         return 1;
-    GVSoundEntry* entry = Find(m_Samples, name, "Can't play sample %s, it does not exists.");
+    GVSoundEntry* entry = Find(m_Samples, m_UnknownSamples, name, "Can't play sample %s, it does not exists.");
     // A sample that still plays is not stopped: it plays again on another channel.
     return entry ? Play(*entry, m_SoundVolume) : 0;
 }

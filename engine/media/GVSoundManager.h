@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 // Loads sound samples and music tracks under names and plays them by name at
@@ -51,9 +52,10 @@ public:
 private:
     int Load(std::map<std::string, GVSoundEntry>& entries, const char* file, const std::string& name,
              int loop, bool stream, const char* duplicateFormat, const char* failFormat);
-    // The entry of the name, or null after a warning line.
-    GVSoundEntry* Find(std::map<std::string, GVSoundEntry>& entries, const std::string& name,
-                       const char* unknownFormat);
+    // The entry of the name, or null; the first time a name is not found, a
+    // warning line.
+    GVSoundEntry* Find(std::map<std::string, GVSoundEntry>& entries, std::set<std::string>& warned,
+                       const std::string& name, const char* unknownFormat);
     // Plays the entry with its loop flag at the volume; 0 when the backend fails.
     int Play(GVSoundEntry& entry, int volume);
     // The first track in key order whose channel is playing; null when none.
@@ -61,6 +63,10 @@ private:
 
     std::map<std::string, GVSoundEntry> m_Samples;
     std::map<std::string, GVSoundEntry> m_Music;
+    // Names already warned about: a sample that did not load is played at every
+    // click, and its warning would fill the log.
+    std::set<std::string> m_UnknownSamples;
+    std::set<std::string> m_UnknownMusic;
     int m_MusicVolume = 100;
     int m_SoundVolume = 100;
     int m_Initialised = 0;

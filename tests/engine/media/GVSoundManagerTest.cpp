@@ -143,6 +143,27 @@ TEST_F(StartedSoundManagerTest, UnknownNamesAreWarnedAndFail)
     EXPECT_TRUE(Logged("Can't play music SND_BTNCLICK, it does not exists."));
 }
 
+TEST_F(StartedSoundManagerTest, AnUnknownNameIsWarnedOnceHoweverOftenItIsPlayed)
+{
+    for (int click = 0; click < 5; ++click)
+    {
+        EXPECT_EQ(0, manager->PlaySample("SND_NONE"));
+        EXPECT_EQ(0, manager->PlayMusic("MUSIC_NONE"));
+    }
+    // The same name as music is another unknown.
+    EXPECT_EQ(0, manager->PlayMusic("SND_NONE"));
+    const std::string lines = LogLines();
+    const auto count = [&lines](const std::string& text) {
+        int n = 0;
+        for (size_t at = lines.find(text); at != std::string::npos; at = lines.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(1, count("Can't play sample SND_NONE, it does not exists."));
+    EXPECT_EQ(1, count("Can't play music MUSIC_NONE, it does not exists."));
+    EXPECT_EQ(1, count("Can't play music SND_NONE, it does not exists."));
+}
+
 TEST_F(StartedSoundManagerTest, ASecondLoadUnderTheSameNameFailsAndKeepsTheFirst)
 {
     EXPECT_EQ(0, manager->LoadSample("Data\\Sounds\\other.wav", "SND_BTNCLICK"));
