@@ -14,12 +14,14 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 class GVGUIStatic;
 class GVGUIWindow;
+class GVImage;
 class GVIRenderSystem;
 class GVIRenderTexture;
 class GVParticleSystem;
@@ -145,9 +147,14 @@ public:
     // key already present is left alone (the first load wins); a picture that
     // does not load or a texture the render system refuses stores nothing.
     std::map<std::string, GVIRenderTexture*>& Cache(int kept);
+    // The picture from the image-codec manager, or null; the caller owns it. A
+    // picture that does not load is named in the log once while the world
+    // lives, however often it is asked for again.
+    static GVImage* Picture_Load(const std::string& fileName);
     // A new texture from the picture, given the alpha of the mask picture when
-    // maskName is not empty; null when a picture does not load, the mask is
-    // refused or the render system makes no texture. The caller owns it.
+    // maskName is not empty (both through Picture_Load); null when a picture
+    // does not load, the mask is refused or the render system makes no
+    // texture. The caller owns it.
     static GVIRenderTexture* Texture_Create(const std::string& fileName, const std::string& maskName,
                                             const GVTextureParams& params);
     void Texture_Load(int kept, std::string fileName, std::string key, GVTextureParams params);
@@ -489,6 +496,11 @@ public:
     // Texture caches by upper-case key; each entry owns its texture.
     std::map<std::string, GVIRenderTexture*> texturesKept;
     std::map<std::string, GVIRenderTexture*> texturesDialog;
+    // Picture files that did not load at their last request (missing or
+    // damaged). The controls and the board ask for their textures at every
+    // draw, so without this a missing picture would be named in the log every
+    // frame.
+    std::set<std::string> picturesMissing;
     // Ticked once per frame by each screen; GetDelta is every animation's frame time.
     GVTimer frameTimer;
     // Seconds of the running Quest level, counted against the time limit.

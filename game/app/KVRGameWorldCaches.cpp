@@ -3,6 +3,7 @@
 // the tests links too, so that the board and the controls use the real caches.
 #include "game/app/KVRGameWorld.h"
 
+#include "engine/core/GVLog.h"
 #include "engine/core/GVServices.h"
 #include "engine/image/GVImage.h"
 #include "engine/image/GVImageCodecManager.h"
@@ -11,16 +12,53 @@
 #include "engine/render/GVTextureParams.h"
 
 #include <memory>
+#include <set>
 
 namespace
 {
 using ImagePtr = std::unique_ptr<GVImage>;
 
-ImagePtr LoadPicture(const std::string& fileName)
+// Installed in the log's place while a picture already named as missing is
+// tried again: never opened, so it writes nothing.
+class QuietLog
+{
+public:
+    QuietLog() : m_Saved(GVServices().Log) { GVServices().Log = &m_Silent; }
+    ~QuietLog() { GVServices().Log = m_Saved; }
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+
+private:
+    GVLog m_Silent;
+    GVLog* m_Saved;
+};
+}
+
+GVImage* KVRGameWorld::Picture_Load(const std::string& fileName)
 {
     GVImageCodecManager* codecs = GetImageCodecManager();
-    return ImagePtr(codecs ? codecs->LoadImage(fileName) : nullptr);
-}
+    if (!codecs)
+        return nullptr;
+    if (!g_World)
+        return codecs->LoadImage(fileName);
+    // Tried again at every call (the file may be there now), but named in the
+    // log only the first time: the controls ask at every draw.
+    std::set<std::string>& missing = g_World->picturesMissing;
+    GVImage* image = nullptr;
+    if (missing.count(fileName) != 0)
+    {
+        QuietLog quiet;
+        image = codecs->LoadImage(fileName);
+    }
+    else
+    {
+        image = codecs->LoadImage(fileName);
+    }
+    if (image)
+        missing.erase(fileName);
+    else
+        missing.insert(fileName);
+    return image;
 }
 
 GVIRenderTexture* KVRGameWorld::Texture_Create(const std::string& fileName, const std::string& maskName,
@@ -29,12 +67,12 @@ GVIRenderTexture* KVRGameWorld::Texture_Create(const std::string& fileName, cons
     GVIRenderSystem* render = GetRenderSystem();
     if (!render)
         return nullptr;
-    ImagePtr colour = LoadPicture(fileName);
+    ImagePtr colour(Picture_Load(fileName));
     if (!colour)
         return nullptr;
     if (!maskName.empty())
     {
-        ImagePtr mask = LoadPicture(maskName);
+        ImagePtr mask(Picture_Load(maskName));
         // A skin without its mask (missing, or refused as smaller than the
         // colour picture) makes nothing: the colour picture alone would draw
         // opaque.

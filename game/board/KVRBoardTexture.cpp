@@ -1,14 +1,8 @@
 #include "game/board/KVRBoardTexture.h"
 
-#include "engine/core/GVServices.h"
-#include "engine/image/GVImage.h"
-#include "engine/image/GVImageCodecManager.h"
-#include "engine/render/GVIRenderSystem.h"
 #include "engine/render/GVIRenderTexture.h"
 #include "engine/render/GVTextureParams.h"
 #include "game/app/KVRGameWorld.h"
-
-#include <memory>
 
 GVIRenderTexture* KVRBoardTexture(const char* id, const char* colourFile, const char* alphaFile)
 {
@@ -18,21 +12,8 @@ GVIRenderTexture* KVRBoardTexture(const char* id, const char* colourFile, const 
     const auto present = g_World->texturesDialog.find(id);
     if (present != g_World->texturesDialog.end())
         return present->second;
-    GVImageCodecManager* codecs = GetImageCodecManager();
-    GVIRenderSystem* rs = GetRenderSystem();
-    if (!codecs || !rs)
-        return nullptr;
-    std::unique_ptr<GVImage> image(codecs->LoadImage(colourFile));
-    if (!image)
-        return nullptr;
-    if (alphaFile)
-    {
-        std::unique_ptr<GVImage> mask(codecs->LoadImage(alphaFile));
-        if (!mask || !image->SetAlphaFromImage(mask.get()))
-            return nullptr;
-    }
-    const GVTextureParams params = GV_TEXTURE_PARAMS_CLAMP;
-    GVIRenderTexture* texture = rs->CreateTexture(image.get(), &params);
+    GVIRenderTexture* texture =
+        KVRGameWorld::Texture_Create(colourFile, alphaFile ? alphaFile : "", GV_TEXTURE_PARAMS_CLAMP);
     if (texture)
         g_World->texturesDialog[id] = texture;
     return texture;

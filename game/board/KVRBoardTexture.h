@@ -9,5 +9,6 @@ class GVIRenderTexture;
 // into each other at the borders of the picture, and kept in the game world's
 // releasable cache under the id. A present id is answered at once. Null while
 // there is no world, a picture does not load or the texture cannot be made; the
-// next call tries again. alphaFile may be null for a picture without a mask.
+// next call tries again (and logs nothing new, see KVRGameWorld::Picture_Load).
+// alphaFile may be null for a picture without a mask.
 GVIRenderTexture* KVRBoardTexture(const char* id, const char* colourFile, const char* alphaFile);

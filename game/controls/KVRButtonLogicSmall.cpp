@@ -2,7 +2,6 @@
 
 #include "engine/core/GVServices.h"
 #include "engine/image/GVImage.h"
-#include "engine/image/GVImageCodecManager.h"
 #include "engine/render/GVIRenderSystem.h"
 #include "engine/render/GVIRenderTexture.h"
 #include "engine/render/GVTextureParams.h"
@@ -34,8 +33,7 @@ constexpr int kMinBackHeight = 31;
 
 std::unique_ptr<GVImage> LoadBackground()
 {
-    GVImageCodecManager* codecs = GetImageCodecManager();
-    std::unique_ptr<GVImage> image(codecs ? codecs->LoadImage("gui\\btn_logic1_back.tga") : nullptr);
+    std::unique_ptr<GVImage> image(KVRGameWorld::Picture_Load("gui\\btn_logic1_back.tga"));
     // SetPixel writes without a bounds test and only colour formats take it.
     if (!image || image->GetLevelCount() == 0 || image->GetLevel(0)->Width < kMinBackWidth ||
         image->GetLevel(0)->Height < kMinBackHeight ||

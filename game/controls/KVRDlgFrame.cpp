@@ -2,7 +2,6 @@
 
 #include "engine/core/GVServices.h"
 #include "engine/image/GVImage.h"
-#include "engine/image/GVImageCodecManager.h"
 #include "engine/render/GVIRenderSystem.h"
 #include "game/app/KVRGameWorld.h"
 #include "game/controls/KVRSkinDraw.h"
@@ -53,14 +52,13 @@ void KVRDlgFrame::RenderChildren()
 
 GVIRenderTexture* KVRDlgFrame::ScreenPicture(const char* id, const std::string& fileName)
 {
-    GVImageCodecManager* codecs = GetImageCodecManager();
     GVIRenderSystem* render = GetRenderSystem();
-    if (!g_World || !codecs || !render)
+    if (!g_World || !render)
         return nullptr;
     auto& cache = g_World->Cache(0);
     if (const auto entry = cache.find(id); entry != cache.end())
         return entry->second;
-    std::unique_ptr<GVImage> picture(codecs->LoadImage(fileName));
+    std::unique_ptr<GVImage> picture(KVRGameWorld::Picture_Load(fileName));
     if (!picture)
         return nullptr;
     if (render->GetCapValue(GV_CAP_MAX_TEXTURE_WIDTH) < 1024 || render->GetCapValue(GV_CAP_MAX_TEXTURE_HEIGHT) < 1024)

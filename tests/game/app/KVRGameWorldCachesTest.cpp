@@ -226,6 +226,30 @@ TEST_F(KVRGameWorldCachesTest, APresentKeyIsNotLoadedAgain)
     EXPECT_EQ(images.Loads("gui\\skin.jpg"), 0);
 }
 
+// The controls and the board ask for their skins at every draw: a picture that
+// did not load is asked for again (it may be there now), and its name is kept
+// so that the log names it once.
+TEST_F(KVRGameWorldCachesTest, APictureThatDidNotLoadIsRememberedUntilItLoads)
+{
+    g_World = &world;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        world.Texture_Load(1, "missing.png", "KVR_A", kGameParams);
+        world.Texture_LoadAlpha(0, "gui\\nomask", "KVRDLG_B_TEX", kGameParams);
+    }
+    EXPECT_EQ(images.Loads("missing.png"), 3);
+    EXPECT_EQ(images.Loads("gui\\nomask_alpha.png"), 3);
+    EXPECT_TRUE(world.texturesKept.empty());
+    EXPECT_TRUE(world.texturesDialog.empty());
+    EXPECT_EQ(world.picturesMissing, (std::set<std::string>{"gui\\nomask_alpha.png", "missing.png"}));
+
+    images.Add("missing.png", GV_IMAGE_FORMAT_RGB, 4, 4, kRed);
+    world.Texture_Load(1, "missing.png", "KVR_A", kGameParams);
+    EXPECT_EQ(world.texturesKept.count("KVR_A"), 1u);
+    EXPECT_EQ(world.picturesMissing, (std::set<std::string>{"gui\\nomask_alpha.png"}));
+    g_World = nullptr;
+}
+
 TEST_F(KVRGameWorldCachesTest, ReleasingTheWorldTwiceReleasesEveryCachedTextureOnce)
 {
     world.Texture_Load(1, "red.png", "KVR_ITEM_01", kGameParams);
