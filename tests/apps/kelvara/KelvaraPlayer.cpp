@@ -8,6 +8,7 @@
 #include "tests/fakes/FakeClock.h"
 #include "tests/fakes/SDLQuitWatchdog.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -55,7 +56,7 @@ int KelvaraPlayer::Play(const std::string& commandLine, Script script)
     int result = 0;
     {
         // Generous: a sanitizer build on two busy cores plays many times slower.
-        SDLQuitWatchdog watchdog(240000);
+        SDLQuitWatchdog watchdog(m_RealTimeLimitMs);
         result = RunKelvara(commandLine, nullptr, [this] { OnFrame(); });
         if (watchdog.Fired())
             m_ClosedByPlayer = true;
@@ -105,6 +106,19 @@ void KelvaraPlayer::OnFrame()
         }
         return;
     }
+    // A wait of the script is watched here, on the loop's thread, at the
+    // moment the script would look: the turn goes over only when it ends, so
+    // the threads do not trade places every frame.
+    if (m_Skip > 0 && --m_Skip > 0)
+        return;
+    if (m_Until)
+    {
+        if ((*m_Until)())
+            m_UntilMet = true;
+        else if (--m_UntilFrames > 0)
+            return;
+        m_Until = nullptr;
+    }
     m_ScriptTurn = true;
     m_Turn.notify_all();
     m_Turn.wait(lock, [this] { return !m_ScriptTurn; });
@@ -129,22 +143,35 @@ bool KelvaraPlayer::Ended()
 
 bool KelvaraPlayer::Frames(int count)
 {
-    for (int i = 0; i < count; ++i)
-        if (!NextFrame())
-            return false;
-    return true;
+    if (count <= 0)
+        return !Ended();
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Skip = count;
+    }
+    return NextFrame();
 }
 
 bool KelvaraPlayer::WaitUntil(const std::function<bool()>& done, float seconds)
 {
-    float waited = 0.0f;
-    while (!done())
+    if (done())
+        return true;
+    // As many frames as fit in the seconds, and the one that passes them.
+    // A stopped clock (0 ms a frame) counts the seconds as if at 1 ms a frame.
+    const float frameSeconds = static_cast<float>(std::max<uint32_t>(m_FrameMs, 1)) * 0.001f;
+    int frames = 1;
+    for (float waited = frameSeconds; waited <= seconds; waited += frameSeconds)
+        ++frames;
     {
-        if (waited > seconds || !NextFrame())
-            return false;
-        waited += static_cast<float>(m_FrameMs) * 0.001f;
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Until = &done;
+        m_UntilFrames = frames;
+        m_UntilMet = false;
     }
-    return true;
+    const bool running = NextFrame();
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Until = nullptr;
+    return running && m_UntilMet;
 }
 
 bool KelvaraPlayer::WaitForEnd(float seconds)

@@ -34,9 +34,13 @@ public:
     int Play(const std::string& commandLine, Script script);
     // True when the run had to be ended by closing the window.
     bool ClosedByPlayer() const { return m_ClosedByPlayer; }
+    // The real time after which Play closes the window (four minutes unless
+    // set before Play; a long run by a bot asks for more).
+    void SetRealTimeLimit(int seconds) { m_RealTimeLimitMs = seconds * 1000; }
 
     // Game time a frame takes: 40 ms (25 frames a second) unless the script
-    // says otherwise (a player who waits for the clock lets longer frames go by).
+    // says otherwise (a player who waits for the clock lets longer frames go
+    // by; 0 stops the clock, so every frame shows the same moment).
     void SetFrameMs(uint32_t ms) { m_FrameMs = ms; }
     // Lets the frames go by.
     bool Frames(int count);
@@ -95,4 +99,12 @@ private:
     bool m_ClosedByPlayer = false;
     int m_FramesAfterScript = 0;
     uint32_t m_FrameMs = 40;
+    int m_RealTimeLimitMs = 240000;
+    // Frames the loop lets go by before the script's next turn.
+    int m_Skip = 0;
+    // The condition the script waits for, looked at by the loop each frame,
+    // the frames left for it and whether it came.
+    const std::function<bool()>* m_Until = nullptr;
+    int m_UntilFrames = 0;
+    bool m_UntilMet = false;
 };
