@@ -1,0 +1,895 @@
+// kv_data_faults: the real program over damaged data. For every file the data
+// generator made (the loose files of its record and every member of the
+// archive) and each of three damages (the file removed, cut to its first
+// half, overwritten with garbage of the same length), a game folder with only
+// that file damaged is played in a child process: a scripted player skips the
+// logo, leaves the loading screen, makes a new profile, plays into a Logic, a
+// Quest and a Relax game (a move each, a trophy taken through the room),
+// leaves each through the in-game menu and quits with QUIT and YES. The clock
+// moves a fixed step a frame, so the run takes as long as its frames take to
+// draw.
+//
+// A case passes when the child ends by itself with exit code 0 and no
+// sanitizer report, the player got through every step, every new log line
+// (one the intact data does not give) appears at most a few times (a missing
+// picture, sample or font is named once, not every frame), and a file that
+// the game reads is named by the new lines. A case the rules of the game make
+// unplayable (without the archive's fonts and skins there is nothing to
+// click) is listed with its reason instead and does not fail the run.
+//
+// Usage:
+//   kv_data_faults [--data DIR] [--all] [--only TEXT] [--damage removed|half|garbage]
+//                  [--jobs N] [--keep DIR]
+// Without --all it plays a sample: a file of every loose kind and a spread of
+// archive members. --only names one file ("kelvara.zip", "kelvara.zip:back1.jpg")
+// or else every file whose name holds the text ("Sounds/"). It prints a table (file, damage, outcome) and the counts,
+// and exits 1 when a case failed.
+//   kv_data_faults --play     the child: plays the game in the working folder
+#include "engine/core/GVLog.h"
+#include "engine/core/GVPoint.h"
+#include "engine/core/GVServices.h"
+#include "engine/gui/GVGUIManager.h"
+#include "engine/gui/GVGUIWindow.h"
+#include "game/app/KVRGameWorld.h"
+#include "game/board/KVRField.h"
+#include "game/board/KVRFieldItem.h"
+#include "tests/apps/kelvara/KelvaraPlayer.h"
+#include "tests/game/board/KVRMeltingMove.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <unzip.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+constexpr const char* kArchive = "kelvara.zip";
+constexpr const char* kRecord = ".generated";
+constexpr const char* kPlayerFile = "player.txt";
+constexpr const char* kErrorFile = "stderr.txt";
+// A child still running after this long is killed; a sanitizer build draws slowly.
+constexpr int kChildSeconds = 600;
+// A new log line seen more often than this is a fault repeated every frame.
+constexpr int kMostRepeats = 4;
+
+// ---------------------------------------------------------------------------
+// The child: one game played in the working folder.
+
+// What the script is doing, for the report when it stops short, and what it
+// noticed on the way.
+std::string g_Step;
+std::vector<std::string> g_Notes;
+
+bool Do(std::string what, const std::function<bool()>& action)
+{
+    g_Step = std::move(what);
+    return action();
+}
+
+bool Shows(const char* id)
+{
+    return KelvaraPlayer::Shows(id);
+}
+
+bool Settled()
+{
+    return !g_World->fadeActive;
+}
+
+bool BoardAtRest(const KVRField& board)
+{
+    bool still = !board.entering && !board.leaving && !board.dragActive && !board.moving;
+    for (const KVRFieldItem* item : board.grid)
+        still = still && (!item || item->state == 0);
+    return still;
+}
+
+// Nothing moved for a quarter of a second (between the bursts of a chain the
+// crystals rest for a moment), the level ended or a trophy came.
+bool WaitForBoard(KelvaraPlayer& player)
+{
+    int stillFrames = 0;
+    return player.WaitUntil(
+        [&stillFrames] {
+            const KVRField* board = g_World->field;
+            if (!board || board->levelComplete || board->gameOver || g_World->Trophy_IsShown())
+                return true;
+            stillFrames = BoardAtRest(*board) ? stillFrames + 1 : 0;
+            return stillFrames > 6;
+        },
+        30.0f);
+}
+
+GVPoint CellCentre(const KVRField& board, int x, int y)
+{
+    return GVPoint{board.originX + x * board.cellWidth + board.cellWidth / 2,
+                   board.originY + y * board.cellHeight + board.cellHeight / 2};
+}
+
+// A shift by the mouse: in Quest and Relax one the move search offers, in
+// Logic any crystal's row one cell along. A board without one is noted.
+bool PlayAMove(KelvaraPlayer& player, const std::string& mode)
+{
+    KVRField* board = g_World->field;
+    KVRFieldMove move;
+    if (board && g_World->gameMode != 0 && KVRMeltingMove(*board, move))
+        return player.Drag(CellCentre(*board, move.startX, move.startY),
+                           CellCentre(*board, move.targetX, move.targetY));
+    if (board && g_World->gameMode == 0)
+        for (int i = 0; i < 100; ++i)
+            if (board->grid[i] && i % 10 < 9 && board->grid[i + 1])
+                return player.Drag(CellCentre(*board, i % 10, i / 10), CellCentre(*board, i % 10 + 1, i / 10));
+    g_Notes.push_back("no move on the " + mode + " board");
+    return true;
+}
+
+// A trophy pop-up, when one came, is clicked through the room and back.
+bool TakeTrophy(KelvaraPlayer& player)
+{
+    if (!g_World->Trophy_IsShown())
+        return true;
+    return Do("the trophy pop-up taking a click",
+              [&] { return player.WaitUntil([] { return g_World->trophyTimer > 1.05f; }, 5.0f); }) &&
+           Do("a click on the pop-up",
+              [&] {
+                  return player.ClickAt(GVPoint{KVRGameWorld::ScreenWidth() / 2, KVRGameWorld::ScreenHeight() / 2});
+              }) &&
+           Do("the achievements room",
+              [&] { return player.WaitUntil([] { return g_World->screenState == 2 && Settled(); }, 10.0f); }) &&
+           Do("CLOSE in the room", [&] { return player.Click("DLG_ACHIEVEMENTS_BTN_CLOSE"); }) &&
+           Do("the game after the room",
+              [&] { return player.WaitUntil([] { return g_World->screenState == 3 && Settled(); }, 10.0f); });
+}
+
+bool PlayGame(KelvaraPlayer& player, const std::string& mode)
+{
+    if (!Do("START GAME for " + mode, [&] { return player.Click("DLG_MAINMENU_BTN_START"); }) ||
+        !Do("the game-type choice",
+            [&] { return player.WaitUntil([] { return Shows("DLG_GAMETYPE") && Settled(); }, 10.0f); }) ||
+        !Do(mode + " on the game-type choice", [&] { return player.Click("DLG_GAMETYPE_BTN_" + mode); }))
+        return false;
+    if (Shows("DLG_CONTINUE") && !Do("NEW GAME", [&] { return player.Click("DLG_CONTINUE_BTN_NEW"); }))
+        return false;
+    if (!Do("the " + mode + " game screen",
+            [&] { return player.WaitUntil([] { return g_World->screenState == 3 && Settled(); }, 10.0f); }))
+        return false;
+    if (Shows("DLG_HELP") && !Do("OK on the help page", [&] {
+            return player.Click("DLG_HELP_BTN_OK") &&
+                   player.WaitUntil([] { return !KelvaraPlayer::Shows("DLG_HELP"); }, 5.0f);
+        }))
+        return false;
+    if (Shows("DLG_GAMEMAP") && !Do("location 1 on the world map", [&] {
+            return player.Click("DLG_GAMEMAP_BTN_BTN1") &&
+                   (!Shows("DLG_GAMEMAP") || player.Click("DLG_GAMEMAP_BTN_CONTINUE")) &&
+                   player.WaitUntil([] { return !Shows("DLG_GAMEMAP") && Settled(); }, 10.0f);
+        }))
+        return false;
+    return Do("the " + mode + " board at rest", [&] { return WaitForBoard(player); }) &&
+           Do("a move on the " + mode + " board", [&] { return PlayAMove(player, mode); }) &&
+           Do("the " + mode + " board after the move", [&] { return WaitForBoard(player); }) &&
+           TakeTrophy(player) && Do("Escape", [&] { return player.Key(SDL_SCANCODE_ESCAPE); }) &&
+           Do("the in-game menu",
+              [&] { return player.WaitUntil([] { return Shows("DLG_INGAMEMENU"); }, 5.0f); }) &&
+           Do("MAIN MENU in the in-game menu", [&] { return player.Click("DLG_INGAMEMENU_BTN_MAINMENU"); }) &&
+           (!Shows("DLG_GAMESAVED") ||
+            Do("OK on the saved-game notice", [&] { return player.Click("DLG_GAMESAVED_BTN_OK"); })) &&
+           Do("the main menu after " + mode, [&] {
+               return player.WaitUntil(
+                   [] { return g_World->screenState == 1 && Settled() && Shows("DLG_MAINMENU"); }, 10.0f);
+           });
+}
+
+bool PlayEverything(KelvaraPlayer& player)
+{
+    if (!Do("the logo", [&] {
+            return player.WaitUntil([] { return g_World && g_World->screenState == 0 && g_World->logoTime > 0.6f; },
+                                    10.0f) &&
+                   player.Key(SDL_SCANCODE_SPACE);
+        }) ||
+        !Do("the load",
+            [&] { return player.WaitUntil([] { return g_World->loaded == 1; }, 30.0f) && player.Key(SDL_SCANCODE_SPACE); }) ||
+        !Do("the main-menu screen", [&] {
+            return player.WaitUntil([] { return g_World->screenState == 1 && Settled(); }, 10.0f);
+        }))
+        return false;
+    if (Shows("DLG_PROFILE_NEW") && !Do("a new player's name", [&] {
+            return player.Type("Liv") && player.Key(SDL_SCANCODE_RETURN) &&
+                   player.WaitUntil([] { return !Shows("DLG_PROFILE_NEW") && g_World->currentProfile >= 0; },
+                                    5.0f);
+        }))
+        return false;
+    for (const char* mode : {"LOGIC", "QUEST", "RELAX"})
+        if (!PlayGame(player, mode))
+            return false;
+    return Do("QUIT", [&] { return player.Click("DLG_MAINMENU_BTN_QUIT"); }) &&
+           Do("YES on the quit question", [&] { return player.Click("DLG_QUIT_BTN_YES"); }) &&
+           Do("the program's end", [&] { return player.WaitForEnd(10.0f); });
+}
+
+// The ids of the top-level windows open now.
+std::string OpenWindows()
+{
+    std::string ids;
+    if (GVGUIManager* gui = GetGUIManager())
+        for (const GVGUIWindow* window : gui->GetTopLevelWindows())
+            ids += (ids.empty() ? "" : " ") + window->GetName();
+    return ids.empty() ? "none" : ids;
+}
+
+int Play()
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    GVScopedServices scope;
+    KelvaraPlayer player;
+    player.SetRealTimeLimit(kChildSeconds);
+    bool done = false;
+    std::string stuck;
+    const int result = player.Play("", [&](KelvaraPlayer& p) {
+        done = PlayEverything(p);
+        if (!done && !p.Ended())
+            stuck = g_Step + " (open: " + OpenWindows() + ", screen " +
+                    std::to_string(g_World ? g_World->screenState : -1) + ")";
+        else if (!done)
+            stuck = g_Step + " (the program ended)";
+    });
+
+    std::ofstream out(kPlayerFile);
+    if (done)
+        out << "done\n";
+    else
+        out << "stuck " << stuck << "\n";
+    if (player.ClosedByPlayer() && done)
+        out << "note the window had to be closed\n";
+    for (const std::string& note : g_Notes)
+        out << "note " << note << "\n";
+    delete GetLog();
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// The parent: the list of files, the damaged folders, the children and the table.
+
+enum class Damage
+{
+    Removed,
+    Half,
+    Garbage,
+};
+constexpr Damage kDamages[] = {Damage::Removed, Damage::Half, Damage::Garbage};
+
+const char* DamageName(Damage damage)
+{
+    switch (damage)
+    {
+    case Damage::Removed:
+        return "removed";
+    case Damage::Half:
+        return "half";
+    case Damage::Garbage:
+        return "garbage";
+    }
+    return "?";
+}
+
+// A file the generator made: a path under Data ("/" between folders), or a
+// member of the archive.
+struct DataFile
+{
+    std::string Name;
+    bool Archived = false;
+
+    std::string Label() const { return Archived ? std::string(kArchive) + ":" + Name : Name; }
+};
+
+bool ReadAll(const fs::path& path, Bytes& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool WriteAll(const fs::path& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+std::string ReadText(const fs::path& path)
+{
+    Bytes bytes;
+    ReadAll(path, bytes);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The loose files of the generator's record, then the archive's members.
+std::vector<DataFile> ListGeneratedFiles(const fs::path& data)
+{
+    std::vector<DataFile> files;
+    std::istringstream record(ReadText(data / kRecord));
+    std::string line;
+    while (std::getline(record, line))
+    {
+        const size_t blank = line.find(' ');
+        if (blank != std::string::npos && blank + 1 < line.size())
+            files.push_back({line.substr(blank + 1), false});
+    }
+    unzFile zip = unzOpen((data / kArchive).string().c_str());
+    if (zip == nullptr)
+        return files;
+    for (int at = unzGoToFirstFile(zip); at == UNZ_OK; at = unzGoToNextFile(zip))
+    {
+        unz_file_info info{};
+        char name[512] = {};
+        if (unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) == UNZ_OK)
+            files.push_back({name, true});
+    }
+    unzClose(zip);
+    return files;
+}
+
+Bytes Damaged(const Bytes& bytes, Damage damage, const std::string& name)
+{
+    if (damage == Damage::Half)
+        return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
+    // The same garbage for a name on every run: the classic generator seeded
+    // from the name's FNV-1a hash.
+    uint32_t state = 2166136261u;
+    for (const char c : name)
+        state = (state ^ static_cast<unsigned char>(c)) * 16777619u;
+    Bytes garbage(std::max<size_t>(bytes.size(), 16));
+    for (unsigned char& b : garbage)
+    {
+        state = state * 214013u + 2531011u;
+        b = static_cast<unsigned char>(state >> 16);
+    }
+    return garbage;
+}
+
+// Copies the archive member by member, raw (no inflating and deflating again),
+// except the damaged member: left out, or written whole with its new bytes.
+bool RewriteArchive(const fs::path& from, const fs::path& to, const std::string& member, Damage damage)
+{
+    unzFile in = unzOpen(from.string().c_str());
+    if (in == nullptr)
+        return false;
+    zipFile out = zipOpen(to.string().c_str(), APPEND_STATUS_CREATE);
+    if (out == nullptr)
+    {
+        unzClose(in);
+        return false;
+    }
+    bool ok = true;
+    for (int at = unzGoToFirstFile(in); ok && at == UNZ_OK; at = unzGoToNextFile(in))
+    {
+        unz_file_info info{};
+        char name[512] = {};
+        if (unzGetCurrentFileInfo(in, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+        {
+            ok = false;
+            break;
+        }
+        zip_fileinfo stamp{};
+        stamp.dosDate = info.dosDate;
+        const bool target = member == name;
+        if (target && damage == Damage::Removed)
+            continue;
+        int method = 0, level = 0;
+        if (unzOpenCurrentFile2(in, &method, &level, target ? 0 : 1) != UNZ_OK)
+        {
+            ok = false;
+            break;
+        }
+        Bytes bytes(target ? info.uncompressed_size : info.compressed_size);
+        const int read = bytes.empty() ? 0 : unzReadCurrentFile(in, bytes.data(), static_cast<unsigned>(bytes.size()));
+        unzCloseCurrentFile(in);
+        if (read != static_cast<int>(bytes.size()))
+        {
+            ok = false;
+            break;
+        }
+        if (target)
+        {
+            bytes = Damaged(bytes, damage, name);
+            ok = zipOpenNewFileInZip(out, name, &stamp, nullptr, 0, nullptr, 0, nullptr, 0, 0) == ZIP_OK &&
+                 zipWriteInFileInZip(out, bytes.data(), static_cast<unsigned>(bytes.size())) == ZIP_OK &&
+                 zipCloseFileInZip(out) == ZIP_OK;
+        }
+        else
+            ok = zipOpenNewFileInZip2(out, name, &stamp, nullptr, 0, nullptr, 0, nullptr, method, level, 1) ==
+                     ZIP_OK &&
+                 (bytes.empty() ||
+                  zipWriteInFileInZip(out, bytes.data(), static_cast<unsigned>(bytes.size())) == ZIP_OK) &&
+                 zipCloseFileInZipRaw(out, info.uncompressed_size, info.crc) == ZIP_OK;
+    }
+    if (zipClose(out, nullptr) != ZIP_OK)
+        ok = false;
+    unzClose(in);
+    return ok;
+}
+
+// Makes `to` show `from` through links, except the entry `path` (relative,
+// "/" between folders): its folders are made real and linked entry by entry,
+// and the file itself is left for the caller. The generator's record stays out.
+bool MirrorExcept(const fs::path& from, const fs::path& to, const std::string& path)
+{
+    std::error_code error;
+    fs::create_directories(to, error);
+    const size_t slash = path.find('/');
+    const std::string head = path.substr(0, slash);
+    for (const auto& entry : fs::directory_iterator(from, error))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name == kRecord)
+            continue;
+        if (name == head)
+        {
+            if (slash != std::string::npos && !MirrorExcept(entry.path(), to / name, path.substr(slash + 1)))
+                return false;
+            continue;
+        }
+        fs::create_symlink(entry.path(), to / name, error);
+        if (error)
+            return false;
+    }
+    return !error;
+}
+
+// The intact case mirrors everything.
+bool PrepareCase(const fs::path& data, const DataFile& file, Damage damage, bool intact, const fs::path& folder)
+{
+    const fs::path target = folder / "Data";
+    if (intact)
+        return MirrorExcept(data, target, "");
+    if (!file.Archived)
+    {
+        if (!MirrorExcept(data, target, file.Name))
+            return false;
+        if (damage == Damage::Removed)
+            return true;
+        Bytes bytes;
+        return ReadAll(data / file.Name, bytes) && WriteAll(target / file.Name, Damaged(bytes, damage, file.Name));
+    }
+    return MirrorExcept(data, target, kArchive) &&
+           RewriteArchive(data / kArchive, target / kArchive, file.Name, damage);
+}
+
+// What a finished child left behind.
+struct Outcome
+{
+    bool Failed = false;
+    bool Expected = false; // unplayable by the game's own rules
+    std::string Text;
+};
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A line of the log page (its bold text), and the same with every run of
+// digits folded to one '#', so that figures that change from run to run
+// (times, sizes) do not make a line new.
+struct LogLine
+{
+    std::string Text;
+    std::string Folded;
+};
+
+std::vector<LogLine> LogLines(const std::string& page)
+{
+    std::vector<LogLine> lines;
+    size_t at = 0;
+    while ((at = page.find("<b>", at)) != std::string::npos)
+    {
+        const size_t end = page.find("</b>", at);
+        if (end == std::string::npos)
+            break;
+        LogLine line{page.substr(at + 3, end - at - 3), {}};
+        for (const char c : line.Text)
+        {
+            if (!std::isdigit(static_cast<unsigned char>(c)))
+                line.Folded += c;
+            else if (line.Folded.empty() || line.Folded.back() != '#')
+                line.Folded += '#';
+        }
+        lines.push_back(std::move(line));
+        at = end;
+    }
+    return lines;
+}
+
+// Damage the rules of the game leave unplayable, with the reason; a case of
+// these passes whatever the player got to, as long as nothing crashed.
+struct KnownUnplayable
+{
+    const char* Name; // a file, or a prefix ending in '/'
+    bool Removed, Half, Garbage;
+    const char* Reason;
+};
+constexpr KnownUnplayable kUnplayable[] = {
+    {"kelvara.zip", true, true, true,
+     "without the archive there are no fonts, skins or levels: nothing to read or click"},
+};
+
+const char* UnplayableReason(const DataFile& file, Damage damage)
+{
+    const std::string label = file.Label();
+    for (const KnownUnplayable& known : kUnplayable)
+    {
+        const std::string name = known.Name;
+        const bool match = name.back() == '/' ? label.rfind(name, 0) == 0 : label == name;
+        const bool damaged = (damage == Damage::Removed && known.Removed) || (damage == Damage::Half && known.Half) ||
+                             (damage == Damage::Garbage && known.Garbage);
+        if (match && damaged)
+            return known.Reason;
+    }
+    return nullptr;
+}
+
+Outcome Judge(const fs::path& folder, int status, const DataFile& file, Damage damage,
+              const std::set<std::string>& intactLines)
+{
+    Outcome outcome;
+    std::vector<std::string> faults;
+    std::vector<std::string> remarks;
+    if (WIFSIGNALED(status))
+        faults.push_back("killed by signal " + std::to_string(WTERMSIG(status)));
+    else if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+        faults.push_back("exit code " + std::to_string(WEXITSTATUS(status)));
+    const std::string errors = ReadText(folder / kErrorFile);
+    for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "UndefinedBehaviorSanitizer"})
+        if (errors.find(report) != std::string::npos)
+        {
+            faults.push_back(std::string("sanitizer report (") + report + ")");
+            break;
+        }
+
+    std::istringstream player(ReadText(folder / kPlayerFile));
+    std::string line;
+    bool done = false, reported = false;
+    const char* unplayable = UnplayableReason(file, damage);
+    while (std::getline(player, line))
+    {
+        reported = true;
+        if (line == "done")
+            done = true;
+        else if (line.rfind("stuck ", 0) == 0)
+        {
+            if (unplayable)
+                remarks.push_back("unplayable by the rules: " + std::string(unplayable) + "; stuck at " +
+                                  line.substr(6));
+            else
+                faults.push_back("stuck at " + line.substr(6));
+        }
+        else if (line.rfind("note ", 0) == 0)
+            remarks.push_back(line.substr(5));
+    }
+    if (!reported)
+        faults.push_back("the player left no report");
+
+    // New log lines, their repeats and whether one names the file.
+    std::map<std::string, int> counts;
+    // A skin's lines name its base ("gui\\cursor" for "gui/cursor_alpha.png").
+    std::string name = Lower(file.Name);
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > name.rfind('/') + 1)
+        name.erase(dot);
+    if (name.size() > 6 && name.compare(name.size() - 6, 6, "_alpha") == 0)
+        name.erase(name.size() - 6);
+    bool named = false;
+    for (const LogLine& l : LogLines(ReadText(folder / "syslog.html")))
+    {
+        if (intactLines.count(l.Folded))
+            continue;
+        ++counts[l.Text];
+        std::string plain = Lower(l.Text);
+        std::replace(plain.begin(), plain.end(), '\\', '/');
+        named = named || plain.find(name) != std::string::npos;
+    }
+    int most = 0;
+    std::string mostLine;
+    for (const auto& [text, count] : counts)
+    {
+        if (count > most)
+        {
+            most = count;
+            mostLine = text;
+        }
+    }
+    if (most > kMostRepeats)
+        faults.push_back("logged " + std::to_string(most) + " times: \"" + mostLine + "\"");
+    if (counts.empty())
+        remarks.push_back("nothing logged");
+    else if (!named)
+        remarks.push_back(std::to_string(counts.size()) + " new log lines, none naming the file, e.g. \"" +
+                          counts.begin()->first + "\"");
+    else
+        remarks.push_back("named in the log" + (most > 1 ? " (a line " + std::to_string(most) + " times)" : ""));
+
+    outcome.Failed = !faults.empty();
+    outcome.Expected = !outcome.Failed && unplayable != nullptr && !done;
+    std::string text = outcome.Failed ? "FAIL: " : (outcome.Expected ? "UNPLAYABLE: " : "ok: ");
+    bool first = true;
+    for (const std::vector<std::string>* list : {&faults, &remarks})
+        for (const std::string& part : *list)
+        {
+            text += (first ? "" : "; ") + part;
+            first = false;
+        }
+    outcome.Text = text;
+    return outcome;
+}
+
+struct Case
+{
+    DataFile File;
+    Damage Kind = Damage::Removed;
+    bool Intact = false; // the undamaged folder, played first
+    fs::path Folder;
+    pid_t Child = -1;
+    std::chrono::steady_clock::time_point Started;
+    int Status = 0;
+    bool Finished = false;
+};
+
+pid_t StartChild(const std::string& self, const fs::path& folder)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, kErrorFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::string play = "--play";
+    char* argv[] = {const_cast<char*>(self.c_str()), play.data(), nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// Runs the cases, at most `jobs` at a time; a case that cannot start or runs
+// too long is killed and gets the status it ended with.
+void RunCases(const std::string& self, std::vector<Case*>& cases, int jobs, const fs::path& data,
+              const std::function<void(Case&)>& finished)
+{
+    size_t next = 0;
+    std::vector<Case*> running;
+    while (next < cases.size() || !running.empty())
+    {
+        while (next < cases.size() && static_cast<int>(running.size()) < jobs)
+        {
+            Case& c = *cases[next++];
+            if (!PrepareCase(data, c.File, c.Kind, c.Intact, c.Folder))
+            {
+                std::fprintf(stderr, "kv_data_faults: can't prepare %s\n", c.Folder.string().c_str());
+                c.Status = 0x7f00;
+                c.Finished = true;
+                finished(c);
+                continue;
+            }
+            c.Child = StartChild(self, c.Folder);
+            c.Started = std::chrono::steady_clock::now();
+            if (c.Child < 0)
+            {
+                c.Status = 0x7f00;
+                c.Finished = true;
+                finished(c);
+                continue;
+            }
+            running.push_back(&c);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (auto it = running.begin(); it != running.end();)
+        {
+            Case& c = **it;
+            int status = 0;
+            const pid_t done = waitpid(c.Child, &status, WNOHANG);
+            if (done == 0 && std::chrono::steady_clock::now() - c.Started > std::chrono::seconds(kChildSeconds + 60))
+            {
+                kill(c.Child, SIGKILL);
+                waitpid(c.Child, &status, 0);
+            }
+            else if (done == 0)
+            {
+                ++it;
+                continue;
+            }
+            c.Status = status;
+            c.Finished = true;
+            finished(c);
+            it = running.erase(it);
+        }
+    }
+}
+
+// The sample: a file of every loose kind, and archive members of every kind
+// the game reads at different moments (the first font, the second, a skin's
+// colour and mask of the menu, the game screen and a dialog, a crystal, the
+// cell states, a background, a level list and a level).
+const char* const kSample[] = {
+    "kelvara.zip",
+    "Music/menu.ogg",
+    "Sounds/10.ogg",
+    "Sounds/pop1.ogg",
+    "ps/PS_SNOW_MENU",
+    "ps/snow.tga",
+    "font_base_1.tga",
+    "font_base_2.tga",
+    "logo_game.jpg",
+    "gui/mainmenu_back.jpg",
+    "gui/cursor_alpha.png",
+    "items/game_item_01.jpg",
+    "field_quad_states.bmp",
+    "back1.jpg",
+    "Levels/Quest.lst",
+};
+
+std::string Pad(std::string text, size_t width)
+{
+    if (text.size() < width)
+        text.append(width - text.size(), ' ');
+    return text;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::strcmp(argv[1], "--play") == 0)
+        return Play();
+
+    fs::path data = KELVARA_DATA_DIR;
+    bool all = false;
+    std::string only;
+    std::string damageName;
+    int jobs = std::max(1u, std::thread::hardware_concurrency() / 2);
+    fs::path keep;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        if (arg == "--data" && i + 1 < argc)
+            data = argv[++i];
+        else if (arg == "--all")
+            all = true;
+        else if (arg == "--only" && i + 1 < argc)
+            only = argv[++i];
+        else if (arg == "--damage" && i + 1 < argc)
+            damageName = argv[++i];
+        else if (arg == "--jobs" && i + 1 < argc)
+            jobs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--keep" && i + 1 < argc)
+            keep = argv[++i];
+        else
+        {
+            std::fprintf(stderr,
+                         "usage: %s [--data DIR] [--all] [--only TEXT] [--damage removed|half|garbage] [--jobs N] "
+                         "[--keep DIR]\n",
+                         argv[0]);
+            return 2;
+        }
+    }
+    const std::vector<DataFile> generated = ListGeneratedFiles(data);
+    if (generated.empty())
+    {
+        std::printf("no generated data in %s: build the default preset first\n", data.string().c_str());
+        return 1;
+    }
+
+    // --only names one file exactly, or else every file whose name holds the text.
+    const bool exact = std::any_of(generated.begin(), generated.end(),
+                                   [&only](const DataFile& file) { return file.Label() == only; });
+    std::vector<DataFile> chosen;
+    for (const DataFile& file : generated)
+    {
+        if (!only.empty() && (exact ? file.Label() != only : file.Label().find(only) == std::string::npos))
+            continue;
+        if (!all && only.empty() &&
+            std::none_of(std::begin(kSample), std::end(kSample), [&file](const char* name) {
+                return file.Name == name;
+            }))
+            continue;
+        chosen.push_back(file);
+    }
+    std::error_code error;
+    if (!keep.empty() && fs::exists(keep, error) && !fs::is_empty(keep, error))
+    {
+        std::printf("--keep wants a new or empty folder: %s holds files\n", keep.string().c_str());
+        return 2;
+    }
+    const fs::path root = keep.empty() ? fs::temp_directory_path() / ("kv_data_faults." + std::to_string(getpid()))
+                                       : keep;
+    fs::create_directories(root, error);
+    const std::string self = fs::canonical("/proc/self/exe").string();
+
+    std::vector<Case> cases;
+    const auto addCase = [&cases](DataFile file, Damage damage, bool intact, fs::path folder) {
+        Case c;
+        c.File = std::move(file);
+        c.Kind = damage;
+        c.Intact = intact;
+        c.Folder = std::move(folder);
+        cases.push_back(std::move(c));
+    };
+    addCase({"(intact)", false}, Damage::Removed, true, root / "intact");
+    for (const DataFile& file : chosen)
+        for (const Damage damage : kDamages)
+            if (damageName.empty() || damageName == DamageName(damage))
+                addCase(file, damage, false, root / ("case" + std::to_string(cases.size())));
+    std::printf("%zu files of the generator in %s; %zu cases, %d at a time\n", generated.size(),
+                data.string().c_str(), cases.size() - 1, jobs);
+
+    // The intact folder first: its log lines are the ones every run writes.
+    std::set<std::string> intactLines;
+    {
+        Case& intact = cases.front();
+        std::vector<Case*> one{&intact};
+        RunCases(self, one, 1, data, [](Case&) {});
+        for (const LogLine& line : LogLines(ReadText(intact.Folder / "syslog.html")))
+            intactLines.insert(line.Folded);
+        const std::string player = ReadText(intact.Folder / kPlayerFile);
+        if (!WIFEXITED(intact.Status) || WEXITSTATUS(intact.Status) != 0 || player.rfind("done", 0) != 0)
+        {
+            std::printf("the intact data does not play through (status %d): %s\n", intact.Status, player.c_str());
+            return 1;
+        }
+    }
+
+    const size_t width = 44;
+    std::printf("\n%s %-8s %s\n", Pad("file", width).c_str(), "damage", "outcome");
+    std::map<std::string, int> counts;
+    int failed = 0;
+    std::vector<Case*> damaged;
+    for (size_t i = 1; i < cases.size(); ++i)
+        damaged.push_back(&cases[i]);
+    const auto started = std::chrono::steady_clock::now();
+    RunCases(self, damaged, jobs, data, [&](Case& c) {
+        const Outcome outcome = Judge(c.Folder, c.Status, c.File, c.Kind, intactLines);
+        std::printf("%s %-8s %s\n", Pad(c.File.Label(), width).c_str(), DamageName(c.Kind), outcome.Text.c_str());
+        std::fflush(stdout);
+        failed += outcome.Failed;
+        ++counts[outcome.Failed ? "failed" : (outcome.Expected ? "unplayable by the rules" : "ok")];
+        if (keep.empty() && !outcome.Failed)
+            fs::remove_all(c.Folder, error);
+    });
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("\n%zu cases in %.0f s:", damaged.size(), seconds);
+    for (const auto& [what, count] : counts)
+        std::printf(" %d %s;", count, what.c_str());
+    std::printf("\n");
+    if (keep.empty() && failed == 0)
+        fs::remove_all(root, error);
+    else if (failed != 0)
+        std::printf("the failed cases' folders stay in %s\n", root.string().c_str());
+    return failed == 0 ? 0 : 1;
+}
