@@ -1,8 +1,16 @@
 #include "engine/media/GVParticleSystem.h"
 
-GVParticleSystem::GVParticleSystem() { m_Timer.Start(); }
+GVParticleSystem::GVParticleSystem()
+{
+    m_Timer.Start();
+    ++s_Live;
+}
 
-GVParticleSystem::~GVParticleSystem() { Clear(); }
+GVParticleSystem::~GVParticleSystem()
+{
+    Clear();
+    --s_Live;
+}
 
 void GVParticleSystem::SetStartRect(float xmin, float ymin, float xmax, float ymax)
 {

@@ -18,6 +18,10 @@ public:
     GVParticleSystem(const GVParticleSystem&) = delete;
     GVParticleSystem& operator=(const GVParticleSystem&) = delete;
 
+    // Systems alive now, wherever they are kept (the manager's list, the
+    // game's own effects): what a long run checks for leaks.
+    static int LiveCount() { return s_Live; }
+
     void SetAutoRemove(int autoRemove) { m_AutoRemove = autoRemove; }
     int GetAutoRemove() const { return m_AutoRemove; }
     float GetLifetime() const { return m_Lifetime; }
@@ -48,4 +52,6 @@ private:
     int m_Finished = 0;
     int m_AutoRemove = 0;
     float m_Lifetime = 10.0f;
+    // The program's own code runs on one thread.
+    static inline int s_Live = 0;
 };

@@ -78,6 +78,8 @@ public:
     // may use, but one.
     void SetWorkerCount(int count);
     int GetWorkerCount() const;
+    // Textures made on the device and not yet released.
+    size_t GetLiveTextureCount() const { return m_LiveTextures.size(); }
     // Draws every triangle through the scalar reference span (tests compare).
     void SetReferenceRasterizer(bool on) { m_Reference = on; }
     // Off: Present draws the frame and shows it before it returns (on by default).
