@@ -12,12 +12,14 @@
 // turns in short slices (MeasureInTurns), and the device's run and the
 // children's take turns over a few rounds; each figure is the best seen, so
 // that a passing load on the machine weighs on every figure alike. The cores
-// are those the process may use (taskset narrows them).
+// are those the process may use (taskset narrows them). Last come the real
+// screens (RealScreenFrames: the main menu, the world map, a Quest burst).
 //
-// Usage: kv_render_frame_bench [--rounds N] [--seconds S]
+// Usage: kv_render_frame_bench [--rounds N] [--seconds S] [--frames N] [--screens-only]
 
 #include "bench/render_d3d8/FrameBenchScene.h"
 #include "bench/render_d3d8/GLReferenceFrame.h"
+#include "bench/render_d3d8/RealScreenFrames.h"
 #include "engine/core/GVEngineSettings.h"
 #include "engine/core/GVServices.h"
 #include "engine/render/GVGUIFont.h"
@@ -348,6 +350,8 @@ int main(int argc, char** argv)
     const char* mode = nullptr;
     int rounds = 3;
     double seconds = 1.0;
+    int screenFrames = 1000;
+    bool screensOnly = false;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--gl") == 0 || std::strcmp(argv[i], "--gl-reference") == 0)
@@ -356,6 +360,17 @@ int main(int argc, char** argv)
             rounds = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
             seconds = std::max(0.1, std::atof(argv[++i]));
+        else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
+            screenFrames = std::max(10, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--screens") == 0 && i + 1 < argc)
+            return RunRealScreenFrames(std::max(10, std::atoi(argv[++i])));
+        else if (std::strcmp(argv[i], "--screens-only") == 0)
+            screensOnly = true;
+    }
+    if (screensOnly)
+    {
+        PrintRealScreenFrames(argv[0], screenFrames);
+        return 0;
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
     {
@@ -445,5 +460,6 @@ int main(int argc, char** argv)
     }
     std::printf("  device presenting / not presenting, all %d cores:   %5.2f (at least 0.85)\n", cores,
                 Ratio(soft.Present[1], soft.NoPresent[1]));
+    PrintRealScreenFrames(argv[0], screenFrames);
     return 0;
 }

@@ -1,0 +1,225 @@
+#include "bench/render_d3d8/RealScreenFrames.h"
+
+#include "engine/core/GVLog.h"
+#include "engine/core/GVServices.h"
+#include "game/app/KVRGameWorld.h"
+#include "game/board/KVRField.h"
+#include "game/board/KVRFieldItem.h"
+#include "platform/render_d3d8/GVD3D8RenderSystem.h"
+#include "platform/render_d3d8/SD8Device.h"
+#include "tests/apps/kelvara/KelvaraPlayer.h"
+#include "tests/fakes/GameDataLinks.h"
+#include "tests/fakes/TempWorkingDirectory.h"
+#include "tests/game/board/KVRMeltingMove.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+// 60 frames a second of game time, near enough.
+constexpr uint32_t kFrameMs = 17;
+
+SD8Device* Device()
+{
+    auto* rs = dynamic_cast<GVD3D8RenderSystem*>(GetRenderSystem());
+    return rs ? rs->GetDevice() : nullptr;
+}
+
+bool Shows(const char* id)
+{
+    return KelvaraPlayer::Shows(id);
+}
+
+bool Settled()
+{
+    return g_World && !g_World->fadeActive;
+}
+
+int Bursting()
+{
+    int count = 0;
+    if (const KVRField* board = g_World->field)
+        for (const KVRFieldItem* item : board->grid)
+            count += item && item->state == 3;
+    return count;
+}
+
+bool BoardAtRest()
+{
+    const KVRField* board = g_World->field;
+    if (!board || board->entering || board->leaving || board->moving)
+        return false;
+    for (const KVRFieldItem* item : board->grid)
+        if (item && item->state != 0)
+            return false;
+    return true;
+}
+
+GVPoint CellCentre(const KVRField& board, int x, int y)
+{
+    return GVPoint{board.originX + x * board.cellWidth + board.cellWidth / 2,
+                   board.originY + y * board.cellHeight + board.cellHeight / 2};
+}
+
+// The screen as it stands, `frames` frames with one raster thread and as many
+// with the device's choice; true when both were measured.
+bool Measure(KelvaraPlayer& player, const char* name, int frames)
+{
+    SD8Device* device = Device();
+    if (!device)
+        return false;
+    for (const int workers : {1, 0})
+    {
+        device->SetWorkerCount(workers);
+        if (!player.Frames(20))
+            return false;
+        std::vector<double> times;
+        times.reserve(static_cast<size_t>(frames));
+        Clock::time_point last = Clock::now();
+        const Clock::time_point start = last;
+        for (int i = 0; i < frames; ++i)
+        {
+            if (!player.Frames(1))
+                return false;
+            const Clock::time_point now = Clock::now();
+            times.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+        }
+        const double total = std::chrono::duration<double>(last - start).count();
+        std::vector<double> sorted = times;
+        std::sort(sorted.begin(), sorted.end());
+        std::printf("screen %s|%d|%.1f|%.2f|%.2f\n", name, device->GetWorkerCount(), frames / total,
+                    sorted[sorted.size() / 2], sorted.back());
+        std::fflush(stdout);
+    }
+    device->SetWorkerCount(0);
+    return true;
+}
+
+bool ToMainMenu(KelvaraPlayer& p)
+{
+    return p.WaitUntil([] { return g_World && g_World->screenState == 0 && g_World->logoTime > 0.6f; }, 10.0f) &&
+           p.Key(SDL_SCANCODE_SPACE) && p.WaitUntil([] { return g_World->loaded == 1; }, 30.0f) &&
+           p.Key(SDL_SCANCODE_SPACE) && p.WaitUntil([] { return g_World->screenState == 1 && Settled(); }, 10.0f) &&
+           (!Shows("DLG_PROFILE_NEW") || (p.Type("Bench") && p.Key(SDL_SCANCODE_RETURN))) &&
+           p.WaitUntil([] { return Shows("DLG_MAINMENU") && g_World->currentProfile >= 0; }, 10.0f);
+}
+
+bool ToWorldMap(KelvaraPlayer& p)
+{
+    return p.Click("DLG_MAINMENU_BTN_START") && p.Click("DLG_GAMETYPE_BTN_QUEST") &&
+           (!Shows("DLG_CONTINUE") || p.Click("DLG_CONTINUE_BTN_NEW")) &&
+           p.WaitUntil([] { return g_World->screenState == 3 && Settled(); }, 10.0f) &&
+           (!Shows("DLG_HELP") || p.Click("DLG_HELP_BTN_OK")) &&
+           p.WaitUntil([] { return Shows("DLG_GAMEMAP"); }, 5.0f);
+}
+
+// Location 1, a move the hints would show, and the first frames of its burst.
+bool ToBurst(KelvaraPlayer& p)
+{
+    if (!p.Click("DLG_GAMEMAP_BTN_BTN1") || (Shows("DLG_GAMEMAP") && !p.Click("DLG_GAMEMAP_BTN_CONTINUE")) ||
+        !p.WaitUntil([] { return !Shows("DLG_GAMEMAP") && BoardAtRest(); }, 20.0f))
+        return false;
+    KVRFieldMove move;
+    KVRField& board = *g_World->field;
+    return KVRMeltingMove(board, move) &&
+           p.Drag(CellCentre(board, move.startX, move.startY), CellCentre(board, move.targetX, move.targetY)) &&
+           p.WaitUntil([] { return Bursting() > 0; }, 5.0f) && p.Frames(4);
+}
+}
+
+int RunRealScreenFrames(int frames)
+{
+    if (!std::getenv("SDL_VIDEODRIVER"))
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    TempWorkingDirectory dir;
+    if (!LinkGameData(KELVARA_DATA_DIR, dir.Path()))
+    {
+        std::printf("screens-error no generated data in %s\n", KELVARA_DATA_DIR);
+        return 1;
+    }
+    GVScopedServices scope;
+    KelvaraPlayer player;
+    player.SetRealTimeLimit(1800);
+    int measured = 0;
+    std::string failed;
+    player.Play("-windowed -width 1024 -height 768", [&](KelvaraPlayer& p) {
+        p.SetFrameMs(kFrameMs);
+        if (!ToMainMenu(p))
+        {
+            failed = "the main menu";
+            return;
+        }
+        // The snow falls from the top: let it fill the screen.
+        p.Frames(300);
+        measured += Measure(p, "main menu", frames);
+        if (!ToWorldMap(p))
+        {
+            failed = "the world map";
+            return;
+        }
+        p.Frames(60);
+        measured += Measure(p, "Quest world map", frames);
+        if (!ToBurst(p))
+        {
+            failed = "a burst";
+            return;
+        }
+        p.SetFrameMs(0);
+        const int before = Bursting();
+        measured += Measure(p, "Quest game mid-burst", frames);
+        if (Bursting() != before)
+            std::printf("screens-note the burst moved on while the clock stood (%d crystals, then %d)\n", before,
+                        Bursting());
+        p.SetFrameMs(kFrameMs);
+    });
+    if (!failed.empty())
+        std::printf("screens-error the player did not reach %s\n", failed.c_str());
+    delete GetLog();
+    return measured == 3 ? 0 : 1;
+}
+
+void PrintRealScreenFrames(const char* self, int frames)
+{
+    const std::string command = "'" + std::string(self) + "' --screens " + std::to_string(frames) + " 2>/dev/null";
+    std::printf("\nthe real screens at 1024x768, drawn by the game world from the generated data, %d frames each "
+                "(a frame: the loop's turn, update, draw and present):\n",
+                frames);
+    std::printf("%-22s %8s %9s %11s %12s  %s\n", "screen", "threads", "fps", "median ms", "slowest ms",
+                "targets (1 thread: 60 fps; slowest <= 2 x median)");
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return;
+    char line[512];
+    int rows = 0;
+    while (std::fgets(line, sizeof line, pipe) != nullptr)
+    {
+        char name[64] = {};
+        int workers = 0;
+        double fps = 0, median = 0, slowest = 0;
+        if (std::sscanf(line, "screen %63[^|]|%d|%lf|%lf|%lf", name, &workers, &fps, &median, &slowest) == 5)
+        {
+            ++rows;
+            const bool one = rows % 2 == 1;
+            const bool steady = slowest <= 2.0 * median;
+            std::printf("%-22s %8s %9.1f %11.2f %12.2f  %s%s\n", name,
+                        one ? "1" : (std::to_string(workers) + "+1").c_str(), fps, median, slowest,
+                        one ? (fps >= 60.0 ? "60 fps met" : "60 fps MISSED") : "",
+                        steady ? (one ? ", steady" : "steady") : (one ? ", a slow frame" : "a slow frame"));
+        }
+        else if (std::strncmp(line, "screens-", 8) == 0)
+            std::printf("  %s", line + 8);
+    }
+    pclose(pipe);
+    if (rows == 0)
+        std::printf("  no figures: the real program did not run\n");
+}

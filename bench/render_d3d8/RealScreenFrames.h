@@ -1,0 +1,20 @@
+#pragma once
+
+// The frame benchmark's real screens: the program itself (the executable's
+// services and hooks, the generated data in a temporary folder, the software
+// Direct3D 8 device) at 1024 x 768, brought by a scripted player to the main
+// menu with its snow and ticker, the Quest world map and a Quest game in the
+// middle of a burst. Each screen is measured for `frames` frames with one
+// raster thread and with the device's choice for all cores; a frame is the
+// loop's whole turn (the world's update and drawing and the present). The
+// menu and the map run at 60 frames a second of game time; the burst is held
+// still (the clock stops) so that every frame shows it. Prints one line a
+// screen and way of drawing, "screen <name>|<workers>|<fps>|<median ms>|<slowest
+// ms>", for the parent run to read; 0 when every screen was measured.
+int RunRealScreenFrames(int frames);
+
+// The parent's side: runs `self --screens frames` as a child (the program
+// wants SDL to itself) and prints its figures as a table with the targets:
+// 60 frames a second with one raster thread, no frame slower than twice the
+// median.
+void PrintRealScreenFrames(const char* self, int frames);
