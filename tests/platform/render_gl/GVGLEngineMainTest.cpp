@@ -165,7 +165,7 @@ TEST(GVGLEngineMain, OpensTheWindowDrawsFollowsTheFocusAndEndsThroughClose)
 
     for (int id : {GV_CLASS_WINDOW, GV_CLASS_INPUT, GV_CLASS_RENDER_GL})
         GVClassFactory::RegisterClass(id, nullptr);
-    EXPECT_EQ(0, result);
+    EXPECT_EQ(0, result) << log.Page();
     EXPECT_EQ(2, g_Seen.frames) << "no frame after the close";
     EXPECT_TRUE(g_Seen.shutdown);
     EXPECT_EQ(GVColor(255, 0, 0, 255), g_Seen.inside) << Text(g_Seen.inside);
