@@ -238,10 +238,6 @@ private:
                     p.ClickAt(GVPoint{KVRGameWorld::ScreenWidth() / 2, KVRGameWorld::ScreenHeight() / 2}) &&
                     p.WaitUntil([] { return g_World->screenState == 2 || !g_World->Trophy_IsShown(); }, 10.0f)) ||
                    Stuck("the trophy pop-up");
-        if (over)
-            // Past the Escape key's quarter second between presses.
-            return (p.Key(SDL_SCANCODE_ESCAPE) && p.WaitUntil([] { return Shows("DLG_INGAMEMENU"); }, 1.0f)) ||
-                   p.Frames(1);
         if (Shows("DLG_HELP"))
             return p.Click("DLG_HELP_BTN_OK") || Stuck("the help page");
         if (Shows("DLG_INFORMATION"))
@@ -261,6 +257,12 @@ private:
             }
             return !Shows("DLG_GAMEMAP") || p.Click("DLG_GAMEMAP_BTN_CONTINUE") || Stuck("the map's PLAY");
         }
+        // Escape opens no menu over the map or a help page: those are left
+        // first, and the game is played on until the menu can open.
+        if (over)
+            // Past the Escape key's quarter second between presses.
+            return (p.Key(SDL_SCANCODE_ESCAPE) && p.WaitUntil([] { return Shows("DLG_INGAMEMENU"); }, 1.0f)) ||
+                   p.Frames(1);
         if (!WaitForBoard())
             return Stuck("the board");
         KVRField* board = g_World->field;
