@@ -10,6 +10,7 @@
 #include "engine/render/GVIRenderSystem.h"
 #include "engine/render/GVIRenderTexture.h"
 #include "engine/render/GVTextureParams.h"
+#include "engine/serialize/GVFilesManager.h"
 
 #include <memory>
 #include <set>
@@ -55,9 +56,18 @@ GVImage* KVRGameWorld::Picture_Load(const std::string& fileName)
         image = codecs->LoadImage(fileName);
     }
     if (image)
+    {
         missing.erase(fileName);
-    else
-        missing.insert(fileName);
+    }
+    else if (missing.insert(fileName).second)
+    {
+        // A missing file was named by the files manager as it failed to open;
+        // one that is there but does not decode is named here, or the codecs'
+        // silence would leave a control undrawn with nothing in the log.
+        GVFilesManager* files = GetFilesManager();
+        if (!files || files->HasFile(fileName))
+            GetLog()->Error("Can't load picture %s: the file is damaged or not a picture.", fileName.c_str());
+    }
     return image;
 }
 

@@ -242,6 +242,12 @@ TEST_F(KVRGameWorldCachesTest, APictureThatDidNotLoadIsRememberedUntilItLoads)
     EXPECT_TRUE(world.texturesKept.empty());
     EXPECT_TRUE(world.texturesDialog.empty());
     EXPECT_EQ(world.picturesMissing, (std::set<std::string>{"gui\\nomask_alpha.png", "missing.png"}));
+    const std::string page = log.Page();
+    size_t named = 0;
+    for (size_t at = page.find("Can't load picture missing.png"); at != std::string::npos;
+         at = page.find("Can't load picture missing.png", at + 1))
+        ++named;
+    EXPECT_EQ(named, 1u) << "asked for three times, named once";
 
     images.Add("missing.png", GV_IMAGE_FORMAT_RGB, 4, 4, kRed);
     world.Texture_Load(1, "missing.png", "KVR_A", kGameParams);
