@@ -1,6 +1,7 @@
 #include "engine/core/GVServices.h"
 
 #include "engine/core/GVLog.h"
+#include "engine/core/GVQuietLog.h"
 
 namespace
 {
@@ -21,7 +22,13 @@ GVServiceTable& GVServices()
     return table;
 }
 
-GVLog* GetLog() { return GVServices().Log; }
+GVLog* GetLog()
+{
+    // A thread that works off the main one never reaches the shared page.
+    if (GVLog* quiet = GVQuietLog::Current())
+        return quiet;
+    return GVServices().Log;
+}
 GVEngineCore* GetEngineCore() { return GVServices().EngineCore; }
 GVIWindow* GetWindow() { return GVServices().Window; }
 GVEngineSettings* GetEngineSettings() { return GVServices().EngineSettings; }

@@ -17,3 +17,8 @@ GVImageCodec::FilePtr GVImageCodec::OpenFile(const std::string& fileName, int mo
         return nullptr;
     return FilePtr(files->OpenFile(fileName, mode));
 }
+
+GVImage* GVImageCodec::DecodeFile(SERIALIZE::GVFile&, const std::string&)
+{
+    return nullptr;
+}

@@ -29,6 +29,10 @@ public:
     // be decoded.
     virtual GVImage* LoadImage(const std::string& fileName) = 0;
     virtual bool SaveImage(const GVImage* image, const std::string& fileName) = 0;
+    // Decodes a file already open, as LoadImage does once it has opened it;
+    // may run on any thread (codecs keep no state). Null by default: a codec
+    // that cannot decode an open file is never read ahead.
+    virtual GVImage* DecodeFile(SERIALIZE::GVFile& file, const std::string& fileName);
 
     const std::string& GetExtension() const { return m_Extension; }
     const std::string& GetName() const { return m_Name; }

@@ -52,9 +52,12 @@ bool GVImageCodecBMP::CheckFile(const std::string& fileName)
 GVImage* GVImageCodecBMP::LoadImage(const std::string& fileName)
 {
     FilePtr file = OpenFile(fileName, GV_FILE_READ);
-    if (!file)
-        return nullptr;
-    return Decode(*file, fileName);
+    return file ? DecodeFile(*file, fileName) : nullptr;
+}
+
+GVImage* GVImageCodecBMP::DecodeFile(SERIALIZE::GVFile& file, const std::string& fileName)
+{
+    return Decode(file, fileName);
 }
 
 GVImage* GVImageCodecBMP::Decode(SERIALIZE::GVFile& file, const std::string& fileName)

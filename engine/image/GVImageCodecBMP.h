@@ -17,6 +17,7 @@ public:
     // Level 0 goes to the name, level i to "mip_<i>_" + name; RGB and RGBA
     // pixels are written as B, G, R. False when a file does not open.
     bool SaveImage(const GVImage* image, const std::string& fileName) override;
+    GVImage* DecodeFile(SERIALIZE::GVFile& file, const std::string& fileName) override;
 
     // Decodes an open file from its start; the name is for the messages.
     static GVImage* Decode(SERIALIZE::GVFile& file, const std::string& fileName);

@@ -4,11 +4,13 @@
 #include "engine/core/GVServices.h"
 #include "engine/image/GVImage.h"
 #include "engine/image/GVImageCodec.h"
+#include "engine/image/GVImagePrefetch.h"
 #include "engine/serialize/GVFile.h"
 #include "engine/serialize/GVFilesManager.h"
 
 #include <algorithm>
 #include <cctype>
+#include <thread>
 
 std::string GetFileExtension(const std::string& name)
 {
@@ -24,9 +26,29 @@ std::string ToUpperCase(const std::string& text)
     return upper;
 }
 
+GVImageCodecManager::GVImageCodecManager() = default;
+
+GVImageCodecManager::~GVImageCodecManager() = default;
+
 void GVImageCodecManager::Release()
 {
+    // The workers use the codecs.
+    DropPrefetched();
     m_Codecs.clear();
+}
+
+void GVImageCodecManager::Prefetch(const std::vector<std::string>& fileNames)
+{
+    if (!m_Prefetch)
+        m_Prefetch = std::make_unique<GVImagePrefetch>();
+    const unsigned cores = std::thread::hardware_concurrency();
+    m_Prefetch->Start(fileNames, m_Codecs, cores == 0 ? 2 : static_cast<int>(std::min(cores, 8u)));
+}
+
+void GVImageCodecManager::DropPrefetched()
+{
+    if (m_Prefetch)
+        m_Prefetch->Clear();
 }
 
 int GVImageCodecManager::RegisterCodec(GVImageCodec* codec)
@@ -47,6 +69,9 @@ int GVImageCodecManager::RegisterCodec(GVImageCodec* codec)
 
 GVImage* GVImageCodecManager::LoadImage(const std::string& fileName)
 {
+    if (m_Prefetch)
+        if (GVImage* image = m_Prefetch->Take(fileName))
+            return image;
     const std::string extension = ToUpperCase(GetFileExtension(fileName));
     std::vector<const GVImageCodec*> tried;
     for (GVImageCodec* codec : m_Codecs)

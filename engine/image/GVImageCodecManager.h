@@ -2,11 +2,13 @@
 
 #include "engine/core/GVObject.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class GVImage;
 class GVImageCodec;
+class GVImagePrefetch;
 
 // Turns a file name into a GVImage: the codec whose extension matches the
 // name's (case-insensitively) is tried first, then, in registration order,
@@ -18,17 +20,25 @@ class GVImageCodec;
 class GVImageCodecManager : public GVObject
 {
 public:
-    GVImageCodecManager() = default;
-    ~GVImageCodecManager() override = default;
+    GVImageCodecManager();
+    ~GVImageCodecManager() override;
 
-    // Empties the codec list.
+    // Drops the read-ahead and empties the codec list.
     void Release() override;
 
     // 1 when appended; 0 with the warning "Image codec %s was already
     // registered." when a codec of the same name (case-sensitive) is listed.
     int RegisterCodec(GVImageCodec* codec);
-    // A new image the caller owns and deletes, or null.
+    // A new image the caller owns and deletes, or null. A picture read ahead
+    // under the same name is handed over instead of read again.
     GVImage* LoadImage(const std::string& fileName);
+    // Reads the files now and decodes them on worker threads (one a core, at
+    // most eight), ahead of the loads that will name them; replaces an
+    // earlier batch. The loads' outcomes and messages stay those of a load
+    // without it.
+    void Prefetch(const std::vector<std::string>& fileNames);
+    // Waits for the read-ahead and frees every picture no load took.
+    void DropPrefetched();
 
     const std::vector<GVImageCodec*>& GetCodecs() const { return m_Codecs; }
 
@@ -37,6 +47,7 @@ private:
     static bool FileIsThere(const std::string& fileName, bool logMissing);
 
     std::vector<GVImageCodec*> m_Codecs;
+    std::unique_ptr<GVImagePrefetch> m_Prefetch;
 };
 
 // The characters after the last "." of the whole name (folders included); empty

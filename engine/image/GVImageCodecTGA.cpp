@@ -87,12 +87,15 @@ bool GVImageCodecTGA::SaveImage(const GVImage*, const std::string&)
 GVImage* GVImageCodecTGA::LoadImage(const std::string& fileName)
 {
     FilePtr file = OpenFile(fileName, GV_FILE_READ);
-    if (!file)
+    return file ? DecodeFile(*file, fileName) : nullptr;
+}
+
+GVImage* GVImageCodecTGA::DecodeFile(SERIALIZE::GVFile& file, const std::string& fileName)
+{
+    file.LoadToMemory();
+    if (file.GetMemPtr() == nullptr || file.GetFileSize() <= 0)
         return nullptr;
-    file->LoadToMemory();
-    if (file->GetMemPtr() == nullptr || file->GetFileSize() <= 0)
-        return nullptr;
-    return Decode(file->GetMemPtr(), static_cast<size_t>(file->GetFileSize()), fileName);
+    return Decode(file.GetMemPtr(), static_cast<size_t>(file.GetFileSize()), fileName);
 }
 
 GVImage* GVImageCodecTGA::Decode(const uint8_t* data, size_t size, const std::string& fileName)

@@ -18,6 +18,7 @@ public:
     bool CheckFile(const std::string& fileName) override;
     GVImage* LoadImage(const std::string& fileName) override;
     bool SaveImage(const GVImage* image, const std::string& fileName) override;
+    GVImage* DecodeFile(SERIALIZE::GVFile& file, const std::string& fileName) override;
 
     // Decodes a whole file in memory. Null for an unsupported kind or a file
     // that ends before its pixels do; run-length packets that go past the

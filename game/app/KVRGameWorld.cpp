@@ -101,6 +101,7 @@ void KVRGameWorld::Release()
     Trophy_ReleaseEffects();
     ReleaseCache(texturesDialog);
     ReleaseCache(texturesKept);
+    Loading_FreeAhead();
     Texture_Delete(menuBackTexture);
     Texture_Delete(menuCloudsTexture);
     Texture_Delete(menuTitleTexture);

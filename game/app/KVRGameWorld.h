@@ -114,6 +114,15 @@ public:
     void LevelList_Load(std::vector<std::string>* list, const char* fileName);
     // Every picture file the loading screen reads, in the order it reads them.
     static std::vector<std::string> Loading_PictureFiles();
+    // Makes the load's textures and menu pictures while the logo shows, each
+    // kept only when making it logged nothing: what would log is left to the
+    // load, which then logs it as ever.
+    void Loading_MakeAhead();
+    // The texture made ahead under the table key or menu picture file, now the
+    // caller's; null when none was.
+    GVIRenderTexture* Loading_TakeAhead(const std::string& name);
+    // Deletes the textures made ahead that no load took.
+    void Loading_FreeAhead();
     // The high scores from "Data\Scores.dat" (never an archive), sorted; the
     // defaults are written only when the file is missing. Records a short file
     // does not hold are empty; a file that will not read is kept and logged.
@@ -577,6 +586,11 @@ public:
     // the second), so each is logged once a run.
     int32_t menuFontsWarned = 0;
     float logoTime = 0.0f;
+    // 1 once the loading screen's pictures are being read ahead, 2 once their
+    // textures are made.
+    int32_t picturesReadAhead = 0;
+    // The textures made ahead of the load, by table key or menu picture file.
+    std::map<std::string, GVIRenderTexture*> texturesAhead;
     GVIRenderTexture* logoTexture = nullptr;
     int32_t loadRequested = 0;
     int32_t loaded = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/core/GVIInput.h"
 #include "engine/core/GVLog.h"
+#include "engine/core/GVQuietLog.h"
 #include "engine/core/GVServices.h"
 #include "engine/gui/GVGUIManager.h"
 #include "engine/image/GVImage.h"
@@ -20,6 +21,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -174,6 +176,11 @@ void KVRGameWorld::Loading_Init()
         files->SetSearchPath("Data", true);
     screenState = 0;
     logoTime = 0.0f;
+    // The logo and the first font decode side by side; the rest is read
+    // ahead behind the logo's first frame.
+    picturesReadAhead = 0;
+    if (GVImageCodecManager* codecs = GetImageCodecManager())
+        codecs->Prefetch({kLogoFile, kFirstFontFile});
 
     if (ImagePtr logo = LoadPicture(kLogoFile))
     {
@@ -197,6 +204,21 @@ void KVRGameWorld::Loading_Init()
 
 void KVRGameWorld::Update_Loading()
 {
+    if (picturesReadAhead == 1)
+    {
+        picturesReadAhead = 2;
+        Loading_MakeAhead();
+    }
+    if (picturesReadAhead == 0)
+    {
+        // Decoded while the logo shows, taken by the load.
+        picturesReadAhead = 1;
+        std::vector<std::string> names = Loading_PictureFiles();
+        // The logo and the first font are made already.
+        std::erase_if(names, [](const std::string& name) { return name == kLogoFile || name == kFirstFontFile; });
+        if (GVImageCodecManager* codecs = GetImageCodecManager())
+            codecs->Prefetch(names);
+    }
     frameTimer.Update();
     logoTime += frameTimer.GetDelta();
     GetParticleManager()->UpdateAll();
@@ -309,9 +331,13 @@ void KVRGameWorld::Resources_Load()
     else
         Dialog_MainMenu_Show();
 
-    menuBackTexture = LoadMenuPicture(kMenuBackFile, kMenuBackMask);
-    menuTitleTexture = LoadMenuPicture(kTitleFile, kTitleMask);
-    menuCloudsTexture = LoadMenuPicture(kCloudsFile, "");
+    auto menuPicture = [this](const char* fileName, const char* maskName) {
+        GVIRenderTexture* texture = Loading_TakeAhead(fileName);
+        return texture ? texture : LoadMenuPicture(fileName, maskName);
+    };
+    menuBackTexture = menuPicture(kMenuBackFile, kMenuBackMask);
+    menuTitleTexture = menuPicture(kTitleFile, kTitleMask);
+    menuCloudsTexture = menuPicture(kCloudsFile, "");
 
     LoadFont("FONT_BASE_2", kSecondFontFile, 32);
 
@@ -320,7 +346,13 @@ void KVRGameWorld::Resources_Load()
 
     for (const KVRLoadEntry& entry : kTextures)
     {
-        if (entry.kind == kSkin)
+        if (GVIRenderTexture* ahead = Loading_TakeAhead(entry.key))
+        {
+            // The first load of a key wins, as in the caches.
+            if (!Cache(entry.kept).emplace(entry.key, ahead).second)
+                Texture_Delete(ahead);
+        }
+        else if (entry.kind == kSkin)
             Texture_LoadAlpha(entry.kept, entry.source, entry.key, *entry.params);
         else
             Texture_Load(entry.kept, entry.source, entry.key, *entry.params);
@@ -347,6 +379,10 @@ void KVRGameWorld::Resources_Load()
     particles->LoadTextures("Data\\ps");
     particles->SetScale(static_cast<float>(ScreenWidth()) / 1024.0f, static_cast<float>(ScreenHeight()) / 768.0f);
     particles->LoadSystem("PS_SNOW_MENU", 1);
+    // Pictures and textures no load asked for (a key already cached) are not kept.
+    if (GVImageCodecManager* codecs = GetImageCodecManager())
+        codecs->DropPrefetched();
+    Loading_FreeAhead();
 }
 
 std::vector<std::string> KVRGameWorld::Loading_PictureFiles()
@@ -364,6 +400,54 @@ std::vector<std::string> KVRGameWorld::Loading_PictureFiles()
         files.push_back(std::string(entry.source) + "_alpha.png");
     }
     return files;
+}
+
+void KVRGameWorld::Loading_MakeAhead()
+{
+    auto makeAhead = [this](const std::string& name, const std::string& fileName, const std::string& maskName,
+                            const GVTextureParams& params) {
+        if (texturesAhead.count(name) != 0)
+            return;
+        GVQuietLog quiet;
+        GVIRenderTexture* texture = Texture_Create(fileName, maskName, params);
+        if (quiet.GetEntryCount() != 0 || !texture)
+        {
+            Texture_Delete(texture);
+            return;
+        }
+        texturesAhead.emplace(name, texture);
+    };
+    for (const KVRLoadEntry& entry : kTextures)
+    {
+        // A key cached already keeps its texture: the load makes none.
+        if (Cache(entry.kept).count(entry.key) != 0)
+            continue;
+        if (entry.kind == kSkin)
+            makeAhead(entry.key, std::string(entry.source) + ".jpg", std::string(entry.source) + "_alpha.png",
+                      *entry.params);
+        else
+            makeAhead(entry.key, entry.source, "", *entry.params);
+    }
+    makeAhead(kMenuBackFile, kMenuBackFile, kMenuBackMask, GV_TEXTURE_PARAMS_REPEAT);
+    makeAhead(kTitleFile, kTitleFile, kTitleMask, GV_TEXTURE_PARAMS_REPEAT);
+    makeAhead(kCloudsFile, kCloudsFile, "", GV_TEXTURE_PARAMS_REPEAT);
+}
+
+GVIRenderTexture* KVRGameWorld::Loading_TakeAhead(const std::string& name)
+{
+    const auto found = texturesAhead.find(name);
+    if (found == texturesAhead.end())
+        return nullptr;
+    GVIRenderTexture* texture = found->second;
+    texturesAhead.erase(found);
+    return texture;
+}
+
+void KVRGameWorld::Loading_FreeAhead()
+{
+    for (auto& entry : texturesAhead)
+        Texture_Delete(entry.second);
+    texturesAhead.clear();
 }
 
 void KVRGameWorld::Sample_Load(std::string fileBase, std::string name)

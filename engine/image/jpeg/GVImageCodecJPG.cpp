@@ -170,9 +170,12 @@ bool GVImageCodecJPG::CheckFile(const std::string&)
 GVImage* GVImageCodecJPG::LoadImage(const std::string& fileName)
 {
     FilePtr file = OpenFile(fileName, GV_FILE_READ);
-    if (!file)
-        return nullptr;
-    return Decode(*file, fileName);
+    return file ? DecodeFile(*file, fileName) : nullptr;
+}
+
+GVImage* GVImageCodecJPG::DecodeFile(SERIALIZE::GVFile& file, const std::string& fileName)
+{
+    return Decode(file, fileName);
 }
 
 bool GVImageCodecJPG::SaveImage(const GVImage*, const std::string&)

@@ -14,6 +14,7 @@ public:
     bool CheckFile(const std::string& fileName) override;
     GVImage* LoadImage(const std::string& fileName) override;
     bool SaveImage(const GVImage* image, const std::string& fileName) override;
+    GVImage* DecodeFile(SERIALIZE::GVFile& file, const std::string& fileName) override;
 
     // Decodes an open file from its start. Null, without a message, when
     // libjpeg reports an error; null with an error naming the file for a

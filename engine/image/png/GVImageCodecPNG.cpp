@@ -122,9 +122,12 @@ bool GVImageCodecPNG::CheckFile(const std::string& fileName)
 GVImage* GVImageCodecPNG::LoadImage(const std::string& fileName)
 {
     FilePtr file = OpenFile(fileName, GV_FILE_READ);
-    if (!file)
-        return nullptr;
-    return Decode(*file, fileName);
+    return file ? DecodeFile(*file, fileName) : nullptr;
+}
+
+GVImage* GVImageCodecPNG::DecodeFile(SERIALIZE::GVFile& file, const std::string& fileName)
+{
+    return Decode(file, fileName);
 }
 
 bool GVImageCodecPNG::SaveImage(const GVImage*, const std::string&)
