@@ -69,20 +69,23 @@ void GVImagePrefetch::Work()
         Entry& entry = m_Entries[m_Next++];
         entry.state = State::Decoding;
         lock.unlock();
-        std::unique_ptr<GVImage> image;
-        {
-            GVQuietLog quiet;
-            image.reset(entry.codec->DecodeFile(*entry.file, entry.name));
-            // A decode that had something to say is done again by its load.
-            if (quiet.GetEntryCount() != 0)
-                image.reset();
-            entry.file.reset();
-        }
+        std::unique_ptr<GVImage> image = Decode(entry);
         lock.lock();
         entry.image = std::move(image);
         entry.state = State::Done;
         m_Decoded.notify_all();
     }
+}
+
+std::unique_ptr<GVImage> GVImagePrefetch::Decode(Entry& entry)
+{
+    GVQuietLog quiet;
+    std::unique_ptr<GVImage> image(entry.codec->DecodeFile(*entry.file, entry.name));
+    entry.file.reset();
+    // A decode that had something to say is done again by its load.
+    if (quiet.GetEntryCount() != 0)
+        image.reset();
+    return image;
 }
 
 GVImage* GVImagePrefetch::Take(const std::string& fileName)
@@ -94,9 +97,10 @@ GVImage* GVImagePrefetch::Take(const std::string& fileName)
     Entry& entry = m_Entries[found->second];
     if (entry.state == State::Queued)
     {
+        // Not begun: decoded here from the bytes already read.
         entry.state = State::Taken;
-        entry.file.reset();
-        return nullptr;
+        lock.unlock();
+        return Decode(entry).release();
     }
     m_Decoded.wait(lock, [&] { return entry.state != State::Decoding; });
     entry.state = State::Taken;

@@ -34,8 +34,8 @@ public:
     void Start(const std::vector<std::string>& fileNames, const std::vector<GVImageCodec*>& codecs, int workers);
     // The decoded picture (the caller owns it), waiting for its worker when
     // needed; null when the batch does not hold the name or its decode failed
-    // or logged. A picture no worker has begun is withdrawn and left to the
-    // caller. Each name is answered once.
+    // or logged. A picture no worker has begun is decoded on the calling
+    // thread. Each name is answered once.
     GVImage* Take(const std::string& fileName);
     // Waits for the workers and frees every picture not taken.
     void Clear();
@@ -61,6 +61,8 @@ private:
     };
 
     void Work();
+    // The entry's picture, its file freed; null when the decode failed or logged.
+    static std::unique_ptr<GVImage> Decode(Entry& entry);
 
     std::mutex m_Mutex;
     std::condition_variable m_Decoded;

@@ -5,6 +5,7 @@
 #include "tests/fakes/TempWorkingDirectory.h"
 
 #include <string>
+#include <vector>
 
 // An open log page in a temporary working directory, installed behind
 // GetLog() while it lives, for tests that check the lines a service logs.
@@ -21,6 +22,9 @@ public:
     // Whether the page holds the text (a message as logged, without its
     // time stamp).
     bool Contains(const std::string& text) const;
+    // The page's lines, each as written but without its time stamp, so that
+    // two runs' pages compare equal.
+    std::vector<std::string> Lines() const;
     const TempWorkingDirectory& Directory() const { return m_Directory; }
 
 private:
