@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -123,6 +124,7 @@ int CountLinesWith(const std::vector<std::string>& lines, const std::string& tex
 struct Case
 {
     const char* name;
+    bool generated; // over the generated data
     DataSetup setup;
     // Texts the log holds once each, with or without the read-ahead.
     std::vector<std::string> namedOnce;
@@ -137,8 +139,9 @@ bool LinkData(WorldRun& run)
 TEST(ReadAhead, TheLoadEndsAsWithoutIt)
 {
     const std::vector<Case> cases = {
-        {"the generated data", LinkData, {}},
+        {"the generated data", true, LinkData, {}},
         {"damaged pictures over the generated data",
+         true,
          [](WorldRun& run) {
              if (!LinkData(run))
                  return false;
@@ -161,6 +164,7 @@ TEST(ReadAhead, TheLoadEndsAsWithoutIt)
           "Can't make the menu picture gui\\gametitle.jpg.", "Can't make font FONT_BASE_2",
           "Can't make texture KVR_LOCK_ANIM_TEX from items\\lock_animation.tga."}},
         {"a folder missing most pictures",
+         false,
          [](WorldRun& run) {
              run.WriteJpeg("logo_game.jpg", 32, 16, GVColor(200, 120, 40));
              run.WriteTga("font_base_1.tga", 256, 256, GVColor(255, 255, 255, 255));
@@ -179,9 +183,10 @@ TEST(ReadAhead, TheLoadEndsAsWithoutIt)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        if (c.generated && !std::filesystem::exists(GeneratedDataSource() + "/kelvara.zip"))
+            continue;
         const Outcome serial = Start(c.setup, false);
-        if (serial.textures.empty())
-            GTEST_SKIP() << "no generated data in " << GeneratedDataSource();
+        ASSERT_FALSE(serial.textures.empty()) << "no generated data in " << GeneratedDataSource();
         const Outcome ahead = Start(c.setup, true);
         EXPECT_EQ(serial.madeAhead, 0u);
         EXPECT_GT(ahead.madeAhead, 0u) << "the textures were made while the logo showed";
