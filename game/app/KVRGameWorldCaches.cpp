@@ -3,7 +3,7 @@
 // the tests links too, so that the board and the controls use the real caches.
 #include "game/app/KVRGameWorld.h"
 
-#include "engine/core/GVLog.h"
+#include "engine/core/GVQuietLog.h"
 #include "engine/core/GVServices.h"
 #include "engine/image/GVImage.h"
 #include "engine/image/GVImageCodecManager.h"
@@ -18,21 +18,6 @@
 namespace
 {
 using ImagePtr = std::unique_ptr<GVImage>;
-
-// Installed in the log's place while a picture already named as missing is
-// tried again: never opened, so it writes nothing.
-class QuietLog
-{
-public:
-    QuietLog() : m_Saved(GVServices().Log) { GVServices().Log = &m_Silent; }
-    ~QuietLog() { GVServices().Log = m_Saved; }
-    QuietLog(const QuietLog&) = delete;
-    QuietLog& operator=(const QuietLog&) = delete;
-
-private:
-    GVLog m_Silent;
-    GVLog* m_Saved;
-};
 }
 
 GVImage* KVRGameWorld::Picture_Load(const std::string& fileName)
@@ -48,7 +33,7 @@ GVImage* KVRGameWorld::Picture_Load(const std::string& fileName)
     GVImage* image = nullptr;
     if (missing.count(fileName) != 0)
     {
-        QuietLog quiet;
+        GVQuietLog quiet;
         image = codecs->LoadImage(fileName);
     }
     else

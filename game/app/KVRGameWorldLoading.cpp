@@ -20,6 +20,7 @@
 #include "engine/serialize/GVFilesManager.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -408,11 +409,14 @@ void KVRGameWorld::Loading_MakeAhead()
                             const GVTextureParams& params) {
         if (texturesAhead.count(name) != 0)
             return;
+        // A picture found missing here is the load's to name.
+        const std::set<std::string> missing = picturesMissing;
         GVQuietLog quiet;
         GVIRenderTexture* texture = Texture_Create(fileName, maskName, params);
         if (quiet.GetEntryCount() != 0 || !texture)
         {
             Texture_Delete(texture);
+            picturesMissing = missing;
             return;
         }
         texturesAhead.emplace(name, texture);
