@@ -177,11 +177,8 @@ void KVRGameWorld::Loading_Init()
         files->SetSearchPath("Data", true);
     screenState = 0;
     logoTime = 0.0f;
-    // The logo and the first font decode side by side; the rest is read
-    // ahead behind the logo's first frame.
+    // The pictures are read ahead behind the logo's first frame.
     picturesReadAhead = 0;
-    if (GVImageCodecManager* codecs = GetImageCodecManager())
-        codecs->Prefetch({kLogoFile, kFirstFontFile});
 
     if (ImagePtr logo = LoadPicture(kLogoFile))
     {
