@@ -123,10 +123,3 @@ void GVImagePrefetch::Clear()
     m_Index.clear();
     m_Next = 0;
 }
-
-size_t GVImagePrefetch::GetHeldCount()
-{
-    std::lock_guard lock(m_Mutex);
-    return static_cast<size_t>(std::count_if(m_Entries.begin(), m_Entries.end(),
-                                             [](const Entry& entry) { return entry.state != State::Taken; }));
-}

@@ -39,8 +39,6 @@ public:
     GVImage* Take(const std::string& fileName);
     // Waits for the workers and frees every picture not taken.
     void Clear();
-    // How many pictures the batch still holds, decoded or not.
-    size_t GetHeldCount();
 
 private:
     enum class State
