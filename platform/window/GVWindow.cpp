@@ -75,7 +75,15 @@ Uint32 WindowFlags(const GVEngineSettings& settings)
 int GVWindow::Create(const char* const* captionField, GVEngineSettings* settings)
 {
     m_Settings = settings;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    // A display server under load can refuse a connection for a moment: it is
+    // asked again for as long as one that has only just started.
+    int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    for (unsigned waited = 0; started != 0 && waited < s_DisplayWaitMs; waited += kDisplayPollMs)
+    {
+        SDL_Delay(kDisplayPollMs);
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (started != 0)
     {
         GetLog()->Error("RegisterClassEx failed.");
         GetLog()->Message("SDL video: %s", SDL_GetError());

@@ -17,10 +17,21 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace
 {
@@ -395,6 +406,57 @@ TEST_F(GVWindowTest, AHeadlessDriverTheUserDidNotAskForEndsTheStart)
         m_Window.Release();
     }
     GVWindow::SetDisplayWait(2000);
+}
+
+// A display server under load refused a connection for a moment, and the
+// start ended at once: the server is asked again for as long as one that has
+// only just started.
+TEST_F(GVWindowTest, ADisplayThatAcceptsOnlyAfterAMomentIsAskedAgain)
+{
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no Xvfb to start";
+    // A display number no server holds now.
+    int number = 150 + static_cast<int>(getpid() % 80);
+    while (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+        ++number;
+    const std::string display = ":" + std::to_string(number);
+    const char* savedDisplay = std::getenv("DISPLAY");
+    const std::string saved = savedDisplay ? savedDisplay : "";
+    setenv("DISPLAY", display.c_str(), 1);
+    VideoDriverChoice choice;
+    choice.Set("x11", "x11");
+
+    pid_t server = -1;
+    std::thread later([&server, &display] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::string name = "Xvfb";
+        std::string screen = "-screen";
+        std::string zero = "0";
+        std::string size = "320x200x24";
+        std::string noTcp = "-nolisten";
+        std::string tcp = "tcp";
+        std::string at = display;
+        char* argv[] = {name.data(), at.data(), screen.data(), zero.data(), size.data(), noTcp.data(), tcp.data(),
+                        nullptr};
+        posix_spawnp(&server, "Xvfb", nullptr, nullptr, argv, environ);
+    });
+    GVWindow::SetDisplayWait(10000);
+    LogCapture log;
+    const int created = m_Window.Create(&m_Settings.Caption, &m_Settings);
+    later.join();
+    EXPECT_EQ(1, created) << log.Page();
+    EXPECT_NE(nullptr, m_Window.GetHandle());
+    m_Window.Release();
+    GVWindow::SetDisplayWait(2000);
+    if (server > 0)
+    {
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+    }
+    if (saved.empty())
+        unsetenv("DISPLAY");
+    else
+        setenv("DISPLAY", saved.c_str(), 1);
 }
 
 // An options file may hold a size no display takes; the start must not fail
