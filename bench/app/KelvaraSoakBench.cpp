@@ -89,20 +89,6 @@ Figures Measure()
     return f;
 }
 
-bool BoardAtRest(const KVRField& board)
-{
-    bool still = !board.entering && !board.leaving && !board.dragActive && !board.moving;
-    for (const KVRFieldItem* item : board.grid)
-        still = still && (!item || item->state == 0);
-    return still;
-}
-
-GVPoint CellCentre(const KVRField& board, int x, int y)
-{
-    return GVPoint{board.originX + x * board.cellWidth + board.cellWidth / 2,
-                   board.originY + y * board.cellHeight + board.cellHeight / 2};
-}
-
 bool Shows(const std::string& id)
 {
     return KelvaraPlayer::Shows(id);
@@ -133,12 +119,7 @@ public:
         g_LastTick = GVGetTickCount();
         if (auto* rs = dynamic_cast<GVD3D8RenderSystem*>(GetRenderSystem()); rs && rs->GetDevice())
             rs->GetDevice()->SetWorkerCount(1); // a small frame: more raster threads would only wait
-        return p.WaitUntil([] { return g_World && g_World->screenState == 0 && g_World->logoTime > 0.6f; }, 10.0f) &&
-               p.Key(SDL_SCANCODE_SPACE) && p.WaitUntil([] { return g_World->loaded == 1; }, 30.0f) &&
-               p.Key(SDL_SCANCODE_SPACE) &&
-               p.WaitUntil([] { return g_World->screenState == 1 && !g_World->fadeActive; }, 10.0f) &&
-               (!Shows("DLG_PROFILE_NEW") || (p.Type("Bot") && p.Key(SDL_SCANCODE_RETURN))) &&
-               p.WaitUntil([] { return Shows("DLG_MAINMENU") && g_World->currentProfile >= 0; }, 10.0f);
+        return p.ToMainMenu("Bot");
     }
 
     // One mode (1 Quest, 2 Relax) for the game time, then back to the main
@@ -219,7 +200,7 @@ private:
                 if (!board || g_World->screenState != 3 || g_World->fadeActive || g_World->Trophy_IsShown() ||
                     Shows("DLG_GAMEMAP") || Shows("DLG_HELP") || Shows("DLG_INFORMATION"))
                     return true;
-                still = BoardAtRest(*board) ? still + 1 : 0;
+                still = KelvaraPlayer::BoardAtRest(*board) ? still + 1 : 0;
                 return still > 3;
             },
             60.0f);
@@ -267,13 +248,13 @@ private:
             return Stuck("the board");
         KVRField* board = g_World->field;
         KVRFieldMove move;
-        if (g_World->screenState != 3 || !board || !BoardAtRest(*board) || Shows("DLG_GAMEMAP") ||
+        if (g_World->screenState != 3 || !board || !KelvaraPlayer::BoardAtRest(*board) || Shows("DLG_GAMEMAP") ||
             Shows("DLG_HELP") || g_World->Trophy_IsShown())
             return true;
         // A board without a move sends a penguin away or shuffles by itself.
         if (!KVRMeltingMove(*board, move))
             return p.Frames(50);
-        return p.Drag(CellCentre(*board, move.startX, move.startY), CellCentre(*board, move.targetX, move.targetY)) ||
+        return p.Drag(KelvaraPlayer::CellCentre(*board, move.startX, move.startY), KelvaraPlayer::CellCentre(*board, move.targetX, move.targetY)) ||
                Stuck("a move");
     }
 

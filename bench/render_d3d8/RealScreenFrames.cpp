@@ -55,18 +55,7 @@ int Bursting()
 bool BoardAtRest()
 {
     const KVRField* board = g_World->field;
-    if (!board || board->entering || board->leaving || board->moving)
-        return false;
-    for (const KVRFieldItem* item : board->grid)
-        if (item && item->state != 0)
-            return false;
-    return true;
-}
-
-GVPoint CellCentre(const KVRField& board, int x, int y)
-{
-    return GVPoint{board.originX + x * board.cellWidth + board.cellWidth / 2,
-                   board.originY + y * board.cellHeight + board.cellHeight / 2};
+    return board && KelvaraPlayer::BoardAtRest(*board);
 }
 
 // The screen as it stands, `frames` frames with one raster thread and as many
@@ -104,15 +93,6 @@ bool Measure(KelvaraPlayer& player, const char* name, int frames)
     return true;
 }
 
-bool ToMainMenu(KelvaraPlayer& p)
-{
-    return p.WaitUntil([] { return g_World && g_World->screenState == 0 && g_World->logoTime > 0.6f; }, 10.0f) &&
-           p.Key(SDL_SCANCODE_SPACE) && p.WaitUntil([] { return g_World->loaded == 1; }, 30.0f) &&
-           p.Key(SDL_SCANCODE_SPACE) && p.WaitUntil([] { return g_World->screenState == 1 && Settled(); }, 10.0f) &&
-           (!Shows("DLG_PROFILE_NEW") || (p.Type("Bench") && p.Key(SDL_SCANCODE_RETURN))) &&
-           p.WaitUntil([] { return Shows("DLG_MAINMENU") && g_World->currentProfile >= 0; }, 10.0f);
-}
-
 bool ToWorldMap(KelvaraPlayer& p)
 {
     return p.Click("DLG_MAINMENU_BTN_START") && p.Click("DLG_GAMETYPE_BTN_QUEST") &&
@@ -131,7 +111,7 @@ bool ToBurst(KelvaraPlayer& p)
     KVRFieldMove move;
     KVRField& board = *g_World->field;
     return KVRMeltingMove(board, move) &&
-           p.Drag(CellCentre(board, move.startX, move.startY), CellCentre(board, move.targetX, move.targetY)) &&
+           p.Drag(KelvaraPlayer::CellCentre(board, move.startX, move.startY), KelvaraPlayer::CellCentre(board, move.targetX, move.targetY)) &&
            p.WaitUntil([] { return Bursting() > 0; }, 5.0f) && p.Frames(4);
 }
 }
@@ -154,7 +134,7 @@ int RunRealScreenFrames(int frames)
     std::string failed;
     player.Play("-windowed -width 1024 -height 768", [&](KelvaraPlayer& p) {
         p.SetFrameMs(kFrameMs);
-        if (!ToMainMenu(p))
+        if (!p.ToMainMenu("Bench"))
         {
             failed = "the main menu";
             return;

@@ -102,14 +102,6 @@ bool Settled()
     return !g_World->fadeActive;
 }
 
-bool BoardAtRest(const KVRField& board)
-{
-    bool still = !board.entering && !board.leaving && !board.dragActive && !board.moving;
-    for (const KVRFieldItem* item : board.grid)
-        still = still && (!item || item->state == 0);
-    return still;
-}
-
 // Nothing moved for a quarter of a second (between the bursts of a chain the
 // crystals rest for a moment), the level ended or a trophy came.
 bool WaitForBoard(KelvaraPlayer& player)
@@ -120,16 +112,10 @@ bool WaitForBoard(KelvaraPlayer& player)
             const KVRField* board = g_World->field;
             if (!board || board->levelComplete || board->gameOver || g_World->Trophy_IsShown())
                 return true;
-            stillFrames = BoardAtRest(*board) ? stillFrames + 1 : 0;
+            stillFrames = KelvaraPlayer::BoardAtRest(*board) ? stillFrames + 1 : 0;
             return stillFrames > 6;
         },
         30.0f);
-}
-
-GVPoint CellCentre(const KVRField& board, int x, int y)
-{
-    return GVPoint{board.originX + x * board.cellWidth + board.cellWidth / 2,
-                   board.originY + y * board.cellHeight + board.cellHeight / 2};
 }
 
 // A shift by the mouse: in Quest and Relax one the move search offers, in
@@ -139,12 +125,12 @@ bool PlayAMove(KelvaraPlayer& player, const std::string& mode)
     KVRField* board = g_World->field;
     KVRFieldMove move;
     if (board && g_World->gameMode != 0 && KVRMeltingMove(*board, move))
-        return player.Drag(CellCentre(*board, move.startX, move.startY),
-                           CellCentre(*board, move.targetX, move.targetY));
+        return player.Drag(KelvaraPlayer::CellCentre(*board, move.startX, move.startY),
+                           KelvaraPlayer::CellCentre(*board, move.targetX, move.targetY));
     if (board && g_World->gameMode == 0)
         for (int i = 0; i < 100; ++i)
             if (board->grid[i] && i % 10 < 9 && board->grid[i + 1])
-                return player.Drag(CellCentre(*board, i % 10, i / 10), CellCentre(*board, i % 10 + 1, i / 10));
+                return player.Drag(KelvaraPlayer::CellCentre(*board, i % 10, i / 10), KelvaraPlayer::CellCentre(*board, i % 10 + 1, i / 10));
     g_Notes.push_back("no move on the " + mode + " board");
     return true;
 }

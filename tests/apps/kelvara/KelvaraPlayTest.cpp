@@ -114,9 +114,7 @@ KVRProfile& CurrentProfile()
 
 GVPoint CellCentre(int x, int y)
 {
-    const KVRField& board = Board();
-    return GVPoint{board.originX + x * board.cellWidth + board.cellWidth / 2,
-                   board.originY + y * board.cellHeight + board.cellHeight / 2};
+    return KelvaraPlayer::CellCentre(Board(), x, y);
 }
 
 // The board has come to rest: nothing enters, leaves, slides or falls, and
@@ -124,10 +122,10 @@ GVPoint CellCentre(int x, int y)
 bool BoardAtRest()
 {
     const KVRField& board = Board();
-    if (board.entering || board.leaving || board.dragActive || board.moving)
+    if (!KelvaraPlayer::BoardAtRest(board))
         return false;
     for (const KVRFieldItem* item : board.grid)
-        if (item && (item->state != 0 || (g_World->gameMode != 0 && item->type == -1)))
+        if (item && g_World->gameMode != 0 && item->type == -1)
             return false;
     return true;
 }

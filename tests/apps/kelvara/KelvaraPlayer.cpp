@@ -3,6 +3,9 @@
 #include "engine/core/GVServices.h"
 #include "engine/gui/GVGUIManager.h"
 #include "engine/gui/GVGUIWindow.h"
+#include "game/app/KVRGameWorld.h"
+#include "game/board/KVRField.h"
+#include "game/board/KVRFieldItem.h"
 #include "platform/window/GVWindow.h"
 #include "tests/apps/kelvara/KelvaraRun.h"
 #include "tests/fakes/FakeClock.h"
@@ -324,6 +327,32 @@ bool KelvaraPlayer::Shows(const std::string& id)
         if (!window->IsVisible())
             return false;
     return gui->GetWindow(id) != nullptr;
+}
+
+bool KelvaraPlayer::ToMainMenu(const std::string& newPlayer)
+{
+    return WaitUntil([] { return g_World && g_World->screenState == 0 && g_World->logoTime > 0.6f; }, 10.0f) &&
+           Key(SDL_SCANCODE_SPACE) && WaitUntil([] { return g_World->loaded == 1; }, 30.0f) &&
+           Key(SDL_SCANCODE_SPACE) &&
+           WaitUntil([] { return g_World->screenState == 1 && !g_World->fadeActive; }, 10.0f) &&
+           (!Shows("DLG_PROFILE_NEW") || (Type(newPlayer) && Key(SDL_SCANCODE_RETURN))) &&
+           WaitUntil([] { return Shows("DLG_MAINMENU") && g_World->currentProfile >= 0; }, 10.0f);
+}
+
+bool KelvaraPlayer::BoardAtRest(const KVRField& board)
+{
+    if (board.entering || board.leaving || board.dragActive || board.moving)
+        return false;
+    for (const KVRFieldItem* item : board.grid)
+        if (item && item->state != 0)
+            return false;
+    return true;
+}
+
+GVPoint KelvaraPlayer::CellCentre(const KVRField& board, int x, int y)
+{
+    return GVPoint{board.originX + x * board.cellWidth + board.cellWidth / 2,
+                   board.originY + y * board.cellHeight + board.cellHeight / 2};
 }
 
 GVPoint KelvaraPlayer::MiddleOf(const std::string& id)

@@ -21,6 +21,8 @@
 // Every operation answers false once the program has ended or its wait ran
 // out, so a script reads as a list of ASSERT_TRUE(player.Step(...)).
 // Positions are the GUI's: pixels from the bottom-left corner, y up.
+class KVRField;
+
 class KelvaraPlayer
 {
 public:
@@ -68,10 +70,19 @@ public:
     // Presses at one point, moves in short steps to the other and lets go.
     bool Drag(GVPoint from, GVPoint to);
 
+    // From the start to the main menu as a player gets there: the logo and the
+    // loading screen skipped by a key, and on a first start a new player of
+    // the name.
+    bool ToMainMenu(const std::string& newPlayer);
+
     // What the player sees. A window shows when it exists and it and all its
     // parents are visible.
     static bool Shows(const std::string& id);
     static GVPoint MiddleOf(const std::string& id);
+    // The board at rest: nothing enters, leaves, is dragged, slides or bursts.
+    static bool BoardAtRest(const KVRField& board);
+    // The middle of a cell of the board, where the hand presses to move it.
+    static GVPoint CellCentre(const KVRField& board, int x, int y);
     // The colour of the last frame the window showed at a GUI point, as
     // 0xRRGGBB; 0 outside the window.
     static uint32_t PixelAt(GVPoint at);
