@@ -70,18 +70,20 @@ bool Measure(KelvaraPlayer& player, const char* name, int frames)
         device->SetWorkerCount(workers);
         if (!player.Frames(20))
             return false;
+        // The loop times its own frames: the script takes no turn between them.
+        std::vector<Clock::time_point> starts;
+        starts.reserve(static_cast<size_t>(frames) + 1);
+        player.SetFrameWatch([&starts] { starts.push_back(Clock::now()); });
+        const bool ran = player.Frames(frames + 1);
+        player.SetFrameWatch(nullptr);
+        if (!ran || starts.size() < static_cast<size_t>(frames) + 1)
+            return false;
         std::vector<double> times;
         times.reserve(static_cast<size_t>(frames));
-        Clock::time_point last = Clock::now();
-        const Clock::time_point start = last;
-        for (int i = 0; i < frames; ++i)
-        {
-            if (!player.Frames(1))
-                return false;
-            const Clock::time_point now = Clock::now();
-            times.push_back(std::chrono::duration<double, std::milli>(now - last).count());
-            last = now;
-        }
+        for (size_t i = 1; i < starts.size(); ++i)
+            times.push_back(std::chrono::duration<double, std::milli>(starts[i] - starts[i - 1]).count());
+        const Clock::time_point start = starts.front();
+        const Clock::time_point last = starts.back();
         const double total = std::chrono::duration<double>(last - start).count();
         std::vector<double> sorted = times;
         std::sort(sorted.begin(), sorted.end());

@@ -96,6 +96,8 @@ void KelvaraPlayer::RunScript(const Script& script)
 void KelvaraPlayer::OnFrame()
 {
     std::unique_lock<std::mutex> lock(m_Mutex);
+    if (m_FrameWatch)
+        m_FrameWatch();
     if (g_Clock)
         g_Clock->AdvanceMs(m_FrameMs);
     if (m_ScriptDone)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 
 // A player of the real program for end-to-end tests. Play runs the program
 // (RunKelvara, in the current working folder) under a fixed clock that moves
@@ -44,6 +45,14 @@ public:
     // says otherwise (a player who waits for the clock lets longer frames go
     // by; 0 stops the clock, so every frame shows the same moment).
     void SetFrameMs(uint32_t ms) { m_FrameMs = ms; }
+    // Called on the loop's thread at the start of every frame's turn, while
+    // set (a benchmark times the frames without a turn of the script's in
+    // each); set and cleared only by the script between its steps.
+    void SetFrameWatch(std::function<void()> watch)
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_FrameWatch = std::move(watch);
+    }
     // Lets the frames go by.
     bool Frames(int count);
     // Frames go by until the condition holds; false after the game seconds.
@@ -111,6 +120,7 @@ private:
     int m_FramesAfterScript = 0;
     uint32_t m_FrameMs = 40;
     int m_RealTimeLimitMs = 240000;
+    std::function<void()> m_FrameWatch;
     // Frames the loop lets go by before the script's next turn.
     int m_Skip = 0;
     // The condition the script waits for, looked at by the loop each frame,
