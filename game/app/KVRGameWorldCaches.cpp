@@ -13,6 +13,7 @@
 #include "engine/serialize/GVFilesManager.h"
 
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace
@@ -30,16 +31,11 @@ GVImage* KVRGameWorld::Picture_Load(const std::string& fileName)
     // Tried again at every call (the file may be there now), but named in the
     // log only the first time: the controls ask at every draw.
     std::set<std::string>& missing = g_World->picturesMissing;
-    GVImage* image = nullptr;
+    std::optional<GVQuietLog> quiet;
     if (missing.count(fileName) != 0)
-    {
-        GVQuietLog quiet;
-        image = codecs->LoadImage(fileName);
-    }
-    else
-    {
-        image = codecs->LoadImage(fileName);
-    }
+        quiet.emplace();
+    GVImage* image = codecs->LoadImage(fileName);
+    quiet.reset();
     if (image)
     {
         missing.erase(fileName);

@@ -57,6 +57,23 @@ bool UserChoseVideoDriver()
     return chosen && *chosen;
 }
 
+// SDL's video, asked again every poll for up to waitMs while the display
+// refuses it; false after the failure is logged.
+bool StartVideo(unsigned waitMs)
+{
+    int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    for (unsigned waited = 0; started != 0 && waited < waitMs; waited += kDisplayPollMs)
+    {
+        SDL_Delay(kDisplayPollMs);
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (started == 0)
+        return true;
+    GetLog()->Error("RegisterClassEx failed.");
+    GetLog()->Message("SDL video: %s", SDL_GetError());
+    return false;
+}
+
 Uint32 WindowFlags(const GVEngineSettings& settings)
 {
     Uint32 flags = SDL_WINDOW_HIDDEN;
@@ -77,18 +94,8 @@ int GVWindow::Create(const char* const* captionField, GVEngineSettings* settings
     m_Settings = settings;
     // A display server under load can refuse a connection for a moment: it is
     // asked again for as long as one that has only just started.
-    int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
-    for (unsigned waited = 0; started != 0 && waited < s_DisplayWaitMs; waited += kDisplayPollMs)
-    {
-        SDL_Delay(kDisplayPollMs);
-        started = SDL_InitSubSystem(SDL_INIT_VIDEO);
-    }
-    if (started != 0)
-    {
-        GetLog()->Error("RegisterClassEx failed.");
-        GetLog()->Message("SDL video: %s", SDL_GetError());
+    if (!StartVideo(s_DisplayWaitMs))
         return 0;
-    }
     m_VideoStarted = true;
     const char* driver = SDL_GetCurrentVideoDriver();
     // The display may only be coming up (a virtual server just started): it
@@ -103,12 +110,8 @@ int GVWindow::Create(const char* const* captionField, GVEngineSettings* settings
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         m_VideoStarted = false;
         SDL_Delay(kDisplayPollMs);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        {
-            GetLog()->Error("RegisterClassEx failed.");
-            GetLog()->Message("SDL video: %s", SDL_GetError());
+        if (!StartVideo(0))
             return 0;
-        }
         m_VideoStarted = true;
         driver = SDL_GetCurrentVideoDriver();
     }
