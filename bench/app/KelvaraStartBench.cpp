@@ -2,11 +2,12 @@
 // hooks on SDL's dummy video and audio drivers and the software Direct3D 8
 // device, the generated data in a temporary folder, a key pushed as soon as
 // the loading screen takes one (0.5 s, which skips the logo's fade-in) and
-// again once the load is done. It prints the time from the process's start to
-// the first frame in the main-menu state and, in the same run, the pure decode
-// time of the same picture files with the engine's codecs from bytes already
-// read. The target: the start-up less the 0.5 s wait within 1.5 times the
-// decode time. Run after a build: it reads this build's Data folder.
+// again once the load is done. The bench starts the program five times, each
+// a fresh process timed from its exec to the first frame in the main-menu
+// state, and then times the pure decode of the same picture files with the
+// engine's codecs from bytes already read. The target: the median start-up
+// less the 0.5 s wait within 1.5 times the median decode time. Run after a
+// build: it reads this build's Data folder.
 #include "engine/core/GVLog.h"
 #include "engine/core/GVServices.h"
 #include "engine/image/GVImage.h"
@@ -30,11 +31,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -43,31 +44,15 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kWaitSeconds = 0.5;
 constexpr double kTargetRatio = 1.5;
-constexpr int kDecodeRuns = 5;
+constexpr int kStarts = 5;
 
-// Seconds since the kernel started this process (its clock-tick resolution).
-double SecondsSinceProcessStart()
+constexpr const char* kExecTimeVariable = "KV_START_BENCH_EXEC_NS";
+
+long long MonotonicNanoseconds()
 {
-    std::ifstream stat("/proc/self/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // Field 22 (start time) counts from the one after the command's closing parenthesis.
-    size_t at = text.rfind(')');
-    if (at == std::string::npos)
-        return -1.0;
-    unsigned long long start = 0;
-    int field = 2;
-    for (size_t i = at + 1; i < text.size() && field < 22; ++i)
-        if (text[i] == ' ')
-        {
-            ++field;
-            if (field == 22)
-                start = std::strtoull(text.c_str() + i + 1, nullptr, 10);
-        }
     timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 -
-           static_cast<double>(start) / ticks;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
 void PushSpace(Uint32 type)
@@ -140,11 +125,12 @@ int DecodeAll(const std::vector<Picture>& pictures)
     }
     return decoded;
 }
-}
 
-int main()
+// One start in this process, begun by an exec at execAt: its figures in one
+// line on standard output for the bench that started it.
+int RunOneStart(long long execAt)
 {
-    const double startedBeforeMain = SecondsSinceProcessStart();
+    const double startedBeforeMain = static_cast<double>(MonotonicNanoseconds() - execAt) * 1e-9;
     const Clock::time_point mainStart = Clock::now();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -201,37 +187,141 @@ int main()
         std::printf("the program did not reach the main menu (result %d)\n", result);
         return 1;
     }
-    const double fromMain = std::chrono::duration<double>(menuAt - mainStart).count();
-    const double startUp = fromMain + startedBeforeMain;
-
-    const std::vector<Picture> pictures = ReadPictures();
-    std::vector<double> decodeTimes;
-    int decoded = 0;
-    for (int run = 0; run < kDecodeRuns; ++run)
-    {
-        const Clock::time_point begin = Clock::now();
-        decoded = DecodeAll(pictures);
-        decodeTimes.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
-    }
-    std::sort(decodeTimes.begin(), decodeTimes.end());
-    const double decode = decodeTimes[decodeTimes.size() / 2];
-    const double ratio = (startUp - kWaitSeconds) / decode;
-
-    std::printf("start-up, process start to the first main-menu frame: %8.1f ms (%.1f ms before main)\n",
-                startUp * 1000.0, startedBeforeMain * 1000.0);
-    std::printf("  of which the wait for a key:                        %8.1f ms\n", kWaitSeconds * 1000.0);
-    std::printf("  start-up less the wait:                             %8.1f ms\n", (startUp - kWaitSeconds) * 1000.0);
     auto ms = [](Clock::time_point from, Clock::time_point to) {
         return std::chrono::duration<double, std::milli>(to - from).count();
     };
-    std::printf("  to the loading screen's first update:               %8.1f ms\n",
-                ms(mainStart, firstFrameAt) + startedBeforeMain * 1000.0);
-    std::printf("  the loading frame (the load and the frame after):   %8.1f ms\n", ms(requestedAt, loadedAt));
-    std::printf("  from the load to the first main-menu frame:         %8.1f ms\n", ms(loadedAt, menuAt));
-    std::printf("decoding the same %zu pictures (%d decoded) from memory: %6.1f ms (median of %d)\n", pictures.size(),
-                decoded, decode * 1000.0, kDecodeRuns);
-    std::printf("ratio (start-up less the wait) / decode:              %8.2f (target %.1f or less: %s)\n", ratio,
-                kTargetRatio, ratio <= kTargetRatio ? "met" : "missed");
+    const double beforeMain = startedBeforeMain * 1000.0;
+    std::printf("start %.3f %.3f %.3f %.3f %.3f\n", ms(mainStart, menuAt) + beforeMain, beforeMain,
+                ms(mainStart, firstFrameAt) + beforeMain, ms(requestedAt, loadedAt), ms(loadedAt, menuAt));
     delete GetLog();
+    return 0;
+}
+
+struct StartFigures
+{
+    double startUp = 0;    // ms, process start to the first main-menu frame
+    double beforeMain = 0; // ms, from the exec
+    double firstUpdate = 0;
+    double loadFrame = 0;
+    double loadToMenu = 0;
+};
+
+// Starts this program again as a fresh process, timed from its exec.
+bool TimeOneStart(StartFigures* figures)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return false;
+    const pid_t child = fork();
+    if (child < 0)
+    {
+        close(fds[0]);
+        close(fds[1]);
+        return false;
+    }
+    if (child == 0)
+    {
+        close(fds[0]);
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[1]);
+        setenv(kExecTimeVariable, std::to_string(MonotonicNanoseconds()).c_str(), 1);
+        execl("/proc/self/exe", "kv_start_bench", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string output;
+    char buffer[512];
+    for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<size_t>(got));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const size_t at = output.rfind("start ");
+    if (at != std::string::npos &&
+        std::sscanf(output.c_str() + at, "start %lf %lf %lf %lf %lf", &figures->startUp, &figures->beforeMain,
+                    &figures->firstUpdate, &figures->loadFrame, &figures->loadToMenu) == 5 &&
+        WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return true;
+    std::fputs(output.c_str(), stdout);
+    return false;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+}
+
+int main()
+{
+    if (const char* execAt = std::getenv(kExecTimeVariable))
+    {
+        const long long at = std::strtoll(execAt, nullptr, 10);
+        unsetenv(kExecTimeVariable);
+        return RunOneStart(at);
+    }
+
+    // The pictures as the game finds them, in a folder like the starts' own.
+    TempWorkingDirectory dir;
+    if (!LinkGameData(KELVARA_DATA_DIR, dir.Path()))
+    {
+        std::printf("no generated data in %s: build the default preset first\n", KELVARA_DATA_DIR);
+        return 1;
+    }
+    const std::vector<Picture> pictures = ReadPictures();
+    if (pictures.empty())
+    {
+        std::printf("no picture of the loading screen could be read from %s\n", KELVARA_DATA_DIR);
+        return 1;
+    }
+
+    // A decode after every start, so that both sample the machine alike when
+    // its speed drifts during the run; the timed one follows an untimed one,
+    // so it is the decode alone, its memory and caches warm.
+    std::vector<StartFigures> starts;
+    std::vector<double> decodeTimes;
+    int decoded = 0;
+    for (int run = 0; run < kStarts; ++run)
+    {
+        StartFigures figures;
+        if (!TimeOneStart(&figures))
+        {
+            std::printf("start %d did not reach the main menu\n", run + 1);
+            return 1;
+        }
+        starts.push_back(figures);
+        DecodeAll(pictures);
+        const Clock::time_point begin = Clock::now();
+        decoded = DecodeAll(pictures);
+        decodeTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+    }
+    const double decode = Median(decodeTimes);
+
+    std::printf("%d starts, each from its exec to the first main-menu frame (ms):\n", kStarts);
+    std::printf("  %-6s %10s %12s %18s %14s %18s %12s\n", "start", "start-up", "before main", "to the first update",
+                "loading frame", "load to the menu", "less wait");
+    auto column = [&](double StartFigures::* field) {
+        std::vector<double> values;
+        for (const StartFigures& figures : starts)
+            values.push_back(figures.*field);
+        return Median(values);
+    };
+    for (size_t i = 0; i < starts.size(); ++i)
+    {
+        const StartFigures& f = starts[i];
+        std::printf("  %-6zu %10.1f %12.1f %18.1f %14.1f %18.1f %12.1f\n", i + 1, f.startUp, f.beforeMain,
+                    f.firstUpdate, f.loadFrame, f.loadToMenu, f.startUp - kWaitSeconds * 1000.0);
+    }
+    const double startUp = column(&StartFigures::startUp);
+    std::printf("  %-6s %10.1f %12.1f %18.1f %14.1f %18.1f %12.1f\n", "median", startUp,
+                column(&StartFigures::beforeMain), column(&StartFigures::firstUpdate),
+                column(&StartFigures::loadFrame), column(&StartFigures::loadToMenu), startUp - kWaitSeconds * 1000.0);
+    std::printf("  of which the wait for a key: %.1f ms\n", kWaitSeconds * 1000.0);
+    std::printf("decoding the same %zu pictures (%d decoded) from memory, warm, after each start: %6.1f ms (median of %d)\n",
+                pictures.size(), decoded, decode, kStarts);
+    const double ratio = (startUp - kWaitSeconds * 1000.0) / decode;
+    std::printf("ratio (median start-up less the wait) / decode:      %8.2f (target %.1f or less: %s)\n", ratio,
+                kTargetRatio, ratio <= kTargetRatio ? "met" : "missed");
     return 0;
 }
