@@ -13,11 +13,15 @@
 #include "tests/game/board/KVRMeltingMove.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -26,6 +30,143 @@ using Clock = std::chrono::steady_clock;
 
 // 60 frames a second of game time, near enough.
 constexpr uint32_t kFrameMs = 17;
+
+struct FrameFigures
+{
+    double median = 0;
+    double slowest = 0;
+    int overTwice = 0; // frames slower than twice the median
+};
+
+FrameFigures Figures(const std::vector<double>& times)
+{
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    FrameFigures figures;
+    figures.median = sorted[sorted.size() / 2];
+    figures.slowest = sorted.back();
+    for (double t : times)
+        figures.overTwice += t > 2.0 * figures.median;
+    return figures;
+}
+
+// The machine alone, for comparison: frames of a fixed amount of arithmetic
+// over a buffer, split into tiles that `threads` threads take in turn (the
+// caller and threads - 1 woken each frame, as the device's), sized so that a
+// frame takes about `frameMs`. Whatever makes these frames uneven (the
+// system's other work, a virtual CPU held back, a thread woken late) is not
+// the game's.
+class MachineProbe
+{
+public:
+    explicit MachineProbe(int threads) : m_Threads(threads < 1 ? 1 : threads)
+    {
+        m_Buffers.resize(static_cast<size_t>(m_Threads), std::vector<uint32_t>(kBufferWords));
+        for (int i = 1; i < m_Threads; ++i)
+            m_Workers.emplace_back(&MachineProbe::WorkerMain, this, i);
+    }
+    ~MachineProbe()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Quit = true;
+        }
+        m_Start.notify_all();
+        for (std::thread& worker : m_Workers)
+            worker.join();
+    }
+    MachineProbe(const MachineProbe&) = delete;
+    MachineProbe& operator=(const MachineProbe&) = delete;
+
+    FrameFigures Measure(double frameMs, int frames)
+    {
+        // Steps a millisecond on one thread, from a short calibration (the
+        // second of two: the first touches the buffer).
+        const long long calibration = 2000000;
+        double ms = 0;
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            const Clock::time_point begin = Clock::now();
+            Work(0, calibration);
+            ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+        }
+        const double stepsPerMs = static_cast<double>(calibration) / std::max(ms, 1e-3);
+        m_TileSteps = static_cast<long long>(stepsPerMs * frameMs * m_Threads / kTiles);
+        std::vector<double> times;
+        times.reserve(static_cast<size_t>(frames));
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            const Clock::time_point start = Clock::now();
+            RunFrame();
+            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        return Figures(times);
+    }
+
+private:
+    static constexpr int kTiles = 48;
+    static constexpr size_t kBufferWords = 1u << 18; // 1 MB a thread
+
+    void Work(int thread, long long steps)
+    {
+        std::vector<uint32_t>& buffer = m_Buffers[static_cast<size_t>(thread)];
+        uint32_t x = buffer[0] + 1;
+        for (long long i = 0; i < steps; ++i)
+        {
+            x = x * 1664525u + 1013904223u;
+            buffer[static_cast<size_t>(i) & (kBufferWords - 1)] += x;
+        }
+        buffer[0] = x;
+    }
+    void TakeTiles(int thread)
+    {
+        while (m_NextTile.fetch_add(1, std::memory_order_relaxed) < kTiles)
+            Work(thread, m_TileSteps);
+    }
+    void RunFrame()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_NextTile.store(0, std::memory_order_relaxed);
+            m_Pending = m_Threads - 1;
+            ++m_Generation;
+        }
+        m_Start.notify_all();
+        TakeTiles(0);
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Done.wait(lock, [this] { return m_Pending == 0; });
+    }
+    void WorkerMain(int thread)
+    {
+        uint64_t seen = 0;
+        for (;;)
+        {
+            {
+                std::unique_lock<std::mutex> lock(m_Mutex);
+                m_Start.wait(lock, [&] { return m_Quit || m_Generation != seen; });
+                if (m_Quit)
+                    return;
+                seen = m_Generation;
+            }
+            TakeTiles(thread);
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            if (--m_Pending == 0)
+                m_Done.notify_all();
+        }
+    }
+
+    int m_Threads;
+    std::vector<std::vector<uint32_t>> m_Buffers;
+    std::vector<std::thread> m_Workers;
+    std::mutex m_Mutex;
+    std::condition_variable m_Start;
+    std::condition_variable m_Done;
+    uint64_t m_Generation = 0;
+    int m_Pending = 0;
+    bool m_Quit = false;
+    std::atomic<int> m_NextTile{0};
+    long long m_TileSteps = 0;
+};
 
 SD8Device* Device()
 {
@@ -82,13 +223,14 @@ bool Measure(KelvaraPlayer& player, const char* name, int frames)
         times.reserve(static_cast<size_t>(frames));
         for (size_t i = 1; i < starts.size(); ++i)
             times.push_back(std::chrono::duration<double, std::milli>(starts[i] - starts[i - 1]).count());
-        const Clock::time_point start = starts.front();
-        const Clock::time_point last = starts.back();
-        const double total = std::chrono::duration<double>(last - start).count();
-        std::vector<double> sorted = times;
-        std::sort(sorted.begin(), sorted.end());
-        std::printf("screen %s|%d|%.1f|%.2f|%.2f\n", name, device->GetWorkerCount(), frames / total,
-                    sorted[sorted.size() / 2], sorted.back());
+        const double total = std::chrono::duration<double>(starts.back() - starts.front()).count();
+        const FrameFigures screen = Figures(times);
+        // The same threads at the same pace, the game left out, straight after.
+        MachineProbe probe(device->GetWorkerCount() + 1);
+        const FrameFigures machine = probe.Measure(screen.median, frames);
+        std::printf("screen %s|%d|%.1f|%.2f|%.2f|%d|%.2f|%.2f|%d\n", name, device->GetWorkerCount(), frames / total,
+                    screen.median, screen.slowest, screen.overTwice, machine.median, machine.slowest,
+                    machine.overTwice);
         std::fflush(stdout);
     }
     device->SetWorkerCount(0);
@@ -174,9 +316,11 @@ void PrintRealScreenFrames(const char* self, int frames)
 {
     const std::string command = "'" + std::string(self) + "' --screens " + std::to_string(frames) + " 2>/dev/null";
     std::printf("\nthe real screens at 1024x768, drawn by the game world from the generated data, %d frames each "
-                "(a frame: the loop's turn, update, draw and present):\n",
+                "(a frame: the loop's turn, update, draw and present);\nthen the machine alone, the game left out: "
+                "as many frames of fixed arithmetic on the same threads, each about the screen's median:\n",
                 frames);
-    std::printf("%-22s %8s %9s %11s %12s  %s\n", "screen", "threads", "fps", "median ms", "slowest ms",
+    std::printf("%-22s %7s %8s %9s %9s %7s | %9s %9s %7s  %s\n", "screen", "threads", "fps", "median ms",
+                "slowest", "over 2x", "machine", "slowest", "over 2x",
                 "targets (1 thread: 60 fps; slowest <= 2 x median)");
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
@@ -186,17 +330,22 @@ void PrintRealScreenFrames(const char* self, int frames)
     while (std::fgets(line, sizeof line, pipe) != nullptr)
     {
         char name[64] = {};
-        int workers = 0;
-        double fps = 0, median = 0, slowest = 0;
-        if (std::sscanf(line, "screen %63[^|]|%d|%lf|%lf|%lf", name, &workers, &fps, &median, &slowest) == 5)
+        int workers = 0, over = 0, machineOver = 0;
+        double fps = 0, median = 0, slowest = 0, machineMedian = 0, machineSlowest = 0;
+        if (std::sscanf(line, "screen %63[^|]|%d|%lf|%lf|%lf|%d|%lf|%lf|%d", name, &workers, &fps, &median, &slowest,
+                        &over, &machineMedian, &machineSlowest, &machineOver) == 9)
         {
             ++rows;
             const bool one = rows % 2 == 1;
-            const bool steady = slowest <= 2.0 * median;
-            std::printf("%-22s %8s %9.1f %11.2f %12.2f  %s%s\n", name,
-                        one ? "1" : (std::to_string(workers) + "+1").c_str(), fps, median, slowest,
-                        one ? (fps >= 60.0 ? "60 fps met" : "60 fps MISSED") : "",
-                        steady ? (one ? ", steady" : "steady") : (one ? ", a slow frame" : "a slow frame"));
+            std::string verdict = one ? (fps >= 60.0 ? "60 fps met, " : "60 fps MISSED, ") : "";
+            if (over == 0)
+                verdict += "steady";
+            else
+                verdict += std::to_string(over) + (over == 1 ? " slow frame" : " slow frames") +
+                           " (the machine alone: " + std::to_string(machineOver) + ")";
+            std::printf("%-22s %7s %8.1f %9.2f %9.2f %7d | %9.2f %9.2f %7d  %s\n", name,
+                        one ? "1" : (std::to_string(workers) + "+1").c_str(), fps, median, slowest, over,
+                        machineMedian, machineSlowest, machineOver, verdict.c_str());
         }
         else if (std::strncmp(line, "screens-", 8) == 0)
             std::printf("  %s", line + 8);

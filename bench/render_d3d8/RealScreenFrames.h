@@ -8,9 +8,14 @@
 // raster thread and with the device's choice for all cores; a frame is the
 // loop's whole turn (the world's update and drawing and the present). The
 // menu and the map run at 60 frames a second of game time; the burst is held
-// still (the clock stops) so that every frame shows it. Prints one line a
-// screen and way of drawing, "screen <name>|<workers>|<fps>|<median ms>|<slowest
-// ms>", for the parent run to read; 0 when every screen was measured.
+// still (the clock stops) so that every frame shows it. Straight after each,
+// the machine alone is measured the same way: as many frames of fixed
+// arithmetic on as many threads, each about the screen's median, so that a
+// reader can tell the game's uneven frames from the machine's. Prints one line
+// a screen and way of drawing, "screen <name>|<workers>|<fps>|<median ms>|
+// <slowest ms>|<frames over 2 x median>|<machine's median>|<machine's slowest>|
+// <machine's frames over 2 x median>", for the parent run to read; 0 when every
+// screen was measured.
 int RunRealScreenFrames(int frames);
 
 // The parent's side: runs `self --screens frames` as a child (the program
