@@ -4,10 +4,10 @@
 // the loading screen takes one (0.5 s, which skips the logo's fade-in) and
 // again once the load is done. The bench starts the program five times, each
 // a fresh process timed from its exec to the first frame in the main-menu
-// state, and then times the pure decode of the same picture files with the
-// engine's codecs from bytes already read. The target: the median start-up
-// less the 0.5 s wait within 1.5 times the median decode time. Run after a
-// build: it reads this build's Data folder.
+// state, and after each start times the pure decode of the same picture files
+// with the engine's codecs from bytes already read. The target: the median
+// start-up less the 0.5 s wait within 1.5 times the median decode time. Run
+// after a build: it reads this build's Data folder.
 #include "engine/core/GVLog.h"
 #include "engine/core/GVServices.h"
 #include "engine/image/GVImage.h"
