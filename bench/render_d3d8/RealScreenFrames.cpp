@@ -7,6 +7,7 @@
 #include "game/board/KVRFieldItem.h"
 #include "platform/render_d3d8/GVD3D8RenderSystem.h"
 #include "platform/render_d3d8/SD8Device.h"
+#include "platform/render_d3d8/SD8RasterWorkers.h"
 #include "tests/apps/kelvara/KelvaraPlayer.h"
 #include "tests/fakes/GameDataLinks.h"
 #include "tests/fakes/TempWorkingDirectory.h"
@@ -15,13 +16,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -51,32 +49,19 @@ FrameFigures Figures(const std::vector<double>& times)
 }
 
 // The machine alone, for comparison: frames of a fixed amount of arithmetic
-// over a buffer, split into tiles that `threads` threads take in turn (the
-// caller and threads - 1 woken each frame, as the device's), sized so that a
-// frame takes about `frameMs`. Whatever makes these frames uneven (the
-// system's other work, a virtual CPU held back, a thread woken late) is not
-// the game's.
+// over a buffer, split into tiles that the caller and the device's kind of
+// raster workers take in turn, sized so that a frame takes about `frameMs`.
+// Whatever makes these frames uneven (the system's other work, a virtual CPU
+// held back, a thread woken late) is not the game's.
 class MachineProbe
 {
 public:
-    explicit MachineProbe(int threads) : m_Threads(threads < 1 ? 1 : threads)
+    // The caller and `workers` (at least one) raster threads.
+    explicit MachineProbe(int workers)
+        : m_Workers(workers), m_Buffers(static_cast<size_t>(m_Workers.GetCount()) + 1,
+                                        std::vector<uint32_t>(kBufferWords))
     {
-        m_Buffers.resize(static_cast<size_t>(m_Threads), std::vector<uint32_t>(kBufferWords));
-        for (int i = 1; i < m_Threads; ++i)
-            m_Workers.emplace_back(&MachineProbe::WorkerMain, this, i);
     }
-    ~MachineProbe()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            m_Quit = true;
-        }
-        m_Start.notify_all();
-        for (std::thread& worker : m_Workers)
-            worker.join();
-    }
-    MachineProbe(const MachineProbe&) = delete;
-    MachineProbe& operator=(const MachineProbe&) = delete;
 
     FrameFigures Measure(double frameMs, int frames)
     {
@@ -91,13 +76,16 @@ public:
             ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
         }
         const double stepsPerMs = static_cast<double>(calibration) / std::max(ms, 1e-3);
-        m_TileSteps = static_cast<long long>(stepsPerMs * frameMs * m_Threads / kTiles);
+        m_TileSteps = static_cast<long long>(stepsPerMs * frameMs * static_cast<double>(m_Buffers.size()) / kTiles);
         std::vector<double> times;
         times.reserve(static_cast<size_t>(frames));
         for (int frame = 0; frame < frames; ++frame)
         {
             const Clock::time_point start = Clock::now();
-            RunFrame();
+            m_NextTile.store(0, std::memory_order_relaxed);
+            m_Workers.Start(WorkerJob, this);
+            TakeTiles(0);
+            m_Workers.Wait();
             times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
         return Figures(times);
@@ -107,6 +95,10 @@ private:
     static constexpr int kTiles = 48;
     static constexpr size_t kBufferWords = 1u << 18; // 1 MB a thread
 
+    static void WorkerJob(void* context, int worker, int)
+    {
+        static_cast<MachineProbe*>(context)->TakeTiles(worker + 1);
+    }
     void Work(int thread, long long steps)
     {
         std::vector<uint32_t>& buffer = m_Buffers[static_cast<size_t>(thread)];
@@ -123,47 +115,9 @@ private:
         while (m_NextTile.fetch_add(1, std::memory_order_relaxed) < kTiles)
             Work(thread, m_TileSteps);
     }
-    void RunFrame()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            m_NextTile.store(0, std::memory_order_relaxed);
-            m_Pending = m_Threads - 1;
-            ++m_Generation;
-        }
-        m_Start.notify_all();
-        TakeTiles(0);
-        std::unique_lock<std::mutex> lock(m_Mutex);
-        m_Done.wait(lock, [this] { return m_Pending == 0; });
-    }
-    void WorkerMain(int thread)
-    {
-        uint64_t seen = 0;
-        for (;;)
-        {
-            {
-                std::unique_lock<std::mutex> lock(m_Mutex);
-                m_Start.wait(lock, [&] { return m_Quit || m_Generation != seen; });
-                if (m_Quit)
-                    return;
-                seen = m_Generation;
-            }
-            TakeTiles(thread);
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            if (--m_Pending == 0)
-                m_Done.notify_all();
-        }
-    }
 
-    int m_Threads;
-    std::vector<std::vector<uint32_t>> m_Buffers;
-    std::vector<std::thread> m_Workers;
-    std::mutex m_Mutex;
-    std::condition_variable m_Start;
-    std::condition_variable m_Done;
-    uint64_t m_Generation = 0;
-    int m_Pending = 0;
-    bool m_Quit = false;
+    SD8RasterWorkers m_Workers;
+    std::vector<std::vector<uint32_t>> m_Buffers; // the caller's, then each worker's
     std::atomic<int> m_NextTile{0};
     long long m_TileSteps = 0;
 };
@@ -226,7 +180,7 @@ bool Measure(KelvaraPlayer& player, const char* name, int frames)
         const double total = std::chrono::duration<double>(starts.back() - starts.front()).count();
         const FrameFigures screen = Figures(times);
         // The same threads at the same pace, the game left out, straight after.
-        MachineProbe probe(device->GetWorkerCount() + 1);
+        MachineProbe probe(device->GetWorkerCount());
         const FrameFigures machine = probe.Measure(screen.median, frames);
         std::printf("screen %s|%d|%.1f|%.2f|%.2f|%d|%.2f|%.2f|%d\n", name, device->GetWorkerCount(), frames / total,
                     screen.median, screen.slowest, screen.overTwice, machine.median, machine.slowest,
