@@ -18,6 +18,12 @@ GVImageCodec::FilePtr GVImageCodec::OpenFile(const std::string& fileName, int mo
     return FilePtr(files->OpenFile(fileName, mode));
 }
 
+GVImage* GVImageCodec::LoadImage(const std::string& fileName)
+{
+    FilePtr file = OpenFile(fileName, GV_FILE_READ);
+    return file ? DecodeFile(*file, fileName) : nullptr;
+}
+
 GVImage* GVImageCodec::DecodeFile(SERIALIZE::GVFile&, const std::string&)
 {
     return nullptr;

@@ -26,8 +26,8 @@ public:
     // Whether the file's content is of this codec's kind.
     virtual bool CheckFile(const std::string& fileName) = 0;
     // A new image the caller owns, or null when the file is missing or cannot
-    // be decoded.
-    virtual GVImage* LoadImage(const std::string& fileName) = 0;
+    // be decoded: by default the file opened for reading, then DecodeFile.
+    virtual GVImage* LoadImage(const std::string& fileName);
     virtual bool SaveImage(const GVImage* image, const std::string& fileName) = 0;
     // Decodes a file already open, as LoadImage does once it has opened it;
     // may run on any thread (codecs keep no state). Null by default: a codec

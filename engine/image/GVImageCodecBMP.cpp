@@ -49,12 +49,6 @@ bool GVImageCodecBMP::CheckFile(const std::string& fileName)
     return file->Read(signature, 2) == 2 && signature[0] == 'B' && signature[1] == 'M';
 }
 
-GVImage* GVImageCodecBMP::LoadImage(const std::string& fileName)
-{
-    FilePtr file = OpenFile(fileName, GV_FILE_READ);
-    return file ? DecodeFile(*file, fileName) : nullptr;
-}
-
 GVImage* GVImageCodecBMP::DecodeFile(SERIALIZE::GVFile& file, const std::string& fileName)
 {
     return Decode(file, fileName);

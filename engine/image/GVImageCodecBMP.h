@@ -13,7 +13,6 @@ public:
 
     // The first two bytes are "BM".
     bool CheckFile(const std::string& fileName) override;
-    GVImage* LoadImage(const std::string& fileName) override;
     // Level 0 goes to the name, level i to "mip_<i>_" + name; RGB and RGBA
     // pixels are written as B, G, R. False when a file does not open.
     bool SaveImage(const GVImage* image, const std::string& fileName) override;

@@ -84,12 +84,6 @@ bool GVImageCodecTGA::SaveImage(const GVImage*, const std::string&)
     return false;
 }
 
-GVImage* GVImageCodecTGA::LoadImage(const std::string& fileName)
-{
-    FilePtr file = OpenFile(fileName, GV_FILE_READ);
-    return file ? DecodeFile(*file, fileName) : nullptr;
-}
-
 GVImage* GVImageCodecTGA::DecodeFile(SERIALIZE::GVFile& file, const std::string& fileName)
 {
     file.LoadToMemory();

@@ -167,12 +167,6 @@ bool GVImageCodecJPG::CheckFile(const std::string&)
     return false;
 }
 
-GVImage* GVImageCodecJPG::LoadImage(const std::string& fileName)
-{
-    FilePtr file = OpenFile(fileName, GV_FILE_READ);
-    return file ? DecodeFile(*file, fileName) : nullptr;
-}
-
 GVImage* GVImageCodecJPG::DecodeFile(SERIALIZE::GVFile& file, const std::string& fileName)
 {
     return Decode(file, fileName);

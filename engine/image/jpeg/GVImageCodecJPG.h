@@ -12,7 +12,6 @@ public:
 
     // Always false.
     bool CheckFile(const std::string& fileName) override;
-    GVImage* LoadImage(const std::string& fileName) override;
     bool SaveImage(const GVImage* image, const std::string& fileName) override;
     GVImage* DecodeFile(SERIALIZE::GVFile& file, const std::string& fileName) override;
 

@@ -119,12 +119,6 @@ bool GVImageCodecPNG::CheckFile(const std::string& fileName)
     return file->Read(signature, 8) == 8 && png_sig_cmp(signature, 0, 8) == 0;
 }
 
-GVImage* GVImageCodecPNG::LoadImage(const std::string& fileName)
-{
-    FilePtr file = OpenFile(fileName, GV_FILE_READ);
-    return file ? DecodeFile(*file, fileName) : nullptr;
-}
-
 GVImage* GVImageCodecPNG::DecodeFile(SERIALIZE::GVFile& file, const std::string& fileName)
 {
     return Decode(file, fileName);

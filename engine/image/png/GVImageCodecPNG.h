@@ -13,7 +13,6 @@ public:
 
     // The file starts with the PNG signature.
     bool CheckFile(const std::string& fileName) override;
-    GVImage* LoadImage(const std::string& fileName) override;
     bool SaveImage(const GVImage* image, const std::string& fileName) override;
     GVImage* DecodeFile(SERIALIZE::GVFile& file, const std::string& fileName) override;
 
