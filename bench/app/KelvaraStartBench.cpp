@@ -12,6 +12,7 @@
 #include "engine/core/GVServices.h"
 #include "engine/image/GVImage.h"
 #include "engine/image/GVImageCodecBMP.h"
+#include "engine/image/GVImageCodecManager.h"
 #include "engine/image/GVImageCodecTGA.h"
 #include "engine/image/jpeg/GVImageCodecJPG.h"
 #include "engine/image/png/GVImageCodecPNG.h"
@@ -91,20 +92,13 @@ std::vector<Picture> ReadPictures()
     return pictures;
 }
 
-std::string Extension(const std::string& name)
-{
-    std::string e = name.substr(name.rfind('.') + 1);
-    std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return e;
-}
-
 // Decodes every picture once from a memory file; the count that decoded.
 int DecodeAll(const std::vector<Picture>& pictures)
 {
     int decoded = 0;
     for (const Picture& picture : pictures)
     {
-        const std::string extension = Extension(picture.name);
+        const std::string extension = ToUpperCase(GetFileExtension(picture.name));
         std::unique_ptr<GVImage> image;
         if (extension == "TGA")
             image.reset(GVImageCodecTGA::Decode(picture.bytes.data(), picture.bytes.size(), picture.name));
