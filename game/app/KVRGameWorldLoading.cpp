@@ -43,6 +43,17 @@ struct KVRLoadEntry
     const GVTextureParams* params;
 };
 
+// The files an entry is made from; a whole file has no mask.
+std::string ColourFile(const KVRLoadEntry& entry)
+{
+    return entry.kind == kSkin ? std::string(entry.source) + ".jpg" : std::string(entry.source);
+}
+
+std::string MaskFile(const KVRLoadEntry& entry)
+{
+    return entry.kind == kSkin ? std::string(entry.source) + "_alpha.png" : std::string();
+}
+
 const GVTextureParams* const kRepeat = &GV_TEXTURE_PARAMS_REPEAT;
 // The plate atlas and the small Logic button's sheet are sampled clamped
 // wherever else they are made: the first load wins the cache, and a sheet
@@ -389,13 +400,9 @@ std::vector<std::string> KVRGameWorld::Loading_PictureFiles()
                                       kTitleFile, kTitleMask,     kCloudsFile,   kSecondFontFile};
     for (const KVRLoadEntry& entry : kTextures)
     {
-        if (entry.kind == kFile)
-        {
-            files.push_back(entry.source);
-            continue;
-        }
-        files.push_back(std::string(entry.source) + ".jpg");
-        files.push_back(std::string(entry.source) + "_alpha.png");
+        files.push_back(ColourFile(entry));
+        if (entry.kind == kSkin)
+            files.push_back(MaskFile(entry));
     }
     return files;
 }
@@ -423,11 +430,7 @@ void KVRGameWorld::Loading_MakeAhead()
         // A key cached already keeps its texture: the load makes none.
         if (Cache(entry.kept).count(entry.key) != 0)
             continue;
-        if (entry.kind == kSkin)
-            makeAhead(entry.key, std::string(entry.source) + ".jpg", std::string(entry.source) + "_alpha.png",
-                      *entry.params);
-        else
-            makeAhead(entry.key, entry.source, "", *entry.params);
+        makeAhead(entry.key, ColourFile(entry), MaskFile(entry), *entry.params);
     }
     makeAhead(kMenuBackFile, kMenuBackFile, kMenuBackMask, GV_TEXTURE_PARAMS_REPEAT);
     makeAhead(kTitleFile, kTitleFile, kTitleMask, GV_TEXTURE_PARAMS_REPEAT);
