@@ -56,6 +56,16 @@ long long MonotonicNanoseconds()
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
+// This build's generated data, linked into the folder the bench works in;
+// false after saying why.
+bool LinkData(const TempWorkingDirectory& dir)
+{
+    if (LinkGameData(KELVARA_DATA_DIR, dir.Path()))
+        return true;
+    std::printf("no generated data in %s: build the default preset first\n", KELVARA_DATA_DIR);
+    return false;
+}
+
 void PushSpace(Uint32 type)
 {
     SDL_Event key{};
@@ -130,11 +140,8 @@ int RunOneStart(long long execAt)
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 
     TempWorkingDirectory dir;
-    if (!LinkGameData(KELVARA_DATA_DIR, dir.Path()))
-    {
-        std::printf("no generated data in %s: build the default preset first\n", KELVARA_DATA_DIR);
+    if (!LinkData(dir))
         return 1;
-    }
 
     // Keys as soon as the screen takes them: one at 0.5 s, one once loaded.
     Clock::time_point firstFrameAt{};
@@ -258,11 +265,8 @@ int main()
 
     // The pictures as the game finds them, in a folder like the starts' own.
     TempWorkingDirectory dir;
-    if (!LinkGameData(KELVARA_DATA_DIR, dir.Path()))
-    {
-        std::printf("no generated data in %s: build the default preset first\n", KELVARA_DATA_DIR);
+    if (!LinkData(dir))
         return 1;
-    }
     const std::vector<Picture> pictures = ReadPictures();
     if (pictures.empty())
     {
