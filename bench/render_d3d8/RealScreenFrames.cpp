@@ -135,7 +135,7 @@ bool Shows(const char* id)
 
 bool Settled()
 {
-    return g_World && !g_World->fadeActive;
+    return KelvaraPlayer::Settled();
 }
 
 int Bursting()

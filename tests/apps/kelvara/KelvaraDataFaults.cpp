@@ -99,7 +99,7 @@ bool Shows(const char* id)
 
 bool Settled()
 {
-    return !g_World->fadeActive;
+    return KelvaraPlayer::Settled();
 }
 
 // Nothing moved for a quarter of a second (between the bursts of a chain the

@@ -87,6 +87,8 @@ public:
     // What the player sees. A window shows when it exists and it and all its
     // parents are visible.
     static bool Shows(const std::string& id);
+    // No fade covers the screen (and there is a world).
+    static bool Settled();
     static GVPoint MiddleOf(const std::string& id);
     // The board at rest: nothing enters, leaves, is dragged, slides or bursts.
     static bool BoardAtRest(const KVRField& board);
