@@ -8,7 +8,9 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake --preset default
-cmake --build --preset default -j "$(nproc)"
+# Only the program and its data: the tests and benchmarks are scripts/test.sh's
+# to build, in the same folder, so neither script rebuilds what the other made.
+cmake --build --preset default -j "$(nproc)" --target kelvara kelvara_data
 
 game_dir="${KELVARA_HOME:-$HOME/.local/share/kelvara}"
 mkdir -p "$game_dir"
