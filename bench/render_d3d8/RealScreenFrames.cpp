@@ -272,21 +272,25 @@ int RunRealScreenFrames(int frames)
     return measured == 3 ? 0 : 1;
 }
 
-void PrintRealScreenFrames(const char* self, int frames)
+void PrintRealScreenFrames(const char* self, int frames, int load)
 {
     const std::string command = "'" + std::string(self) + "' --screens " + std::to_string(frames) + " 2>/dev/null";
     std::printf("\nthe real screens at 1024x768, drawn by the game world from the generated data, %d frames each "
-                "(a frame: the loop's turn, update, draw and present);\nthen the machine alone, the game left out: "
-                "as many frames of fixed arithmetic on the same threads, each about the screen's median:\n",
-                frames);
+                "(a frame: the loop's turn, update, draw and present),\nbeside a background load of %d busy "
+                "thread%s of ordinary priority;\nthen the machine alone, the game left out: as many frames of fixed "
+                "arithmetic on the same threads, each about the screen's median:\n",
+                frames, load, load == 1 ? "" : "s");
     std::printf("%-22s %7s %8s %9s %9s %7s | %9s %9s %7s  %s\n", "screen", "threads", "fps", "median ms",
                 "slowest", "over 2x", "machine", "slowest", "over 2x",
                 "targets (1 thread: 60 fps; slowest <= 2 x median)");
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return;
+    // The allowance of slow frames beyond the machine's: 1 % of the frames.
+    const int allowance = frames / 100;
     char line[512];
     int rows = 0;
+    double oneFps = 0;
     while (std::fgets(line, sizeof line, pipe) != nullptr)
     {
         char name[64] = {};
@@ -306,6 +310,15 @@ void PrintRealScreenFrames(const char* self, int frames)
             std::printf("%-22s %7s %8.1f %9.2f %9.2f %7d | %9.2f %9.2f %7d  %s\n", name,
                         one ? "1" : (std::to_string(workers) + "+1").c_str(), fps, median, slowest, over,
                         machineMedian, machineSlowest, machineOver, verdict.c_str());
+            if (one)
+                oneFps = fps;
+            else
+            {
+                const bool faster = fps >= oneFps, steady = over <= machineOver + allowance;
+                std::printf("  %s, load %d: all cores %.1f fps %s 1 thread %.1f; slow frames %d %s %d + %d: %s\n",
+                            name, load, fps, faster ? ">=" : "<", oneFps, over, steady ? "<=" : ">", machineOver,
+                            allowance, faster && steady ? "met" : "not met");
+            }
         }
         else if (std::strncmp(line, "screens-", 8) == 0)
             std::printf("  %s", line + 8);
