@@ -14,9 +14,14 @@
 // that a passing load on the machine weighs on every figure alike. The cores
 // are those the process may use (taskset narrows them). Last come the real
 // screens (RealScreenFrames: the main menu, the world map, a Quest burst).
+// With --background-load, busy threads of ordinary priority run beside the
+// whole run (BackgroundLoad), as a player's other work would: the first
+// count for the typical frame, then the real screens once for each count.
 //
 // Usage: kv_render_frame_bench [--rounds N] [--seconds S] [--frames N] [--screens-only]
+//                              [--background-load N[,N...]]
 
+#include "bench/render_d3d8/BackgroundLoad.h"
 #include "bench/render_d3d8/FrameBenchScene.h"
 #include "bench/render_d3d8/GLReferenceFrame.h"
 #include "bench/render_d3d8/RealScreenFrames.h"
@@ -343,6 +348,33 @@ void MeasureGLChild(const char* self, const char* mode, int threads, double seco
 }
 
 double Ratio(double a, double b) { return b > 0 ? a / b : 0.0; }
+
+// "3,4" as {3, 4}; nothing readable as {0}.
+std::vector<int> Loads(const char* text)
+{
+    std::vector<int> loads;
+    for (const char* p = text; *p != '\0';)
+    {
+        char* end = nullptr;
+        const long n = std::strtol(p, &end, 10);
+        if (end == p)
+            break;
+        loads.push_back(static_cast<int>(std::clamp(n, 0L, 256L)));
+        p = *end == ',' ? end + 1 : end;
+    }
+    if (loads.empty())
+        loads.push_back(0);
+    return loads;
+}
+
+void PrintRealScreensUnderLoads(const char* self, int frames, const std::vector<int>& loads, BackgroundLoad& load)
+{
+    for (const int threads : loads)
+    {
+        load.SetThreads(threads);
+        PrintRealScreenFrames(self, frames, threads);
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -352,6 +384,7 @@ int main(int argc, char** argv)
     double seconds = 1.0;
     int screenFrames = 1000;
     bool screensOnly = false;
+    std::vector<int> loads{0};
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--gl") == 0 || std::strcmp(argv[i], "--gl-reference") == 0)
@@ -366,10 +399,13 @@ int main(int argc, char** argv)
             return RunRealScreenFrames(std::max(10, std::atoi(argv[++i])));
         else if (std::strcmp(argv[i], "--screens-only") == 0)
             screensOnly = true;
+        else if (std::strcmp(argv[i], "--background-load") == 0 && i + 1 < argc)
+            loads = Loads(argv[++i]);
     }
     if (screensOnly)
     {
-        PrintRealScreenFrames(argv[0], screenFrames);
+        BackgroundLoad load;
+        PrintRealScreensUnderLoads(argv[0], screenFrames, loads, load);
         return 0;
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
@@ -384,6 +420,8 @@ int main(int argc, char** argv)
         SDL_Quit();
         return result;
     }
+    BackgroundLoad load;
+    load.SetThreads(loads.front());
     int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     cpu_set_t allowed;
     if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
@@ -392,6 +430,8 @@ int main(int argc, char** argv)
                 kWidth, kHeight);
     std::printf("SDL video driver: %s; %d cores; %d rounds of %.1f s a figure in slices taken in turns, best slice\n",
                 SDL_GetCurrentVideoDriver(), cores, rounds, seconds);
+    std::printf("background load: %d busy thread%s of ordinary priority\n", load.GetThreads(),
+                load.GetThreads() == 1 ? "" : "s");
     Figures soft, reference, gl;
     int workers = 0;
     {
@@ -460,6 +500,6 @@ int main(int argc, char** argv)
     }
     std::printf("  device presenting / not presenting, all %d cores:   %5.2f (at least 0.85)\n", cores,
                 Ratio(soft.Present[1], soft.NoPresent[1]));
-    PrintRealScreenFrames(argv[0], screenFrames);
+    PrintRealScreensUnderLoads(argv[0], screenFrames, loads, load);
     return 0;
 }

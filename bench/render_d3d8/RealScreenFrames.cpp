@@ -6,6 +6,7 @@
 #include "game/board/KVRField.h"
 #include "game/board/KVRFieldItem.h"
 #include "platform/render_d3d8/GVD3D8RenderSystem.h"
+#include "platform/render_d3d8/SD8BandQueue.h"
 #include "platform/render_d3d8/SD8Device.h"
 #include "platform/render_d3d8/SD8RasterWorkers.h"
 #include "tests/apps/kelvara/KelvaraPlayer.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,16 +52,17 @@ FrameFigures Figures(const std::vector<double>& times)
 
 // The machine alone, for comparison: frames of a fixed amount of arithmetic
 // over a buffer, split into tiles that the caller and the device's kind of
-// raster workers take in turn, sized so that a frame takes about `frameMs`.
-// Whatever makes these frames uneven (the system's other work, a virtual CPU
-// held back, a thread woken late) is not the game's.
+// raster workers take in turn as the device takes its bands (the caller takes
+// those left when it would wait), sized so that a frame takes about
+// `frameMs`. Whatever makes these frames uneven (the system's other work, a
+// virtual CPU held back, a thread put aside mid-tile) is not the game's.
 class MachineProbe
 {
 public:
     // The caller and `workers` (at least one) raster threads.
     explicit MachineProbe(int workers)
-        : m_Workers(workers), m_Buffers(static_cast<size_t>(m_Workers.GetCount()) + 1,
-                                        std::vector<uint32_t>(kBufferWords))
+        : m_Buffers(static_cast<size_t>(std::max(1, workers)) + 1, std::vector<uint32_t>(kBufferWords)),
+          m_Workers(std::make_unique<SD8RasterWorkers>(workers))
     {
     }
 
@@ -82,10 +85,10 @@ public:
         for (int frame = 0; frame < frames; ++frame)
         {
             const Clock::time_point start = Clock::now();
-            m_NextTile.store(0, std::memory_order_relaxed);
-            m_Workers.Start(WorkerJob, this);
+            m_Tiles.Open(kTiles);
+            m_Workers->Start(WorkerJob, this);
             TakeTiles(0);
-            m_Workers.Wait();
+            m_Tiles.WaitOver();
             times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
         return Figures(times);
@@ -112,14 +115,17 @@ private:
     }
     void TakeTiles(int thread)
     {
-        while (m_NextTile.fetch_add(1, std::memory_order_relaxed) < kTiles)
+        for (int tile; m_Tiles.Take(&tile);)
+        {
             Work(thread, m_TileSteps);
+            m_Tiles.Finish();
+        }
     }
 
-    SD8RasterWorkers m_Workers;
     std::vector<std::vector<uint32_t>> m_Buffers; // the caller's, then each worker's
-    std::atomic<int> m_NextTile{0};
+    SD8BandQueue m_Tiles;
     long long m_TileSteps = 0;
+    std::unique_ptr<SD8RasterWorkers> m_Workers; // last: the workers go before the tiles they read
 };
 
 SD8Device* Device()
@@ -266,21 +272,25 @@ int RunRealScreenFrames(int frames)
     return measured == 3 ? 0 : 1;
 }
 
-void PrintRealScreenFrames(const char* self, int frames)
+void PrintRealScreenFrames(const char* self, int frames, int load)
 {
     const std::string command = "'" + std::string(self) + "' --screens " + std::to_string(frames) + " 2>/dev/null";
     std::printf("\nthe real screens at 1024x768, drawn by the game world from the generated data, %d frames each "
-                "(a frame: the loop's turn, update, draw and present);\nthen the machine alone, the game left out: "
-                "as many frames of fixed arithmetic on the same threads, each about the screen's median:\n",
-                frames);
+                "(a frame: the loop's turn, update, draw and present),\nbeside a background load of %d busy "
+                "thread%s of ordinary priority;\nthen the machine alone, the game left out: as many frames of fixed "
+                "arithmetic on the same threads, each about the screen's median:\n",
+                frames, load, load == 1 ? "" : "s");
     std::printf("%-22s %7s %8s %9s %9s %7s | %9s %9s %7s  %s\n", "screen", "threads", "fps", "median ms",
                 "slowest", "over 2x", "machine", "slowest", "over 2x",
                 "targets (1 thread: 60 fps; slowest <= 2 x median)");
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return;
+    // The allowance of slow frames beyond the machine's: 1 % of the frames.
+    const int allowance = frames / 100;
     char line[512];
     int rows = 0;
+    double oneFps = 0;
     while (std::fgets(line, sizeof line, pipe) != nullptr)
     {
         char name[64] = {};
@@ -300,6 +310,15 @@ void PrintRealScreenFrames(const char* self, int frames)
             std::printf("%-22s %7s %8.1f %9.2f %9.2f %7d | %9.2f %9.2f %7d  %s\n", name,
                         one ? "1" : (std::to_string(workers) + "+1").c_str(), fps, median, slowest, over,
                         machineMedian, machineSlowest, machineOver, verdict.c_str());
+            if (one)
+                oneFps = fps;
+            else
+            {
+                const bool faster = fps >= oneFps, steady = over <= machineOver + allowance;
+                std::printf("  %s, load %d: all cores %.1f fps %s 1 thread %.1f; slow frames %d %s %d + %d: %s\n",
+                            name, load, fps, faster ? ">=" : "<", oneFps, over, steady ? "<=" : ">", machineOver,
+                            allowance, faster && steady ? "met" : "not met");
+            }
         }
         else if (std::strncmp(line, "screens-", 8) == 0)
             std::printf("  %s", line + 8);

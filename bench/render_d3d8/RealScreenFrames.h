@@ -21,5 +21,9 @@ int RunRealScreenFrames(int frames);
 // The parent's side: runs `self --screens frames` as a child (the program
 // wants SDL to itself) and prints its figures as a table with the targets:
 // 60 frames a second with one raster thread, no frame slower than twice the
-// median.
-void PrintRealScreenFrames(const char* self, int frames);
+// median; and a line a screen, "met" or "not met", for the device on a busy
+// machine: all cores at least as fast as one raster thread, with no more
+// slow frames than the machine alone's on the same threads plus 1 % of the
+// frames. `load` is the number of busy threads the caller keeps running
+// beside it (BackgroundLoad), for the figures to say.
+void PrintRealScreenFrames(const char* self, int frames, int load);

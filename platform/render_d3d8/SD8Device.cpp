@@ -103,8 +103,10 @@ SD8Device::SD8Device(SDL_Window* focusWindow, const SD8PresentParameters& parame
 
 SD8Device::~SD8Device()
 {
-    // The window may be gone by now: nothing more reaches it.
+    // The window may be gone by now: nothing more reaches it. The workers
+    // go before the job they read.
     WaitForWorkers();
+    m_Workers.reset();
     m_FramePending = false;
     m_CommandCount = 0;
     for (SD8Texture*& texture : m_Textures)
@@ -264,9 +266,8 @@ SD8Result SD8Device::Present(const SD8Rect*, const SD8Rect*, SDL_Window* window,
     m_Drawing.swap(m_Commands);
     if (copyFirst && SDL_MUSTLOCK(surface))
         SDL_LockSurface(surface);
-    PrepareJob(m_Drawing.data(), m_CommandCount, copyFirst ? surface : nullptr);
+    StartJob(m_Drawing.data(), m_CommandCount, copyFirst ? surface : nullptr);
     m_CommandCount = 0;
-    m_Workers->Start(Work, &m_Job);
     if (copyFirst)
     {
         WaitForCopy();
@@ -281,7 +282,7 @@ SD8Result SD8Device::Present(const SD8Rect*, const SD8Rect*, SDL_Window* window,
     return result;
 }
 
-void SD8Device::PrepareJob(const SD8Command* commands, size_t count, SDL_Surface* window)
+void SD8Device::StartJob(const SD8Command* commands, size_t count, SDL_Surface* window)
 {
     FrameJob& job = m_Job;
     job.Target = SD8FrameTarget{m_BackBuffer.data(), m_Width, m_Height, m_Width};
@@ -299,31 +300,29 @@ void SD8Device::PrepareJob(const SD8Command* commands, size_t count, SDL_Surface
     job.Copied = m_BandCopied.data();
     if (++job.Generation == 0)
         job.Generation = 1; // 0 is what a band copied by no job holds
-    job.NextCopy.store(0, std::memory_order_relaxed);
-    job.NextDraw.store(0, std::memory_order_relaxed);
-    job.CopiesDone.store(0, std::memory_order_relaxed);
+    job.Copies.Open(job.Window != nullptr ? job.CopyBands : 0);
+    job.Draws.Open(job.Count != 0 ? job.Bands : 0);
+    m_JobStarted = true;
+    m_Workers->Start(Work, &m_Job);
 }
+
+bool SD8Device::JobOver() const { return !m_JobStarted || (m_Job.Copies.Over() && m_Job.Draws.Over()); }
 
 void SD8Device::CopyIntoWindow(FrameJob& job)
 {
-    if (job.Window == nullptr)
-        return;
-    for (int band; (band = job.NextCopy.fetch_add(1, std::memory_order_relaxed)) < job.CopyBands;)
+    for (int band; job.Copies.Take(&band);)
     {
         SD8CopyBand(job.Target, job.Window, job.WindowPitch, SD8Band{band, job.CopyBands, kBandHeight});
         job.Copied[band].store(job.Generation, std::memory_order_release);
-        if (job.CopiesDone.fetch_add(1, std::memory_order_acq_rel) + 1 == job.CopyBands)
-            job.CopiesDone.notify_all();
+        job.Copies.Finish();
     }
 }
 
-void SD8Device::Work(void* context, int, int)
+void SD8Device::TakeBands(FrameJob& job)
 {
-    FrameJob& job = *static_cast<FrameJob*>(context);
+    // The copy first: every band drawn waits for its rows to be copied.
     CopyIntoWindow(job);
-    if (job.Count == 0)
-        return;
-    for (int band; (band = job.NextDraw.fetch_add(1, std::memory_order_relaxed)) < job.Bands;)
+    for (int band; job.Draws.Take(&band);)
     {
         // Another thread may still be copying rows of the band (for a moment).
         if (job.Window != nullptr)
@@ -335,16 +334,18 @@ void SD8Device::Work(void* context, int, int)
                     std::this_thread::yield();
         }
         SD8RasterizeBand(job.Target, job.Commands, job.Count, SD8Band{band, job.Bands, job.BandHeight});
+        job.Draws.Finish();
     }
 }
+
+void SD8Device::Work(void* context, int, int) { TakeBands(*static_cast<FrameJob*>(context)); }
 
 void SD8Device::WaitForCopy()
 {
     // This thread copies too: it has nothing else to do until the window has
     // the frame, and the workers draw only the rows already copied.
     CopyIntoWindow(m_Job);
-    for (int done; (done = m_Job.CopiesDone.load(std::memory_order_acquire)) != m_Job.CopyBands;)
-        m_Job.CopiesDone.wait(done, std::memory_order_acquire);
+    m_Job.Copies.WaitOver();
 }
 
 bool SD8Device::CopiesDirectly(const SDL_Surface* surface) const
@@ -365,7 +366,7 @@ SD8Result SD8Device::ShowPendingFrame()
 
 void SD8Device::ShowIfReady()
 {
-    if (m_FramePending && (!m_Workers->Running() || m_Workers->Finished()))
+    if (m_FramePending && JobOver())
     {
         WaitForWorkers();
         ShowPendingFrame();
@@ -374,8 +375,15 @@ void SD8Device::ShowIfReady()
 
 void SD8Device::WaitForWorkers()
 {
-    if (m_Workers != nullptr)
-        m_Workers->Wait();
+    if (!m_JobStarted)
+        return;
+    // Bands no worker has taken yet are drawn here rather than waited for:
+    // a worker woken late, or put aside by the system, then finds none left,
+    // and only a band already being drawn is waited for.
+    TakeBands(m_Job);
+    m_Job.Copies.WaitOver();
+    m_Job.Draws.WaitOver();
+    m_JobStarted = false;
 }
 
 SD8Result SD8Device::ShowBackBuffer(SDL_Window* window)
@@ -395,10 +403,9 @@ SD8Result SD8Device::ShowBackBuffer(SDL_Window* window)
     {
         if (SDL_MUSTLOCK(surface))
             SDL_LockSurface(surface);
-        PrepareJob(nullptr, 0, surface);
-        m_Workers->Start(Work, &m_Job);
+        StartJob(nullptr, 0, surface);
         WaitForCopy();
-        m_Workers->Wait();
+        WaitForWorkers();
         if (SDL_MUSTLOCK(surface))
             SDL_UnlockSurface(surface);
     }
@@ -1046,8 +1053,8 @@ void SD8Device::Flush()
     ShowPendingFrame();
     if (m_CommandCount == 0)
         return;
-    PrepareJob(m_Commands.data(), m_CommandCount, nullptr);
-    m_Workers->Run(Work, &m_Job);
+    StartJob(m_Commands.data(), m_CommandCount, nullptr);
+    WaitForWorkers();
     m_CommandCount = 0;
 }
 

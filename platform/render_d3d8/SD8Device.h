@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/render_d3d8/SD8BandQueue.h"
 #include "platform/render_d3d8/SD8Raster.h"
 #include "platform/render_d3d8/SD8Types.h"
 
@@ -16,8 +17,9 @@ struct SDL_Surface;
 // of its present parameters with SDL_UpdateWindowSurface.
 //
 // Draws are recorded during the scene and rasterised by the worker threads in
-// horizontal bands, each band drawn by one worker in command order, so the
-// pixels are the same whatever the number of workers.
+// horizontal bands, each band drawn by one thread in command order, so the
+// pixels are the same whatever the number of workers. The caller's thread
+// draws the bands that no worker has taken when it comes to wait for them.
 //
 // Presenting is overlapped with drawing: Present hands the frame's draws to
 // the workers and returns; the frame reaches the window on the caller's thread
@@ -106,10 +108,11 @@ private:
 
     // What the workers are given: draws into the back buffer and, first,
     // a copy of it into the window's pixels (either may be empty). The bands
-    // are taken in turn by whichever worker is free, so that a worker the
-    // system holds back does not hold the frame back; a band is drawn only
-    // once its rows are copied. The copy goes in bands of 16 rows whatever
-    // the height of the drawing's bands.
+    // are taken in turn by whichever thread is free, the caller's too when it
+    // comes to wait for them, so that a worker the system holds back, or has
+    // not woken yet, does not hold the frame back; a band is drawn only once
+    // its rows are copied. The copy goes in bands of 16 rows whatever the
+    // height of the drawing's bands.
     struct FrameJob
     {
         SD8FrameTarget Target;
@@ -122,12 +125,13 @@ private:
         int CopyBands = 1;
         uint32_t Generation = 0;                // marks the bands this job has copied
         std::atomic<uint32_t>* Copied = nullptr; // per copy band
-        std::atomic<int> NextCopy{0};
-        std::atomic<int> NextDraw{0};
-        std::atomic<int> CopiesDone{0};
+        SD8BandQueue Copies;
+        SD8BandQueue Draws;
     };
 
     void ForgetTexture(SD8Texture* texture);
+    // Returns once the started job is done, drawing the bands that no worker
+    // has taken yet on this thread.
     void WaitForWorkers();
     // The workers are idle: the back buffer goes to the window now.
     SD8Result ShowBackBuffer(SDL_Window* window);
@@ -138,12 +142,17 @@ private:
     // that rows are copied as they are.
     bool CopiesDirectly(const SDL_Surface* surface) const;
     // Sets m_Job up to draw the commands into the back buffer and, with a
-    // window, to copy the back buffer into it first.
-    void PrepareJob(const SD8Command* commands, size_t count, SDL_Surface* window);
+    // window, to copy the back buffer into it first, and hands it to the
+    // workers.
+    void StartJob(const SD8Command* commands, size_t count, SDL_Surface* window);
+    // Whether the started job's bands are all drawn (WaitForWorkers would not block).
+    bool JobOver() const;
     // Returns once the job's copy into the window is complete.
     void WaitForCopy();
     // Copies bands into the window while there are any left to take.
     static void CopyIntoWindow(FrameJob& job);
+    // Copies, then draws, bands while there are any left to take.
+    static void TakeBands(FrameJob& job);
     static void Work(void* context, int worker, int workers);
     void BuildBackBuffer(unsigned width, unsigned height);
     void SetDefaultStates();
@@ -192,6 +201,7 @@ private:
     std::vector<SD8Command> m_Drawing;       // handed to the workers by Present
     std::unique_ptr<SD8RasterWorkers> m_Workers;
     FrameJob m_Job;                          // of the job the workers run
+    bool m_JobStarted = false;               // and not yet waited for
     std::vector<std::atomic<uint32_t>> m_BandCopied;
     bool m_Overlapped = true;
     bool m_FramePending = false;             // presented, drawn or being drawn, not yet shown

@@ -8,7 +8,6 @@ SD8RasterWorkers::SD8RasterWorkers(int count) : m_Count(count < 1 ? 1 : count)
 
 SD8RasterWorkers::~SD8RasterWorkers()
 {
-    Wait();
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Quit = true;
@@ -20,27 +19,13 @@ SD8RasterWorkers::~SD8RasterWorkers()
 
 void SD8RasterWorkers::Start(Job job, void* context)
 {
-    Wait();
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Job = job;
         m_Context = context;
-        m_Pending.store(m_Count, std::memory_order_relaxed);
         ++m_Generation;
     }
-    m_Running = true;
     m_Start.notify_all();
-}
-
-void SD8RasterWorkers::Wait()
-{
-    if (!m_Running)
-        return;
-    {
-        std::unique_lock<std::mutex> lock(m_Mutex);
-        m_Done.wait(lock, [this] { return m_Pending.load(std::memory_order_acquire) == 0; });
-    }
-    m_Running = false;
 }
 
 void SD8RasterWorkers::ThreadMain(int worker)
@@ -55,17 +40,11 @@ void SD8RasterWorkers::ThreadMain(int worker)
             m_Start.wait(lock, [&] { return m_Quit || m_Generation != seen; });
             if (m_Quit)
                 return;
+            // Starts missed while in the last job come to one run of the latest.
             seen = m_Generation;
             job = m_Job;
             context = m_Context;
         }
         job(context, worker, m_Count);
-        // The last to finish wakes the caller; taking the lock first means the
-        // caller is either before its check or already waiting, never between.
-        if (m_Pending.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        {
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            m_Done.notify_all();
-        }
     }
 }

@@ -1,0 +1,104 @@
+#include "platform/render_d3d8/SD8RasterWorkers.h"
+
+#include "platform/render_d3d8/SD8BandQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace
+{
+// Jobs of bands taken by the workers and the caller alike, as the device
+// takes its bands: each band marks itself with the job's number.
+struct Jobs
+{
+    SD8BandQueue Bands;
+    std::vector<std::atomic<int>> Marks = std::vector<std::atomic<int>>(64);
+    int Number = 0;
+    // Held at the first band a worker takes, while Hold is set.
+    std::atomic<bool> Hold{false};
+    std::atomic<bool> Held{false};
+
+    void Take(bool worker)
+    {
+        for (int band; Bands.Take(&band);)
+        {
+            if (worker && Hold.load())
+            {
+                Held.store(true);
+                while (Hold.load())
+                    std::this_thread::yield();
+            }
+            Marks[static_cast<size_t>(band)].fetch_add(Number + 1);
+            Bands.Finish();
+        }
+    }
+    static void Work(void* context, int, int) { static_cast<Jobs*>(context)->Take(true); }
+};
+
+// Labelled tsan: workers late to a job take nothing of it, or bands of the next.
+TEST(SD8RasterWorkers, EveryBandOfEveryJobIsDrawnOnceWhoeverTakesIt)
+{
+    struct Case
+    {
+        int workers, bands;
+    };
+    const Case cases[] = {{1, 1}, {1, 48}, {3, 0}, {3, 1}, {3, 48}, {8, 5}, {8, 64}};
+    for (const Case& c : cases)
+    {
+        Jobs jobs;
+        auto workers = std::make_unique<SD8RasterWorkers>(c.workers);
+        for (int job = 0; job < 200; ++job)
+        {
+            jobs.Number = job;
+            for (std::atomic<int>& mark : jobs.Marks)
+                mark.store(0);
+            jobs.Bands.Open(c.bands);
+            workers->Start(Jobs::Work, &jobs);
+            // The caller's part: what is left, then the bands being drawn.
+            jobs.Take(false);
+            jobs.Bands.WaitOver();
+            ASSERT_TRUE(jobs.Bands.Over());
+            for (int band = 0; band < 64; ++band)
+                ASSERT_EQ(jobs.Marks[static_cast<size_t>(band)].load(), band < c.bands ? job + 1 : 0)
+                    << c.workers << " workers, " << c.bands << " bands, job " << job << ", band " << band;
+        }
+        workers.reset();
+    }
+}
+
+// Labelled tsan: a worker the system does not run does not hold the job.
+TEST(SD8RasterWorkers, TheCallerDrawsWhatAHeldWorkerLeavesAndWaitsOnlyForItsBand)
+{
+    Jobs jobs;
+    auto workers = std::make_unique<SD8RasterWorkers>(1);
+    jobs.Hold.store(true);
+    jobs.Bands.Open(48);
+    workers->Start(Jobs::Work, &jobs);
+    while (!jobs.Held.load())
+        std::this_thread::yield();
+    // The worker sits on one band: the caller draws the other 47.
+    jobs.Take(false);
+    int drawn = 0;
+    for (const std::atomic<int>& mark : jobs.Marks)
+        drawn += mark.load();
+    EXPECT_EQ(drawn, 47);
+    EXPECT_FALSE(jobs.Bands.Over());
+    jobs.Hold.store(false);
+    jobs.Bands.WaitOver();
+    drawn = 0;
+    for (const std::atomic<int>& mark : jobs.Marks)
+        drawn += mark.load();
+    EXPECT_EQ(drawn, 48);
+    // A job whose workers never came to it is over as soon as the caller has drawn it.
+    jobs.Number = 1;
+    for (std::atomic<int>& mark : jobs.Marks)
+        mark.store(0);
+    jobs.Bands.Open(8);
+    jobs.Take(false);
+    EXPECT_TRUE(jobs.Bands.Over());
+    workers.reset();
+}
+} // namespace
