@@ -773,11 +773,7 @@ TEST_F(KelvaraPlay, ASavedRelaxGameOnADamagedLevelIsKeptByteForByte)
     dir.WriteFile("Data/Levels/relax_01.lvl", garbage);
 
     Sit("", [&](KelvaraPlayer& p) {
-        ASSERT_TRUE(p.WaitUntil([] { return g_World && g_World->logoTime > 0.6f; }, 5.0f));
-        ASSERT_TRUE(p.Key(SDL_SCANCODE_SPACE));
-        ASSERT_TRUE(p.WaitUntil([] { return g_World->loaded == 1; }, 10.0f));
-        ASSERT_TRUE(p.Key(SDL_SCANCODE_SPACE));
-        ASSERT_TRUE(p.WaitUntil([] { return KelvaraPlayer::Shows("DLG_MAINMENU"); }, 5.0f));
+        ASSERT_TRUE(p.ToMainMenu("Mia"));
         ASSERT_TRUE(p.Click("DLG_MAINMENU_BTN_START"));
         ASSERT_TRUE(p.Click("DLG_GAMETYPE_BTN_RELAX"));
         ASSERT_TRUE(p.WaitUntil([] { return KelvaraPlayer::Shows("DLG_CONTINUE"); }, 1.0f));
