@@ -437,7 +437,8 @@ public:
     void Game_ResetForNewGame();
     // Fade callback: builds the game screen of gameMode, new or continued from
     // the mode's slot (when the continue dialog is open and newGameChosen is
-    // 0; a slot whose level does not load starts a new game and stays valid).
+    // 0; a slot whose level does not load starts a new game, the saved one
+    // kept aside by Game_KeepSaveAside).
     static int Game_Begin();
     // The new game that stands in for a saved one whose level does not load:
     // the current profile's saved game of gameMode (slot, score, bonuses,
