@@ -1,10 +1,19 @@
-// The executable: makes the global services in their order, registers the
-// platform classes and runs the engine's entry point with the command line.
+// The executable: makes sure it is the one copy on its game folder and that
+// the folder holds the game's data, makes the global services in their
+// order, registers the platform classes and runs the engine's entry point
+// with the command line.
+#include "apps/kelvara/KelvaraFolderLock.h"
 #include "apps/kelvara/KelvaraServices.h"
 
 #include "engine/core/GVEngineMain.h"
+#include "engine/core/GVLog.h"
+#include "engine/core/GVServices.h"
+#include "engine/serialize/GVHostPath.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace
 {
@@ -20,11 +29,68 @@ std::string JoinArguments(int argc, char** argv)
     }
     return line;
 }
+
+std::string WorkingFolder()
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::string(".") : folder.string();
+}
+
+// A start that cannot go on says why where a player looks: the terminal and
+// the log.
+void ReportStartFailure(GVLog& log, const std::string& text)
+{
+    log.Error("%s", text.c_str());
+    std::fprintf(stderr, "kelvara: %s\n", text.c_str());
+}
+
+// The page of a start that was refused: the folder's own syslog.html belongs
+// to the copy that runs there and is left alone.
+constexpr const char* kRefusedLogFile = "syslog_refused.html";
+
+void RefuseTheStart(const KelvaraFolderLock& lock)
+{
+    std::string text = "Can't start: the game folder " + WorkingFolder() + " is in use by another copy of the game";
+    if (lock.OwnerProcess() > 0)
+        text += " (process " + std::to_string(lock.OwnerProcess()) + ")";
+    text += "; end that one first.";
+    GVLog log;
+    log.Open(kRefusedLogFile);
+    ReportStartFailure(log, text);
+}
+
+// Every start reads the data folder; its archive lies inside it. Without it
+// the game would open a window that never gets past a black screen.
+bool DataFolderFound()
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(SERIALIZE::ToHostPath("Data"), error))
+        return true;
+    ReportStartFailure(*GetLog(), "Can't start: the data folder Data was not found in the working folder " +
+                                      WorkingFolder() + ".");
+    return false;
+}
 }
 
 int main(int argc, char** argv)
 {
+    // Before anything opens a file of the folder: a second copy would empty
+    // the first one's log and save its own progress over the other's.
+    KelvaraFolderLock lock;
+    const KelvaraFolderLock::State folder = lock.Take();
+    if (folder == KelvaraFolderLock::State::InUse)
+    {
+        RefuseTheStart(lock);
+        return 1;
+    }
     KelvaraServices services;
+    if (folder == KelvaraFolderLock::State::Unlocked)
+        GetLog()->Warning("Can't lock the game folder through %s (%s): a second copy started here would not be "
+                          "refused.",
+                          KelvaraFolderLock::FileName, lock.Reason().c_str());
+    if (!DataFolderFound())
+        return 1;
     KelvaraServices::RegisterPlatformClasses();
     GVEngineStartup startup;
     startup.CommandLine = JoinArguments(argc, argv);

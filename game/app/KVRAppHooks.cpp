@@ -104,6 +104,9 @@ void AppShutdown()
     }
     if (!g_World)
         return;
+    // Closed during a game that stood in for a saved one: the saved one is
+    // what the file keeps.
+    g_World->Game_PutBackKeptSave();
     if (!g_ParticleEditorMode && g_World->currentProfile != -1)
         g_World->Profiles_Save("profiles.dat");
     // The editor made the world too (for the options) and never started it;

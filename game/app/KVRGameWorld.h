@@ -437,8 +437,19 @@ public:
     void Game_ResetForNewGame();
     // Fade callback: builds the game screen of gameMode, new or continued from
     // the mode's slot (when the continue dialog is open and newGameChosen is
-    // 0; a slot whose level does not load starts a new game and stays valid).
+    // 0; a slot whose level does not load starts a new game, the saved one
+    // kept aside by Game_KeepSaveAside).
     static int Game_Begin();
+    // The new game that stands in for a saved one whose level does not load:
+    // the current profile's saved game of gameMode (slot, score, bonuses,
+    // penguins, Relax statistics) goes aside and the profile is prepared as
+    // for any new game (Game_ResetForNewGame).
+    void Game_KeepSaveAside();
+    // Gives the saved game put aside back to its profile, byte for byte, over
+    // what the stand-in game left; nothing when none is kept. Called by the
+    // return to the menu and at shutdown; saving the stand-in game drops the
+    // kept one instead.
+    void Game_PutBackKeptSave();
     // Modal "DLG_INGAMEMENU" (BACK TO GAME, OPTIONS, MAIN MENU, HELP).
     void Dialog_InGameMenu_Show();
     void Dialog_InGameMenu_Close();
@@ -525,6 +536,11 @@ public:
     int32_t logicSolveRecount = 0;
     // The continue dialog's choice: 1 new game, 0 continue the saved one.
     int32_t newGameChosen = 0;
+    // The saved game put aside by Game_KeepSaveAside: its mode (-1 for none),
+    // the index of its profile and the profile as it was.
+    int32_t keptSaveMode = -1;
+    int32_t keptSaveProfile = -1;
+    KVRProfileBody keptSave;
     std::vector<KVRProfile> profiles;
     // Index into profiles, -1 for none; always valid while a game runs.
     int32_t currentProfile = -1;

@@ -26,6 +26,7 @@
 #include "game/controls/KVRDlgTimer.h"
 #include "game/controls/KVRStaticNumber.h"
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 
@@ -101,6 +102,35 @@ void RestartSnow(const char* effect)
     {
         particles->ClearInstances();
         particles->LoadSystem(effect, 0);
+    }
+}
+
+// A board on which no level loaded holds no game to save: its slot would
+// come back empty.
+bool HoldsNoLevel(const KVRField* board)
+{
+    return !board || std::all_of(std::begin(board->grid), std::end(board->grid),
+                                 [](const KVRFieldItem* cell) { return cell == nullptr; });
+}
+
+// The part of a profile that belongs to the saved game of a mode: what a new
+// game of that mode starts afresh.
+void CopySavedGame(int mode, const KVRProfileBody& from, KVRProfileBody& to)
+{
+    std::copy(std::begin(from.bonusCounts), std::end(from.bonusCounts), std::begin(to.bonusCounts));
+    if (mode == 1)
+    {
+        to.questSave = from.questSave;
+        to.questScore = from.questScore;
+        to.questPenguins = from.questPenguins;
+    }
+    else
+    {
+        to.relaxSave = from.relaxSave;
+        to.relaxScore = from.relaxScore;
+        to.relaxTime = from.relaxTime;
+        to.relaxGroups = from.relaxGroups;
+        to.relaxCrystals = from.relaxCrystals;
     }
 }
 
@@ -204,6 +234,26 @@ void KVRGameWorld::Game_ResetForNewGame()
         profile->relaxGroups = 0;
         profile->relaxCrystals = 0;
     }
+}
+
+void KVRGameWorld::Game_KeepSaveAside()
+{
+    KVRProfile* profile = KVRField::CurrentProfile();
+    if (!profile || (gameMode != 1 && gameMode != 2))
+        return;
+    keptSaveMode = gameMode;
+    keptSaveProfile = currentProfile;
+    CopySavedGame(gameMode, *profile, keptSave);
+    Game_ResetForNewGame();
+}
+
+void KVRGameWorld::Game_PutBackKeptSave()
+{
+    const int mode = keptSaveMode;
+    keptSaveMode = -1;
+    if (mode == -1 || keptSaveProfile < 0 || keptSaveProfile >= static_cast<int>(profiles.size()))
+        return;
+    CopySavedGame(mode, keptSave, profiles[static_cast<size_t>(keptSaveProfile)]);
 }
 
 namespace
@@ -350,11 +400,16 @@ int KVRGameWorld::Game_Begin()
             else
             {
                 GetLog()->Error("Can't continue the saved game at level %d: the level does not load; a new game "
-                                "starts and the saved game is kept.",
+                                "starts and the saved game is kept unless the new one is saved in its place.",
                                 slot ? slot->levelIndex : -1);
                 // The failed start already made the flying bonus button.
                 if (GVGUIManager* gui = GetGUIManager())
                     gui->DestroyWindow("DLG_GAMEMENU_BTN_BONUS_FLY");
+                // The new game plays on the profile as any new game does;
+                // the saved one waits aside until the return to the menu.
+                world.Game_KeepSaveAside();
+                if (world.gameMode == 1)
+                    world.Penguin_Create(3);
                 world.questPlayTime = 0.0f;
             }
         }
@@ -624,6 +679,9 @@ void KVRGameWorld::Game_SaveToProfile()
     for (int i = 0; i < 5; ++i)
         slot.bonusCounts[i] = profile->bonusCounts[i];
     slot.valid = 1;
+    // The player saved the game that stood in for a saved one: it takes its
+    // place, as the notice says.
+    keptSaveMode = -1;
     if (field)
         slot.levelIndex = field->levelIndex;
     if (gameMode == 1)
@@ -682,7 +740,9 @@ int OnInGameMenuMainMenu(GVGUIWindow*, int, int)
         FadeTo(&KVRGameWorld::Game_ReturnToMenu);
         return 1;
     }
-    if (IsOpen("DLG_GAMEMAP"))
+    // No level on the board: there is no game to save, and the slot keeps
+    // what it holds.
+    if (IsOpen("DLG_GAMEMAP") || HoldsNoLevel(world.field))
     {
         world.skipScore = 1;
         FadeTo(&KVRGameWorld::Game_ReturnToMenu);
@@ -754,6 +814,7 @@ int KVRGameWorld::Game_ReturnToMenu()
     {
         world.skipScore = 0;
     }
+    world.Game_PutBackKeptSave();
     if (world.currentProfile != -1)
         world.Profiles_Save("profiles.dat");
     return 1;

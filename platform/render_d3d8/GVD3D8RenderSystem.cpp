@@ -248,6 +248,10 @@ int GVD3D8RenderSystem::Init()
         if (m_pDevice->GetDisplayMode(&mode) == SD8_OK)
             log->Message("SetDisplayMode(%dx%dx%s %dHz) - Ok", static_cast<int>(mode.Width),
                          static_cast<int>(mode.Height), FormatName(mode.Format), static_cast<int>(mode.RefreshRate));
+        if (!m_pDevice->HoldsTheDisplay())
+            log->Warning("The display has no %d x %d mode: the full-screen game is shown at that size in the corner "
+                         "of the screen.",
+                         settings.Width, settings.Height);
     }
     if (const SD8Result result = SD8MatrixStack::Create(0, &m_pMatrixStack); result != SD8_OK)
     {

@@ -99,6 +99,8 @@ SD8Device::SD8Device(SDL_Window* focusWindow, const SD8PresentParameters& parame
     BuildBackBuffer(parameters.BackBufferWidth, parameters.BackBufferHeight);
     SetDefaultStates();
     SetWorkerCount(0);
+    if (!parameters.Windowed)
+        m_HoldsDisplay = TakeTheDisplay();
 }
 
 SD8Device::~SD8Device()
@@ -135,6 +137,26 @@ unsigned SD8Device::Release()
 SDL_Window* SD8Device::Window() const
 {
     return m_Parameters.hDeviceWindow != nullptr ? m_Parameters.hDeviceWindow : m_FocusWindow;
+}
+
+bool SD8Device::TakeTheDisplay()
+{
+    // Only a mode of the back buffer's own size: SDL would otherwise stretch
+    // the window over the nearest larger mode and the picture would no longer
+    // fit it (a display without a window manager does not even resize the
+    // window it then reports at that size).
+    SDL_Window* window = Window();
+    const int display = window != nullptr ? SDL_GetWindowDisplayIndex(window) : -1;
+    const int count = display >= 0 ? SDL_GetNumDisplayModes(display) : 0;
+    for (int i = 0; i < count; ++i)
+    {
+        SDL_DisplayMode mode{};
+        if (SDL_GetDisplayMode(display, i, &mode) != 0 || mode.w != m_Width || mode.h != m_Height)
+            continue;
+        return SDL_SetWindowDisplayMode(window, &mode) == 0 &&
+               SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0;
+    }
+    return false;
 }
 
 bool SD8Device::WindowAway() const

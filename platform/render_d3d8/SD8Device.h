@@ -51,6 +51,11 @@ public:
     SD8Result Reset(SD8PresentParameters* parameters);
     SD8Result Present(const SD8Rect* source, const SD8Rect* dest, SDL_Window* window, const void* dirty);
     SD8Result GetDisplayMode(SD8DisplayMode* mode);
+    // A full-screen device switches the display to the mode of its back
+    // buffer when the display has one of exactly that size; otherwise (false)
+    // its window keeps that size, borderless in the desktop's corner, as an
+    // OpenGL program's window does when the mode change finds no mode.
+    bool HoldsTheDisplay() const { return m_HoldsDisplay; }
 
     SD8Result CreateTexture(unsigned width, unsigned height, unsigned levels, uint32_t usage, SD8Format format,
                             SD8Pool pool, SD8Texture** texture);
@@ -158,6 +163,7 @@ private:
     void SetDefaultStates();
     SDL_Window* Window() const;
     bool WindowAway() const;
+    bool TakeTheDisplay();
     void ResolvePixelState();
     void TransformVertices(const uint8_t* data, unsigned count, unsigned stride);
     void DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c);
@@ -174,6 +180,7 @@ private:
     SD8PresentParameters m_Parameters;
     bool m_Lost = false;
     bool m_InScene = false;
+    bool m_HoldsDisplay = false;
 
     std::vector<uint32_t> m_BackBuffer;
     int m_Width = 0;

@@ -81,10 +81,10 @@ Uint32 WindowFlags(const GVEngineSettings& settings)
         flags |= SDL_WINDOW_OPENGL;
     if (!settings.FullScreen)
         flags |= SDL_WINDOW_RESIZABLE;
-    else if (settings.RenderClassId == GV_CLASS_RENDER_GL)
-        flags |= SDL_WINDOW_BORDERLESS; // OpenGL switches the mode when activated
     else
-        flags |= SDL_WINDOW_FULLSCREEN; // as a full-screen Direct3D 8 device does
+        // OpenGL switches the mode when activated, a full-screen Direct3D 8
+        // device when it is made; each only to a mode of the window's size.
+        flags |= SDL_WINDOW_BORDERLESS;
     return flags;
 }
 }

@@ -30,6 +30,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -734,4 +735,61 @@ TEST_F(KelvaraPlay, RelaxLevelWonShowsItsRatingAndTheSavedGameContinues)
     EXPECT_EQ(profiles[0].relaxShowHelp, 0);
     EXPECT_EQ(profiles[0].questShowHelp, 1);
     EXPECT_GT(profiles[0].relaxTime, 0.0f) << "the play time of both visits";
+}
+
+// A saved game whose level does not load used to be lost: the game that stood
+// in for it had no level either, and MAIN MENU saved its empty board over the
+// slot. Now the slot stays as it was, byte for byte, and nothing claims a save.
+TEST_F(KelvaraPlay, ASavedRelaxGameOnADamagedLevelIsKeptByteForByte)
+{
+    Sit("", [&](KelvaraPlayer& p) {
+        ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer(p, "Mia"));
+        ASSERT_TRUE(p.Click("DLG_MAINMENU_BTN_START"));
+        ASSERT_TRUE(p.Click("DLG_GAMETYPE_BTN_RELAX"));
+        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == 3 && !g_World->fadeActive; }, 3.0f));
+        ASSERT_TRUE(p.Click("DLG_HELP_BTN_OK"));
+        ASSERT_TRUE(p.WaitUntil(BoardAtRest, 5.0f));
+        ASSERT_TRUE(p.Key(SDL_SCANCODE_ESCAPE));
+        ASSERT_TRUE(p.Click("DLG_INGAMEMENU_BTN_MAINMENU"));
+        ASSERT_TRUE(p.Click("DLG_GAMESAVED_BTN_OK"));
+        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == 1 && !g_World->fadeActive; }, 3.0f));
+        ASSERT_NO_FATAL_FAILURE(QuitWithYes(p));
+    });
+    const std::string saved = dir.ReadFile("Data/profiles.dat");
+    int32_t current = -1;
+    const std::vector<KVRProfile> before = ReadProfiles(saved, current);
+    ASSERT_EQ(before.size(), 1u);
+    ASSERT_EQ(before[0].relaxSave.valid, 1);
+    ASSERT_EQ(before[0].relaxSave.levelIndex, 0);
+
+    // 3000 random bytes in place of the first Relax level, the level of the
+    // saved game and of every new one; a loose file hides the archive's.
+    const std::filesystem::path levels = dir.Path() / "Data" / "Levels";
+    std::filesystem::remove(levels);
+    std::string garbage(3000, '\0');
+    uint32_t state = 12345;
+    for (char& byte : garbage)
+        byte = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+    dir.WriteFile("Data/Levels/relax_01.lvl", garbage);
+
+    Sit("", [&](KelvaraPlayer& p) {
+        ASSERT_TRUE(p.ToMainMenu("Mia"));
+        ASSERT_TRUE(p.Click("DLG_MAINMENU_BTN_START"));
+        ASSERT_TRUE(p.Click("DLG_GAMETYPE_BTN_RELAX"));
+        ASSERT_TRUE(p.WaitUntil([] { return KelvaraPlayer::Shows("DLG_CONTINUE"); }, 1.0f));
+        ASSERT_TRUE(p.Click("DLG_CONTINUE_BTN_CONTINUE"));
+        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == 3 && !g_World->fadeActive; }, 3.0f));
+        ASSERT_TRUE(p.Click("DLG_HELP_BTN_OK"));
+        // A new game's state stands in, with no level to show.
+        EXPECT_EQ(CurrentProfile().relaxScore, 0);
+        EXPECT_EQ(g_World->penguins.size(), 3u);
+        EXPECT_EQ(Board().grid[0], nullptr);
+        ASSERT_TRUE(p.Key(SDL_SCANCODE_ESCAPE));
+        ASSERT_TRUE(p.Click("DLG_INGAMEMENU_BTN_MAINMENU"));
+        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == 1 && !g_World->fadeActive; }, 3.0f));
+        EXPECT_FALSE(KelvaraPlayer::Shows("DLG_GAMESAVED")) << "no game was saved";
+        ASSERT_NO_FATAL_FAILURE(QuitWithYes(p));
+    });
+    EXPECT_EQ(dir.ReadFile("Data/profiles.dat"), saved) << "the saved game changed";
+    EXPECT_NE(dir.ReadFile("syslog.html").find("Can't continue the saved game at level 0"), std::string::npos);
 }

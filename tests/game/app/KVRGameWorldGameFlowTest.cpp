@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -482,12 +483,96 @@ TEST_F(GameFlow, ASavedLevelThatDoesNotLoadStartsANewGameAndKeepsTheSave)
     EXPECT_EQ(world->screenState, 3);
     EXPECT_EQ(Board().levelIndex, 0);
     EXPECT_NE(Board().grid[0], nullptr);
-    EXPECT_EQ(Profile().questSave.valid, 1);
-    EXPECT_EQ(Profile().questSave.levelIndex, 60);
     EXPECT_FLOAT_EQ(world->questPlayTime, 0.0f);
     EXPECT_TRUE(log.Contains("level 60"));
     // The failed start left no second flying bonus button behind.
     EXPECT_FALSE(log.Contains("already exist"));
+    // The save waits aside while the new game runs and is back with the menu.
+    KVRGameWorld::Game_ReturnToMenu();
+    EXPECT_EQ(Profile().questSave.valid, 1);
+    EXPECT_EQ(Profile().questSave.levelIndex, 60);
+}
+
+// Continued where its level does not load, a saved game used to be lost: the
+// new game that stood in kept its score, bonuses and penguins, and MAIN MENU
+// saved an empty board into the slot. The saved game now waits aside, byte for
+// byte, unless the player saves the new game in its place.
+TEST_F(GameFlow, ASavedGameWhoseLevelDoesNotLoadComesBackWholeAfterTheNewGame)
+{
+    struct Case
+    {
+        const char* name;
+        int mode;
+        bool firstLevelDamaged; // the new game's level does not load either
+        bool gameOver;          // the new game ends by itself, else MAIN MENU
+        bool savedInItsPlace;   // the new game was saved over the kept one
+    };
+    const Case cases[] = {
+        {"Relax, no level loads", 2, true, false, false},
+        {"Quest, no level loads", 1, true, false, false},
+        {"Relax, the new game ends", 2, false, true, false},
+        {"Quest, the new game ends", 1, false, true, false},
+        {"Relax, the new game saved", 2, false, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string firstLevel = "Data/Levels/fixture_" + std::to_string(c.mode) + "_0.lvl";
+        const std::string firstBytes = log.Directory().ReadFile(firstLevel);
+        if (c.firstLevelDamaged)
+            log.Directory().WriteFile(firstLevel, std::string(3000, '\x5A'));
+        FillProfile(Profile());
+        // The world map's PLAY then goes to the first location, level 0.
+        Profile().questProgress = 0;
+        KVRSavedGame& slot = c.mode == 1 ? Profile().questSave : Profile().relaxSave;
+        slot.levelIndex = c.firstLevelDamaged ? 0 : 60;
+        const KVRProfileBody before = Profile().Body();
+
+        world->Dialog_GameType_Show();
+        (c.mode == 1 ? OnGameTypeQuest : OnGameTypeRelax)(nullptr, 0, 0);
+        OnContinueContinue(nullptr, 0, 0);
+        FinishFade();
+        ASSERT_EQ(world->screenState, 3);
+        // The state of a new game.
+        EXPECT_EQ(c.mode == 1 ? Profile().questScore : Profile().relaxScore, 0);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(Profile().bonusCounts[i], 0) << i;
+        EXPECT_EQ(world->penguins.size(), 3u);
+        EXPECT_EQ(Profile().questPenguins, c.mode == 1 ? 3 : 1);
+        EXPECT_FLOAT_EQ(world->questPlayTime, 0.0f);
+        EXPECT_EQ(Board().grid[0] == nullptr, c.firstLevelDamaged);
+
+        if (Window("DLG_GAMEMAP"))
+            OnGameMapPlay(nullptr, 0, 0);
+        Board().gameOver = c.gameOver;
+        world->Dialog_InGameMenu_Show();
+        Click("DLG_INGAMEMENU_BTN_MAINMENU");
+        EXPECT_EQ(Window("DLG_GAMESAVED") != nullptr, c.savedInItsPlace) << "a notice for a game saved";
+        if (Window("DLG_GAMESAVED"))
+            Click("DLG_GAMESAVED_BTN_OK");
+        FinishFade();
+        ASSERT_EQ(world->screenState, 1);
+        world->Dialog_Scores_Close();
+
+        const std::string file = log.Directory().ReadFile("Data/profiles.dat");
+        constexpr size_t kFirstBody = 4 + 4 + 4 + 4; // count, current, name length, "ANNA"
+        ASSERT_GE(file.size(), kFirstBody + sizeof(KVRProfileBody));
+        const size_t slotAt = c.mode == 1 ? offsetof(KVRProfileBody, questSave) : offsetof(KVRProfileBody, relaxSave);
+        KVRSavedGame written;
+        std::memcpy(&written, file.data() + kFirstBody + slotAt, sizeof written);
+        const KVRSavedGame& kept = c.mode == 1 ? before.questSave : before.relaxSave;
+        if (c.savedInItsPlace)
+        {
+            EXPECT_EQ(written.valid, 1);
+            EXPECT_EQ(written.levelIndex, 0) << "the new game took the slot";
+        }
+        else
+        {
+            EXPECT_EQ(std::memcmp(&written, &kept, sizeof(KVRSavedGame)), 0) << "the slot on disk changed";
+            EXPECT_TRUE(SameBytes(Profile().Body(), before)) << "the profile did not get its saved game back";
+        }
+        log.Directory().WriteFile(firstLevel, firstBytes);
+    }
 }
 
 TEST_F(GameFlow, EachModeAndRunPlaysByItsRules)
