@@ -170,8 +170,10 @@ void KVRGameWorld::TrophyPopup_Render()
 
     render->SetColor(GVColor(255, 255, 255, 255));
     render->DisableTexturing();
+    // The whole window: a frame left undimmed at the edges would look like a
+    // window of its own behind the pop-up.
     render->SetColor(GVColor(0, 0, 0, 196));
-    render->DrawRect(5, 5, w - 5, h - 5, 1, 0.0f);
+    render->DrawRect(0, 0, w, h, 1, 0.0f);
 
     render->EnableTexturing();
     if (trophyEffect)

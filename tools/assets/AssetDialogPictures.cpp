@@ -5,6 +5,7 @@
 #include "tools/assets/AssetOutput.h"
 #include "tools/assets/AssetProducers.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,37 @@ struct Dialog
     {
         DrawText(Cr(), text, Fx(frameW / 2), Fy(fy), Align::Centre, Title(size));
     }
+    // A tray of the game's crystals over frame units bottom..top: the band
+    // between the rim and a dialog's lowest buttons, which would otherwise
+    // stand empty. firstType picks the crystal the row starts with, so the
+    // dialogs do not all show the same row.
+    void CrystalTray(double bottom, double top, int firstType = 0) const
+    {
+        const double margin = 30;
+        const double width = frameW - 2 * margin;
+        const double height = top - bottom;
+        FrameWell(margin, bottom, width, height, 0.4);
+        // A sheen along the tray's floor, as of ice under the crystals.
+        cairo_t* cr = Cr();
+        cairo_save(cr);
+        RoundedRect(cr, Fx(margin), Fy(top), Sx(width), Sy(height), 8);
+        cairo_clip(cr);
+        FillVertical(cr, Fy(bottom + height * 0.45), Fy(bottom), Byte(120, 180, 235), Byte(200, 230, 255), 0.16);
+        cairo_restore(cr);
+
+        const double r = std::min(height * 0.3, 19.0);
+        const double pitch = r * 3.1;
+        const int count = std::max(1, static_cast<int>((width - 2 * r) / pitch) + 1);
+        const double first = frameW / 2 - (count - 1) * pitch / 2;
+        const double cy = bottom + height * 0.52;
+        for (int i = 0; i < count; ++i)
+        {
+            Crystal(cr, (firstType + i) % 8, Fx(first + i * pitch), Fy(cy), Sy(r));
+            if (i + 1 < count)
+                Sparkle(cr, Fx(first + (i + 0.5) * pitch), Fy(cy + (i % 2 == 0 ? 0.55 : -0.45) * r), Sy(r * 0.32),
+                        0.75);
+        }
+    }
     Picture Done() const { return canvas.ToPicture(); }
 };
 
@@ -53,6 +85,7 @@ Picture Continue()
     Dialog d(512, 512, 59, 17, 468, 463, 408, 445);
     d.Frame();
     d.TitleAt("SAVED GAME", 345);
+    d.CrystalTray(28, 98, 0);
     return d.Done();
 }
 
@@ -65,6 +98,7 @@ Picture GameMenu()
     label.fill = Byte(255, 225, 120);
     DrawText(d.Cr(), "SCORE", d.Fx(22), d.Fy(200), Align::Left, label);
     d.FrameWell(12, 100, 231, 92, 0.3);
+    d.CrystalTray(20, 54, 3);
     return d.Done();
 }
 
@@ -84,6 +118,7 @@ Picture GameSaved()
     d.Frame();
     d.TitleAt("GAME SAVED", 248, 32);
     d.FrameWell(26, 146, 355, 82, 0.6);
+    d.CrystalTray(28, 79, 4);
     return d.Done();
 }
 
@@ -91,7 +126,10 @@ Picture Information()
 {
     Dialog d(512, 512, 35, 115, 490, 419, 454, 303);
     d.Frame();
-    d.FrameWell(24, 140, 406, 100, 0.6);
+    // The text well ends just above the buttons' faces (the buttons stand at
+    // 87 and 88 up, their faces a few units higher).
+    d.FrameWell(24, 148, 406, 88, 0.6);
+    d.CrystalTray(28, 79, 2);
     // A frosted ornament at the top instead of a title (the dialog is shared).
     for (int i = 0; i < 5; ++i)
         Sparkle(d.Cr(), d.Fx(147 + i * 40), d.Fy(268), 7, 0.8);
@@ -103,6 +141,7 @@ Picture InGameMenu()
     Dialog d(512, 512, 88, 42, 445, 454, 356, 412);
     d.Frame();
     d.TitleAt("PAUSED", 355);
+    d.CrystalTray(28, 92, 5);
     return d.Done();
 }
 
@@ -113,6 +152,7 @@ Picture LogicSolved()
     d.TitleAt("PUZZLE SOLVED!", 225, 40);
     for (int i = 0; i < 8; ++i)
         Sparkle(d.Cr(), d.Fx(40 + i * 54), d.Fy(i % 2 == 0 ? 272 : 195), 9, 0.9);
+    d.CrystalTray(28, 106, 7);
     return d.Done();
 }
 
@@ -120,6 +160,7 @@ Picture MainMenu()
 {
     Dialog d(512, 512, 55, 0, 446, 512, 390, 511);
     d.Frame(18);
+    d.CrystalTray(30, 101, 0);
     return d.Done();
 }
 
@@ -130,6 +171,7 @@ Picture NewProfile()
     d.TitleAt("NEW PLAYER", 290, 32);
     d.FrameWell(20, 214, 359, 64, 0.35);
     d.FrameWell(55, 173, 280, 40, 0.85);
+    d.CrystalTray(28, 87, 6);
     return d.Done();
 }
 
@@ -139,6 +181,7 @@ Picture Options()
     d.Frame();
     d.TitleAt("OPTIONS", 448, 38);
     d.FrameWell(24, 92, 463, 344, 0.3);
+    d.CrystalTray(28, 84, 1);
     return d.Done();
 }
 
@@ -153,6 +196,7 @@ Picture Profile()
     SetColour(d.Cr(), kNavy);
     cairo_set_line_width(d.Cr(), 2.5);
     cairo_stroke(d.Cr());
+    d.CrystalTray(28, 97, 3);
     return d.Done();
 }
 
@@ -163,6 +207,7 @@ Picture Quit()
     TextStyle style = Title(30);
     DrawText(d.Cr(), "DO YOU REALLY", d.Fx(204), d.Fy(212), Align::Centre, style);
     DrawText(d.Cr(), "WANT TO QUIT?", d.Fx(204), d.Fy(178), Align::Centre, style);
+    d.CrystalTray(26, 92, 5);
     return d.Done();
 }
 
@@ -189,6 +234,7 @@ Picture HighScores()
     cairo_set_source_rgba(d.Cr(), 0.7, 0.85, 1, 0.18);
     cairo_set_line_width(d.Cr(), 1);
     cairo_stroke(d.Cr());
+    d.CrystalTray(28, 57, 4);
     return d.Done();
 }
 

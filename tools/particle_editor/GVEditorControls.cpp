@@ -6,6 +6,7 @@
 #include "engine/gui/GVGUIListBox.h"
 #include "engine/gui/GVGUIManager.h"
 #include "engine/gui/GVGUISlider.h"
+#include "engine/gui/GVGUIStatic.h"
 #include "engine/gui/GVGUIWindow.h"
 
 #include <cstdarg>
@@ -46,6 +47,9 @@ void GVCreateEditorControls(GVGUIWindow* window, std::span<const GVEditorControl
         }
         if (row.Disabled)
             control->SetEnabled(0);
+        if (row.TextHeight > 0)
+            if (auto* label = dynamic_cast<GVGUIStatic*>(control))
+                label->SetFontHeight(row.TextHeight);
     }
 }
 

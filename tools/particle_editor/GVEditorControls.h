@@ -13,8 +13,8 @@ class GVGUIWindow;
 
 // One row of an editor window's table of controls: its GUI type, the tag that
 // follows the window id, caption, position relative to the window, size (-1
-// keeps the type's default), callback (null for none) and whether it starts
-// disabled.
+// keeps the type's default), callback (null for none), whether it starts
+// disabled and, for a label, its text height (0 keeps the label's own).
 struct GVEditorControl
 {
     int Type;
@@ -26,7 +26,12 @@ struct GVEditorControl
     int Height;
     GVGUICallback Callback = nullptr;
     int Disabled = 0;
+    int TextHeight = 0;
 };
+
+// The text height of the small labels "max" over "val" that head a range
+// edit: stacked seven pixels apart, their letters meet but do not overlap.
+constexpr int kSmallText = 11;
 
 // Makes a top-level editor window: framed, draggable, without a close box.
 GVGUIWindow* GVCreateEditorWindow(const GVString& id, const GVString& caption, int x, int y, int width,

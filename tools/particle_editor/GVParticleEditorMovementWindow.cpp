@@ -55,7 +55,7 @@ std::vector<GVEditorControl> BuildTable(std::vector<std::string>& labelTags)
     std::vector<GVEditorControl> table = {
         {GV_GUI_STATIC, "STATIC1", "direction", 5, 55, -1, -1},
         {GV_GUI_SLIDER, "DIRSLIDER", "DIRECTION SLIDER", 5, 38, 140, 25, OnMovementWndDirSlider},
-        {GV_GUI_STATIC, "STATIC2", "spread", 5, 25, -1, -1},
+        {GV_GUI_STATIC, "STATIC2", "spread", 5, 27, -1, -1},
         {GV_GUI_SLIDER, "SPREADSLIDER", "SPREAD SLIDER", 5, 7, 140, 25, OnMovementWndSpreadSlider},
     };
     labelTags.reserve(5 * std::size(kGroups));
@@ -66,17 +66,20 @@ std::vector<GVEditorControl> BuildTable(std::vector<std::string>& labelTags)
     };
     for (const Group& g : kGroups)
     {
-        const int lx = g.Gravity ? g.X0 + 10 : g.X0;
+        // The title and the min and max labels stand a little left of the
+        // group, so that they end before the range edit's small labels and
+        // before the sliders.
+        const int lx = g.Gravity ? g.X0 + 10 : g.X0 - 6;
         // Labels are tagged in the order title, max, val, first, second.
         const char* title = nextLabel();
         const char* max = nextLabel();
         const char* val = nextLabel();
         const char* first = nextLabel();
         const char* second = nextLabel();
-        table.push_back({GV_GUI_STATIC, title, g.Title, g.X0, 57, -1, -1});
+        table.push_back({GV_GUI_STATIC, title, g.Title, g.X0 - 6, 57, -1, -1});
         table.push_back({GV_GUI_EDITBOX, g.EditTag, "100", g.X0 + 110, 55, 30, 15, g.EditCallback});
-        table.push_back({GV_GUI_STATIC, max, "max", g.X0 + 88, 59, -1, -1});
-        table.push_back({GV_GUI_STATIC, val, "val", g.X0 + 88, 52, -1, -1});
+        table.push_back({GV_GUI_STATIC, max, "max", g.X0 + 90, 59, -1, -1, nullptr, 0, kSmallText});
+        table.push_back({GV_GUI_STATIC, val, "val", g.X0 + 90, 52, -1, -1, nullptr, 0, kSmallText});
         table.push_back({GV_GUI_STATIC, first, g.Gravity ? "x" : "min", lx, 32, -1, -1});
         table.push_back({GV_GUI_SLIDER, g.FirstTag, g.FirstCaption, g.X0 + 20, 27, 120, 25, g.FirstCallback});
         table.push_back({GV_GUI_STATIC, second, g.Gravity ? "y" : "max", lx, 12, -1, -1});

@@ -245,9 +245,9 @@ TEST_F(Trophies, ThePopUpAtRestAndMovingAtTwoWindowSizes)
         const auto texts = DrawPopup(0.0f);
         const auto draws = render.DrawCalls();
         ASSERT_GE(draws.size(), 3u);
-        // The game darkened through a frame five pixels wide.
+        // The game darkened over the whole window.
         EXPECT_EQ(draws[0].Slot, GV_RS_DRAW_RECT);
-        EXPECT_EQ(draws[0].Ints, (std::vector<int>{5, 5, c.width - 5, c.height - 5, 1}));
+        EXPECT_EQ(draws[0].Ints, (std::vector<int>{0, 0, c.width, c.height, 1}));
         EXPECT_EQ(draws[0].CurrentColor, GVColor(0, 0, 0, 196));
         EXPECT_FALSE(draws[0].Texturing);
         EXPECT_EQ(draws[1].Slot, GV_RS_DRAW_TEXTURED_QUAD);

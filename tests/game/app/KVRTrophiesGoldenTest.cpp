@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -265,5 +266,45 @@ TEST_F(TrophiesGolden, TheQuestAndRelaxHelpPagesDuringAGame)
                            return [box] { box->SetChecked(0); };
                        }}});
         world->Dialog_Help_Close();
+    }
+}
+
+// The darkening reaches every edge of the window: each pixel of the outermost
+// eight rows and columns of a light frame comes out at 59/255 of its colour
+// (the pop-up's black at alpha 196), at the three window sizes.
+TEST(TrophyPopupDimming, CoversTheWholeWindowAtEverySize)
+{
+    const GVColor light(200, 160, 120, 255);
+    for (const KVRWindowSize size : {KVRWindowSize{800, 600}, KVRWindowSize{1024, 768}, KVRWindowSize{1280, 1024}})
+    {
+        SCOPED_TRACE(size.Tag());
+        D3D8TestScene scene(size.width, size.height);
+        if (!scene.Ok())
+            GTEST_SKIP() << "no SDL dummy video: " << SDL_GetError();
+        KVRGameWorld world;
+        world.trophyShowing = 1;
+        world.trophyTimer = 0.5f;
+        scene.Begin(light);
+        world.TrophyPopup_Render();
+        scene.End();
+        const std::unique_ptr<GVImage> frame = scene.ReadFrame();
+        const auto dimmed = [](int channel) { return channel * (255 - 196) / 255; };
+        int undimmed = 0;
+        std::string first;
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x)
+            {
+                const bool edge = x < 8 || y < 8 || x >= size.width - 8 || y >= size.height - 8;
+                if (!edge)
+                    continue;
+                const GVRGB seen = frame->GetPixel(x, y);
+                if (std::abs(seen.R - dimmed(light.R)) > 2 || std::abs(seen.G - dimmed(light.G)) > 2 ||
+                    std::abs(seen.B - dimmed(light.B)) > 2)
+                {
+                    if (undimmed++ == 0)
+                        first = std::to_string(x) + "," + std::to_string(y);
+                }
+            }
+        EXPECT_EQ(undimmed, 0) << "first undimmed pixel at " << first;
     }
 }

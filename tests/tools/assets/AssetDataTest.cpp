@@ -654,3 +654,65 @@ TEST_F(AssetDataTest, EveryEffectIsCompleteAndEndsWhenItsCallerWaitsForIt)
 }
 
 } // namespace
+
+// The share of a region's pixels that stand out from their row: the frame's
+// glass is a plain vertical gradient, so only drawn detail (wells, crystals,
+// titles) differs from the row's middle value.
+double DetailShare(const GVImage& colour, int x0, int y0, int x1, int y1)
+{
+    int differing = 0;
+    for (int y = y0; y < y1; ++y)
+    {
+        std::vector<int> row;
+        for (int x = x0; x < x1; ++x)
+        {
+            const GVRGB p = colour.GetPixel(x, y);
+            row.push_back(p.R * 3 + p.G * 6 + p.B);
+        }
+        std::vector<int> sorted = row;
+        std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+        const int middle = sorted[sorted.size() / 2];
+        for (int v : row)
+            if (std::abs(v - middle) > 400)
+                ++differing;
+    }
+    return static_cast<double>(differing) / ((x1 - x0) * (y1 - y0));
+}
+
+TEST_F(AssetDataTest, NoDialogFrameLeavesItsLowerThirdEmpty)
+{
+    // Below each dialog's lowest buttons the picture itself fills the band down
+    // to the rim, so no frame's lower third is plain glass. (The high scores'
+    // list and OK button fill theirs.)
+    for (const char* skin : {"gui\\dlg_quit", "gui\\dlg_continue", "gui\\dlg_gamesaved", "gui\\dlg_information",
+                             "gui\\dlg_menu", "gui\\dlg_logic_solved", "gui\\dlg_mainmenu", "gui\\dlg_newprofile",
+                             "gui\\dlg_options", "gui\\dlg_profile", "gui\\dlg_gamemenu"})
+    {
+        SCOPED_TRACE(skin);
+        auto colour = Load(std::string(skin) + ".jpg");
+        auto mask = Load(std::string(skin) + "_alpha.png");
+        ASSERT_NE(nullptr, colour);
+        ASSERT_NE(nullptr, mask);
+        // The frame is where the mask is opaque; its glass lies inside the rim.
+        ASSERT_TRUE(colour->SetAlphaFromImage(mask.get()));
+        const GVMipLevel* level = colour->GetLevel(0);
+        int x0 = level->Width, y0 = level->Height, x1 = 0, y1 = 0;
+        for (int y = 0; y < level->Height; ++y)
+            for (int x = 0; x < level->Width; ++x)
+                if (colour->GetAlpha(x, y) > 128)
+                {
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    x1 = std::max(x1, x + 1);
+                    y1 = std::max(y1, y + 1);
+                }
+        ASSERT_LT(x0, x1);
+        const int insetX = (x1 - x0) * 8 / 100, insetY = (y1 - y0) * 8 / 100;
+        x0 += insetX;
+        x1 -= insetX;
+        y0 += insetY;
+        y1 -= insetY;
+        // Row 0 is the bottom row.
+        EXPECT_GT(DetailShare(*colour, x0, y0, x1, y0 + (y1 - y0) / 3), 0.05);
+    }
+}
