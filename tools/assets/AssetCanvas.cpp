@@ -246,13 +246,19 @@ double DrawText(cairo_t* cr, const std::string& text, double x, double y, Align 
 }
 
 double DrawParagraph(cairo_t* cr, const std::string& text, double x, double y, double width,
-                     double lineHeight, const TextStyle& style)
+                     double lineHeight, const TextStyle& style, double* widest)
 {
     std::istringstream words(text);
     std::string word, line;
+    if (widest)
+        *widest = 0;
     auto flush = [&]() {
         if (!line.empty())
-            DrawText(cr, line, x, y, Align::Left, style);
+        {
+            const double drawn = DrawText(cr, line, x, y, Align::Left, style);
+            if (widest && drawn > *widest)
+                *widest = drawn;
+        }
         y += lineHeight;
         line.clear();
     };

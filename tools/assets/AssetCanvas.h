@@ -97,9 +97,10 @@ struct TextStyle
 double DrawText(cairo_t* cr, const std::string& text, double x, double y, Align align,
                 const TextStyle& style);
 double TextWidth(cairo_t* cr, const std::string& text, Face face, double size);
-// Fits text between x and x + width, breaking at spaces; returns the y below the last line.
+// Fits text between x and x + width, breaking at spaces; returns the y below
+// the last line, and the widest line's width through widest when it is given.
 double DrawParagraph(cairo_t* cr, const std::string& text, double x, double y, double width,
-                     double lineHeight, const TextStyle& style);
+                     double lineHeight, const TextStyle& style, double* widest = nullptr);
 
 // Deterministic pseudo-random numbers for the art (never the game's generator).
 class ArtRandom

@@ -240,7 +240,7 @@ Picture HighScores()
 
 // The achievements room, a full-window picture in design units: a hall with
 // sixteen lit niches where the trophies stand.
-Picture Achievements()
+Picture Achievements(std::vector<PictureBox>& boxes)
 {
     Canvas canvas(1024, 1024);
     cairo_t* cr = canvas.Cr();
@@ -273,9 +273,15 @@ Picture Achievements()
         RoundedRect(cr, x - 6, y + h - 10, w + 12, 14, 5);
         FillVertical(cr, y + h - 10, y + h + 4, Byte(250, 220, 140), Byte(170, 110, 40));
         cairo_new_path(cr);
+        // The date of a trophy pointed at stands on its place.
+        boxes.push_back({"slot", p.x, p.y, p.w, p.h, "trophy place"});
     }
-    // The strip for the tooltip line and the close button stays plain.
-    Well(cr, 180, Row(118), 664, Row(0) - Row(118) - 12, 12, 0.25);
+    // The trophy text of a pointed place stands centred across the room, its
+    // line from 100 design units up: its strip runs between the bottom
+    // corners' niches, clear of the close button below it.
+    constexpr double kStripLeft = 168, kStripRight = 856, kStripBottom = 90, kStripTop = 142;
+    Well(cr, kStripLeft, Row(kStripTop), kStripRight - kStripLeft, Row(kStripBottom) - Row(kStripTop), 12, 0.25);
+    boxes.push_back({"slot", kStripLeft, kStripBottom, kStripRight - kStripLeft, kStripTop - kStripBottom, "trophy text"});
     return canvas.ToPicture();
 }
 
@@ -297,7 +303,9 @@ void MakeDialogPictures(AssetOutput& out)
     out.AddSkin("gui\\dlg_quit", Quit());
     out.AddSkin("gui\\dlg_relaxrating", RelaxRating());
     out.AddSkin("gui\\dlg_highscores", HighScores());
-    out.AddSkin("gui\\dlg_achievements", Achievements());
+    std::vector<PictureBox> roomBoxes;
+    out.AddSkin("gui\\dlg_achievements", Achievements(roomBoxes));
+    out.AddBoxes("gui\\dlg_achievements.jpg", roomBoxes);
 }
 
 } // namespace assets

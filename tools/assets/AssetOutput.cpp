@@ -1,6 +1,7 @@
 #include "tools/assets/AssetOutput.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -111,6 +112,20 @@ void AssetOutput::AddArchived(const std::string& name, Bytes bytes)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Archived[name] = std::move(bytes);
+}
+
+void AssetOutput::AddBoxes(const std::string& picture, const std::vector<PictureBox>& boxes)
+{
+    std::string text;
+    char line[256];
+    for (const PictureBox& b : boxes)
+    {
+        const double x0 = std::floor(b.x), y0 = std::floor(b.y);
+        std::snprintf(line, sizeof(line), "%s %.0f %.0f %.0f %.0f %s\n", b.kind.c_str(), x0, y0,
+                      std::ceil(b.x + b.width) - x0, std::ceil(b.y + b.height) - y0, b.name.c_str());
+        text += line;
+    }
+    AddArchived(picture.substr(0, picture.rfind('.')) + ".boxes", Bytes(text.begin(), text.end()));
 }
 
 void AssetOutput::AddLoose(const std::string& name, Bytes bytes)

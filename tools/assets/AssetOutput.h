@@ -7,9 +7,21 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace assets
 {
+
+// A box a full-window picture was drawn around, in units of the 1024 x 768
+// design space the game stretches it over (x, y its bottom-left corner, y
+// up): "text" for words painted into the picture, "slot" for a place the
+// game draws a text into, "frame" for a demonstration's frame.
+struct PictureBox
+{
+    std::string kind;
+    double x, y, width, height;
+    std::string name;
+};
 
 // Collects every file the generator makes and writes the game folder at the end.
 // Pictures, fonts and levels go into one zip archive; sounds, music and particle
@@ -29,6 +41,10 @@ public:
     void AddJpeg(const std::string& name, const Picture& picture);
     void AddBmp(const std::string& name, const Picture& picture);
     void AddTga(const std::string& name, const Picture& picture, bool loose = false);
+    // The boxes of a picture, archived beside it under its name with the
+    // extension ".boxes", one "kind x y width height name" line each, whole
+    // units rounded outwards: what the layout tests measure the screen by.
+    void AddBoxes(const std::string& picture, const std::vector<PictureBox>& boxes);
 
     // Keeps a copy of every picture for the contact sheets.
     void KeepPictures(bool keep) { m_KeepPictures = keep; }

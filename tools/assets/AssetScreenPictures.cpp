@@ -156,7 +156,11 @@ double DesignDown(double designY) { return 768 - designY; }
 // controls lie on the plain background instead of across the frame's rim.
 constexpr double kHelpControls = 74;
 
-void HelpPage(cairo_t* cr, const std::vector<Block>& blocks)
+// The band of a line of text about its baseline, as parts of the text's size:
+// capitals and accents above it, descenders below.
+constexpr double kAscent = 0.76, kDescent = 0.24;
+
+void HelpPage(cairo_t* cr, const std::vector<Block>& blocks, std::vector<PictureBox>& boxes)
 {
     FillRect(cr, 0, 0, 1024, 1024, Byte(22, 50, 100), Byte(8, 18, 48));
     // The panel's drawn edge lies 4 pixels inside its size (the shadow's room).
@@ -165,53 +169,85 @@ void HelpPage(cairo_t* cr, const std::vector<Block>& blocks)
     InDesignSpace(cr);
     const TextStyle style = Body(kHelpText);
     for (const Block& b : blocks)
-        DrawParagraph(cr, b.text, b.x, DesignDown(b.top), std::min(b.width, kHelpRight - b.x), kHelpLine, style);
+    {
+        double widest = 0;
+        const double below = DrawParagraph(cr, b.text, b.x, DesignDown(b.top), std::min(b.width, kHelpRight - b.x),
+                                           kHelpLine, style, &widest);
+        const double lastBaseline = 768 - below + kHelpLine;
+        const double bottom = lastBaseline - kDescent * kHelpText;
+        boxes.push_back({"text", b.x, bottom, widest, b.top + kAscent * kHelpText - bottom, "paragraph"});
+    }
     cairo_restore(cr);
 }
 
-void HelpLabel(cairo_t* cr, const char* text, double x, double designY)
+void HelpLabel(cairo_t* cr, const char* text, double x, double designY, std::vector<PictureBox>& boxes)
 {
     TextStyle label = Body(kHelpText);
     label.fill = Byte(255, 225, 120);
     cairo_save(cr);
     InDesignSpace(cr);
-    DrawText(cr, text, x, DesignDown(designY), Align::Left, label);
+    const double width = DrawText(cr, text, x, DesignDown(designY), Align::Left, label);
     cairo_restore(cr);
+    boxes.push_back({"text", x, designY - kDescent * kHelpText, width, kHelpText, text});
 }
 
+// A plain plate under a demonstration board (design rectangle).
 void Plate(cairo_t* cr, double x0, double y0, double x1, double y1)
 {
-    // Plain plates under the demonstration boards (design rectangle).
-    Well(cr, x0 - 6, Row(y1) - 8, x1 - x0 + 12, Row(y0) - Row(y1) + 16, 10, 0.75);
+    constexpr double kRim = 6;
+    Well(cr, x0 - kRim, Row(y1 + kRim), x1 - x0 + 2 * kRim, Row(y0 - kRim) - Row(y1 + kRim), 10, 0.75);
 }
 
-Picture HelpLogic()
+// A demonstration's frame (design rectangle): a faint tray around its plate,
+// as large as the cursor's captions and the board's flying ice need.
+void DemoFrame(cairo_t* cr, double x0, double y0, double x1, double y1, std::vector<PictureBox>& boxes)
+{
+    Well(cr, x0, Row(y1), x1 - x0, Row(y0) - Row(y1), 16, 0.3);
+    boxes.push_back({"frame", x0, y0, x1 - x0, y1 - y0, "demonstration"});
+}
+
+Picture HelpLogic(std::vector<PictureBox>& boxes)
 {
     Canvas canvas(1024, 1024);
     cairo_t* cr = canvas.Cr();
-    HelpPage(cr, {
-        {400, 660, 570,
-         "REBUILD THE PICTURE. Make the board match the target picture shown on the side panel. "
-         "Press on a crystal and drag: its whole row or column slides along, and the crystals that "
-         "leave one end of an unbroken run come back in at the other end."},
-        {kHelpLeft, 300, 930,
-         "Every shift stands: nothing bursts, there is no timer and you cannot lose, so take your "
-         "time. There are 100 puzzles, five on each page. Solve three puzzles of a page to open "
-         "the next one; the dots count the puzzles you have solved on this page."},
-    });
+    HelpPage(cr,
+             {
+                 {436, 665, 534,
+                  "REBUILD THE PICTURE. Make the board match the target picture shown on the side panel. "
+                  "Press on a crystal and drag: its whole row or column slides along, and the crystals that "
+                  "leave one end of an unbroken run come back in at the other end."},
+                 {kHelpLeft, 300, 930,
+                  "Every shift stands: nothing bursts, there is no timer and you cannot lose, so take your "
+                  "time."},
+                 {kHelpLeft, 230, 930,
+                  "There are 100 puzzles, five on each page. Solve three puzzles of a page to open the next "
+                  "one; the dots count the puzzles you have solved on this page."},
+                 {kHelpLeft, 135, 930,
+                  "Pick a puzzle on the side panel at any time; the small picture there shows the target of "
+                  "the board you play."},
+             },
+             boxes);
+    // The cursor's captions stand above the board and reach to its right.
+    DemoFrame(cr, 45, 369, 424, 690, boxes);
     Plate(cr, 65, 383, 349, 667);
     // The demonstration shows its badge at 409..449 beside the label, and the
     // dots' count "2" stands down to 319, just above the paragraph.
-    HelpLabel(cr, "A BADGE MARKS EVERY SOLVED PUZZLE", 460, 402);
-    HelpLabel(cr, "SOLVED ON THIS PAGE:", 715, 475);
+    HelpLabel(cr, "A BADGE MARKS EVERY SOLVED PUZZLE", 460, 402, boxes);
+    HelpLabel(cr, "SOLVED ON THIS PAGE:", 715, 475, boxes);
     return canvas.ToPicture();
 }
 
-// The two match-three pages show their demonstration boards in the same places.
-void MatchPlates(cairo_t* cr)
+// The two match-three pages show their demonstration boards in the same
+// places, in frames that hold the cursors' captions above the first two
+// boards (and the bonus picked up right of the second) and the ice that
+// flies off the third.
+void MatchFrames(cairo_t* cr, std::vector<PictureBox>& boxes)
 {
+    DemoFrame(cr, 48, 446, 354, 712, boxes);
     Plate(cr, 64, 460, 277, 673);
+    DemoFrame(cr, 541, 519, 980, 712, boxes);
     Plate(cr, 555, 533, 768, 675);
+    DemoFrame(cr, 16, 96, 300, 372, boxes);
     Plate(cr, 64, 147, 277, 360);
 }
 
@@ -219,41 +255,48 @@ const char* const kMatchText =
     "MATCH THREE. Slide a row or a column so that three or more alike crystals touch. "
     "A shift that makes no group slides back.";
 
-Picture HelpQuest()
+Picture HelpQuest(std::vector<PictureBox>& boxes)
 {
     Canvas canvas(1024, 1024);
     cairo_t* cr = canvas.Cr();
-    HelpPage(cr, {
-        {300, 680, 240, kMatchText},
-        {300, 480, 680,
-         "Groups burst and melt the ice under them, up to three layers. Melt all the ice to clear "
-         "a stage. Ten places of five stages each hold ten frozen creatures: set them all free!"},
-        {300, 365, 200,
-         "The clock runs and ticks in the last 30 seconds. Three penguins are your lives: time "
-         "running out, or no move and no bonus left, costs one."},
-        {785, 365, 190,
-         "Locks freeze their row and column until the locked crystal bursts. Five bursts in a chain "
-         "win a bonus. HINT shows a move for 100 points and 30 seconds."},
-    });
-    MatchPlates(cr);
+    HelpPage(cr,
+             {
+                 {364, 690, 172, kMatchText},
+                 {kHelpLeft, 432, 930,
+                  "Groups burst and melt the ice under them, up to three layers. Melt all the ice to clear "
+                  "a stage. Ten places of five stages each hold ten frozen creatures: set them all free!"},
+                 {315, 352, 190,
+                  "The clock runs and ticks in the last 30 seconds. Three penguins are your lives: time "
+                  "running out, or no move and no bonus left, costs one."},
+                 {785, 352, 190,
+                  "Locks freeze their row and column until the locked crystal bursts. Five bursts in a chain "
+                  "win a bonus. HINT shows a move for 100 points and 30 seconds."},
+             },
+             boxes);
+    MatchFrames(cr, boxes);
     return canvas.ToPicture();
 }
 
-Picture HelpRelax()
+Picture HelpRelax(std::vector<PictureBox>& boxes)
 {
     Canvas canvas(1024, 1024);
     cairo_t* cr = canvas.Cr();
-    HelpPage(cr, {
-        {300, 680, 240, kMatchText},
-        {300, 480, 680,
-         "Groups burst and melt the ice under them. Melt all the ice to go on to the next board. "
-         "There is no clock and no way to lose: relax and enjoy."},
-        {300, 365, 680,
-         "Your score is counted in coins: a gold coin is 10 000 points, a silver one 100 and a "
-         "bronze one 1. Five bursts in a chain win a bonus, used as in Quest. HINT shows a move "
-         "for 100 points."},
-    });
-    MatchPlates(cr);
+    HelpPage(cr,
+             {
+                 {364, 690, 172, kMatchText},
+                 {kHelpLeft, 432, 930,
+                  "Groups burst and melt the ice under them. Melt all the ice to go on to the next board. "
+                  "There is no clock and no way to lose: relax and enjoy."},
+                 {330, 352, 640,
+                  "Your score is counted in coins: a gold coin is 10 000 points, a silver one 100 and a "
+                  "bronze one 1."},
+                 {330, 262, 640,
+                  "Five bursts in a chain win a bonus: click it, then click a crystal to use it, as in "
+                  "Quest."},
+                 {330, 172, 640, "HINT shows a move for 100 points."},
+             },
+             boxes);
+    MatchFrames(cr, boxes);
     return canvas.ToPicture();
 }
 
@@ -364,9 +407,19 @@ void MakeScreenPictures(AssetOutput& out)
     out.AddSkin("gui\\mainmenu_back", MenuBackdrop());
     out.AddSkin("gui\\gametitle", GameTitle());
     out.AddJpeg("gui\\mainmenu_clouds.jpg", Clouds());
-    out.AddJpeg("gui\\help_logic_back.jpg", HelpLogic());
-    out.AddJpeg("gui\\help_quest_back.jpg", HelpQuest());
-    out.AddJpeg("gui\\help_relax_back.jpg", HelpRelax());
+    const struct
+    {
+        const char* name;
+        Picture (*draw)(std::vector<PictureBox>&);
+    } helpPages[] = {{"gui\\help_logic_back.jpg", HelpLogic},
+                     {"gui\\help_quest_back.jpg", HelpQuest},
+                     {"gui\\help_relax_back.jpg", HelpRelax}};
+    for (const auto& page : helpPages)
+    {
+        std::vector<PictureBox> boxes;
+        out.AddJpeg(page.name, page.draw(boxes));
+        out.AddBoxes(page.name, boxes);
+    }
     out.AddJpeg("gui\\dlg_map.jpg", WorldMap());
 }
 

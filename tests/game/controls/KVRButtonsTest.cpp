@@ -363,24 +363,30 @@ TEST_F(KVRButtonsTest, AMapCaptionMovesOnePixelWhenHeldAndGreysWhenDisabled)
 
 TEST_F(KVRButtonsTest, AHoveredGameTypeWritesItsModeAtAFixedPlaceOfTheScreen)
 {
-    ASSERT_TRUE(data.LoadFont("FONT_BASE_1", "font_base_1.tga"));
-    GVGUIFont* font = fonts.GetFont("FONT_BASE_1");
-    font->SetHeight(21);
     struct Case
     {
         int mode;
         const char* text;
         float x;
+        // The glyph sheet the font "FONT_BASE_1" is made from.
+        const char* sheet;
         bool fullHeight;
     };
     // 800 x 600: x = 800 * design / 1024 and y = 600 * 130 / 768 = 101, truncated.
-    // The two long lines would run past the window's edge at 32 design units.
-    const Case cases[] = {{0, "You have to solve 100 puzzles in Logic Mode.", 160, true},
-                          {1, "The object of Quest Mode is to release all of the frozen creatures!", 46, false},
-                          {2, "Relax Mode provides the original untimed game. Just play and relax!", 46, false}};
+    // In the narrow base font every line fits at 32 design units; in a font as
+    // wide as the serif one the two long lines would run past the window's edge.
+    const Case cases[] = {
+        {0, "You have to solve 100 puzzles in Logic Mode.", 160, "font_base_1.tga", true},
+        {1, "The object of Quest Mode is to release all of the frozen creatures!", 46, "font_base_1.tga", true},
+        {2, "Relax Mode provides the original untimed game. Just play and relax!", 46, "font_base_1.tga", true},
+        {1, "The object of Quest Mode is to release all of the frozen creatures!", 46, "font_base_2.tga", false},
+        {2, "Relax Mode provides the original untimed game. Just play and relax!", 46, "font_base_2.tga", false}};
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(std::to_string(c.mode) + " " + c.sheet);
+        fonts.DeleteFont("FONT_BASE_1");
+        ASSERT_TRUE(data.LoadFont("FONT_BASE_1", c.sheet));
+        fonts.GetFont("FONT_BASE_1")->SetHeight(21);
         auto* card = Attach<KVRButtonGameType>("CARD", "LOGIC", 300 + 10 * c.mode, 200);
         card->SetGameType(c.mode);
         render.ClearCalls();
@@ -408,6 +414,7 @@ TEST_F(KVRButtonsTest, AHoveredGameTypeWritesItsModeAtAFixedPlaceOfTheScreen)
             EXPECT_EQ("FONT_BASE_1", text.Font);
             EXPECT_LE(std::abs(text.X - c.x), 1.0f);
         }
+        GVGUIFont* font = fonts.GetFont("FONT_BASE_1");
         EXPECT_EQ(21, font->GetHeight());
         // The whole line, outline included, ends inside the window.
         font->SetHeight(texts.back().Height);
