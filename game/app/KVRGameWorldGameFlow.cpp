@@ -345,6 +345,10 @@ int KVRGameWorld::Game_Begin()
                     world.QuestBanner_Set(n % 5 + 1, n / 5 + 1);
                     world.bannerX = ScreenScaleX(770);
                     world.bannerY = ScreenScaleY(60);
+                    // The banner stands in its place: no slide of an earlier
+                    // game may take it off.
+                    world.bannerState = 0;
+                    world.bannerHiding = 0;
                 }
             }
             else
@@ -721,11 +725,21 @@ int KVRGameWorld::Game_ReturnToMenu()
     world.Dialog_GameMenuLogic_Close();
     ShowMainMenu(true);
     world.screenState = 1;
+    // Whatever the game opened goes with it; after the screen change, since
+    // the restart notice's close would bring the in-game menu back on the game
+    // screen.
+    world.Dialog_Help_Close();
+    world.Dialog_Options_Close();
+    world.Dialog_Information_Close();
     if (GVSoundManager* sound = GetSoundManager())
         sound->PlayMusic("MUSIC_MENU");
     if (g_LevelEditorMode)
         world.Dialog_Editor_Close();
     world.bannerX = 1024;
+    // A slide cut short by the return would go on in the next game.
+    world.bannerState = 0;
+    world.bannerHiding = 0;
+    world.bannerSlide = 0.0f;
     if (world.field)
         world.field->gameOver = 0;
     world.Trophy_EndPresentation();

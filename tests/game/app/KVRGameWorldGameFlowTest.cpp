@@ -471,6 +471,24 @@ TEST_F(GameFlow, AContinuedQuestGameShowsItsStageAtOnce)
     }
 }
 
+TEST_F(GameFlow, AContinuedQuestGameKeepsItsBannerWhateverTheLastGameLeftSliding)
+{
+    Play(1);
+    world->QuestBanner_Hide();
+    Frame(300);
+    ASSERT_EQ(world->bannerHiding, 1) << "the slide-out is under way";
+    world->Game_SaveToProfile();
+    world->skipScore = 1;
+    KVRGameWorld::Game_ReturnToMenu();
+    world->Dialog_GameType_Show();
+    OnGameTypeQuest(nullptr, 0, 0);
+    OnContinueContinue(nullptr, 0, 0);
+    FinishFade();
+    for (int i = 0; i < 20; ++i)
+        Frame(100);
+    EXPECT_EQ(world->bannerX, 770) << "the banner slid off the continued game";
+}
+
 TEST_F(GameFlow, ASavedLevelThatDoesNotLoadStartsANewGameAndKeepsTheSave)
 {
     FillProfile(Profile());
@@ -735,6 +753,33 @@ TEST_F(GameFlow, AnArmedBonusIsSpentOnACellAndOnlyThere)
     EXPECT_EQ(Board().dragActive, 1);
 }
 
+TEST_F(GameFlow, AnArmedBonusIsNotSpentOnABoardThatIsNoLongerPlayed)
+{
+    Play(2);
+    const GVPoint cell{Board().originX + Board().cellWidth * 5 + 10, Board().originY + Board().cellHeight * 5 + 10};
+    for (int32_t KVRField::*flag :
+         {&KVRField::levelComplete, &KVRField::gameOver, &KVRField::timeOut, &KVRField::noMoves})
+    {
+        Settle();
+        const KVRFieldItem* crystal = Board().GetItem(5, 5);
+        ASSERT_NE(crystal, nullptr);
+        Profile().bonusCounts[0] = 4;
+        world->bonusArmed = 1;
+        world->armedBonus = 0;
+        Board().*flag = 1;
+        Board().endTimer = 0.0f;
+        gui.SetMousePos(cell.x, cell.y);
+        input.Press();
+        Frame(20);
+        EXPECT_EQ(Profile().bonusCounts[0], 4) << "the bonus was spent";
+        EXPECT_EQ(crystal->state, 0) << "the crystal was taken";
+        EXPECT_EQ(world->bonusArmed, 0);
+        input.ReleaseButton();
+        Frame(20);
+        Board().*flag = 0;
+    }
+}
+
 TEST_F(GameFlow, ThePopUpTakesItsClickAfterASecondAndOnlyUncovered)
 {
     Play(2);
@@ -946,6 +991,58 @@ TEST_F(GameFlow, MainMenuSavesOrLeavesByWhatTheGameIs)
         if (*c.open)
             gui.DestroyWindow(c.open);
         Profile().questSave.valid = Profile().relaxSave.valid = 0;
+    }
+}
+
+TEST_F(GameFlow, MenuAndHintChangeNothingWhileAFadeLeavesTheGame)
+{
+    Play(1);
+    // The board's game over leads into the fade back to the menu.
+    Board().SetGameOver();
+    for (int i = 0; i < 45 && !world->fadeActive; ++i)
+        Frame(100);
+    ASSERT_EQ(world->fadeActive, 1);
+    OnGameMenuMenu(nullptr, 0, 0);
+    EXPECT_EQ(Window("DLG_INGAMEMENU"), nullptr) << "MENU opened the in-game menu";
+
+    world->skipScore = 1;
+    FinishFade();
+    Play(1);
+    Profile().questScore = 500;
+    ASSERT_EQ(world->Fade_Start(&KVRGameWorld::Game_ReturnToMenu), 1);
+    OnGameMenuHint(nullptr, 0, 0);
+    EXPECT_EQ(Profile().questScore, 500) << "HINT charged its points";
+    EXPECT_EQ(Profile().questSave.hintUsed, 0);
+    EXPECT_EQ(Board().hintShown, 0);
+}
+
+TEST_F(GameFlow, TheReturnClosesEveryGameDialog)
+{
+    struct Case
+    {
+        const char* id;
+        void (KVRGameWorld::*show)();
+    };
+    const Case cases[] = {
+        {"DLG_INGAMEMENU", &KVRGameWorld::Dialog_InGameMenu_Show},
+        {"DLG_HELP", &KVRGameWorld::Dialog_HelpQuest_Show},
+        {"DLG_OPTIONS", &KVRGameWorld::Dialog_Options_Show},
+        {"DLG_INFORMATION", &KVRGameWorld::Dialog_Information_Show},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        Play(1);
+        (world.get()->*c.show)();
+        ASSERT_NE(Window(c.id), nullptr);
+        world->skipScore = 1;
+        ASSERT_EQ(world->Fade_Start(&KVRGameWorld::Game_ReturnToMenu), 1);
+        FinishFade();
+        EXPECT_EQ(world->screenState, 1);
+        std::vector<std::string> left;
+        for (GVGUIWindow* window : gui.GetTopLevelWindows())
+            left.push_back(window->GetName().c_str());
+        EXPECT_EQ(left, std::vector<std::string>{"DLG_MAINMENU"});
     }
 }
 
