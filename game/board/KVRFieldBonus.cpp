@@ -63,6 +63,8 @@ int KVRField::ApplyBonus(int kind, int x, int y)
     default:
         break;
     }
+    // The shuffle at no moves left goes through the same tail; only this is the player's.
+    board->playerMoved = 1;
     return 1;
 }
 

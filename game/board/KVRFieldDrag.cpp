@@ -56,6 +56,7 @@ void KVRField::OnMouseDown(int x, int y)
     axisFixed = 0;
     horizontal = 0;
     combo = 0;
+    playerMoved = 1;
     TestLocks(cx, cy);
     for (int isRow = 0; isRow <= 1; ++isRow)
     {
