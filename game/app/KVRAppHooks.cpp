@@ -104,6 +104,8 @@ void AppShutdown()
     }
     if (!g_World)
         return;
+    // A window closed during an editing game must not store the edited record.
+    g_World->Editor_RestoreProfile();
     if (!g_ParticleEditorMode && g_World->currentProfile != -1)
         g_World->Profiles_Save("profiles.dat");
     // The editor made the world too (for the options) and never started it;

@@ -177,6 +177,7 @@ void KVRGameWorld::Dialog_Continue_Close(int closeGameType)
 
 void KVRGameWorld::Game_ResetForNewGame()
 {
+    Editor_KeepProfile();
     KVRProfile* profile = KVRField::CurrentProfile();
     if (!profile)
         return;
@@ -300,6 +301,7 @@ int KVRGameWorld::Game_Begin()
     if (!g_World)
         return 0;
     KVRGameWorld& world = *g_World;
+    world.Editor_KeepProfile();
     KVRProfile* profile = KVRField::CurrentProfile();
 
     ShowMainMenu(false);
@@ -372,6 +374,8 @@ int KVRGameWorld::Game_Begin()
     }
 
     world.Dialog_Continue_Close(1);
+    // Made before the panels, the editing window would lie under them.
+    world.Dialog_Editor_Raise();
     world.screenState = 3;
     if (world.gameMode == 2)
         world.questPlayTime = 0.0f;
@@ -472,9 +476,8 @@ void KVRGameWorld::Update_Game()
         case GV_INPUT_MOUSE_UP:
             if (event.Value1 != 1)
                 break;
-            // The pop-up's click counts only when no dialog lies over it.
-            if (trophyShowing && trophyTimer > kTrophyClickDelay && !IsOpen("DLG_INGAMEMENU") &&
-                !IsOpen("DLG_OPTIONS") && !IsOpen("DLG_GAMESAVED") && !IsOpen("DLG_HELP"))
+            // The pop-up's click counts only when no dialog holds it back.
+            if (trophyShowing && trophyTimer > kTrophyClickDelay && !Trophy_IsHeld())
                 Fade_Start(&KVRGameWorld::Dialog_Achievements_Show);
             if (field)
                 field->OnMouseUp(at.x, at.y);
@@ -513,6 +516,10 @@ void KVRGameWorld::Update_Game()
         }
     }
     gui->ProcessInput(1);
+    // A click on a side panel or a closed dialog leaves it in front of the
+    // editing window.
+    if (g_LevelEditorMode)
+        Dialog_Editor_Raise();
 }
 
 void KVRGameWorld::Render_Game()
@@ -559,7 +566,7 @@ void KVRGameWorld::Render_Game()
             }
         }
     }
-    if (trophyShowing && trophyTimer >= 0.0f)
+    if (trophyShowing && trophyTimer >= 0.0f && !Trophy_IsHeld())
     {
         TrophyPopup_Render();
         // The cursor lies above the pop-up.
@@ -680,6 +687,14 @@ int OnInGameMenuMainMenu(GVGUIWindow*, int, int)
         FadeTo(&KVRGameWorld::Game_ReturnToMenu);
         return 1;
     }
+    // An edited board is no game of the player's: nothing is saved and no
+    // score recorded.
+    if (g_LevelEditorMode)
+    {
+        world.skipScore = 1;
+        FadeTo(&KVRGameWorld::Game_ReturnToMenu);
+        return 1;
+    }
     // A lost game is not saved: the return records its score.
     if (world.field && world.field->gameOver)
     {
@@ -758,6 +773,14 @@ int KVRGameWorld::Game_ReturnToMenu()
     KVRProfile* profile = KVRField::CurrentProfile();
     if (world.gameMode == 2 && profile)
         profile->relaxTime += world.questPlayTime;
+    if (g_LevelEditorMode)
+    {
+        // Editing leaves the player's record, the high scores and the
+        // profiles file as they were before the game.
+        world.Editor_RestoreProfile();
+        world.skipScore = 0;
+        return 1;
+    }
     if (world.gameMode == 1 && !world.skipScore)
     {
         if (profile)
