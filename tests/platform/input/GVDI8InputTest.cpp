@@ -148,16 +148,15 @@ TEST_F(GVDI8InputTest, APressAndReleaseInOneFrameComeInFramesOfTheirOwn)
         std::vector<SDL_Event> events;
         std::vector<std::vector<Ev>> updates;
     };
+    const auto click = [](const char* name, Uint8 button, int32_t number) {
+        return Case{name,
+                    {Button(button, true), Button(button, false)},
+                    {{{GV_INPUT_MOUSE_DOWN, number, 0}}, {{GV_INPUT_MOUSE_UP, number, 0}}, {}}};
+    };
     const Case cases[] = {
-        {"left click",
-         {Button(SDL_BUTTON_LEFT, true), Button(SDL_BUTTON_LEFT, false)},
-         {{{GV_INPUT_MOUSE_DOWN, 1, 0}}, {{GV_INPUT_MOUSE_UP, 1, 0}}, {}}},
-        {"right click",
-         {Button(SDL_BUTTON_RIGHT, true), Button(SDL_BUTTON_RIGHT, false)},
-         {{{GV_INPUT_MOUSE_DOWN, 2, 0}}, {{GV_INPUT_MOUSE_UP, 2, 0}}, {}}},
-        {"middle click",
-         {Button(SDL_BUTTON_MIDDLE, true), Button(SDL_BUTTON_MIDDLE, false)},
-         {{{GV_INPUT_MOUSE_DOWN, 3, 0}}, {{GV_INPUT_MOUSE_UP, 3, 0}}, {}}},
+        click("left click", SDL_BUTTON_LEFT, 1),
+        click("right click", SDL_BUTTON_RIGHT, 2),
+        click("middle click", SDL_BUTTON_MIDDLE, 3),
         {"key tap",
          {Key(SDL_SCANCODE_ESCAPE, true), Key(SDL_SCANCODE_ESCAPE, false)},
          {{{GV_INPUT_KEY_DOWN, 0x01, 0}}, {{GV_INPUT_KEY_UP, 0x01, 0}}, {}}},
@@ -183,20 +182,12 @@ TEST_F(GVDI8InputTest, APressAndReleaseInOneFrameComeInFramesOfTheirOwn)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        GVDI8Input input;
-        ASSERT_EQ(1, input.Init());
+        ASSERT_NO_FATAL_FAILURE(Start());
         for (const SDL_Event& event : c.events)
             GVGetSDLEventSink()->OnSDLEvent(event);
         for (size_t frame = 0; frame < c.updates.size(); ++frame)
-        {
-            input.Update();
-            std::vector<Ev> got;
-            GVInputEvent e;
-            while (input.PopEvent(&e))
-                got.insert(got.begin(), Ev{e.Type, e.Value1, e.Value2});
-            EXPECT_EQ(c.updates[frame], got) << "frame " << frame;
-        }
-        input.Release();
+            EXPECT_EQ(c.updates[frame], UpdateAndTake()) << "frame " << frame;
+        m_Input.Release();
     }
 }
 
