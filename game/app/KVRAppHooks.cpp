@@ -105,8 +105,10 @@ void AppShutdown()
     if (!g_World)
         return;
     // Closed during a game that stood in for a saved one: the saved one is
-    // what the file keeps.
+    // what the file keeps. Closed during an editing game: the record from
+    // before the editing is, saved game and all.
     g_World->Game_PutBackKeptSave();
+    g_World->Editor_RestoreProfile();
     if (!g_ParticleEditorMode && g_World->currentProfile != -1)
         g_World->Profiles_Save("profiles.dat");
     // The editor made the world too (for the options) and never started it;

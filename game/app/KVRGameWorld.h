@@ -195,12 +195,17 @@ public:
     int Trophy_IsShown();
     // Starts the pop-up of trophy 0..15 under the award rules (not while a
     // pop-up is pending, not twice, in Quest and Relax one a level and, but for
-    // 4, 6, 7 and 8, not in a level's first 5 seconds); a refused try changes
-    // nothing. The room records the trophy.
+    // 4, 6, 7 and 8, not in a level's first 5 seconds; never in an editor
+    // run); a refused try changes nothing. The room records the trophy.
     void Trophy_GetStart(int index);
     // One frame of a pending pop-up (the game screen calls it while
     // trophyShowing is set): its sound as it appears, then its effect.
     void Trophy_Update();
+    // Nonzero while a pending pop-up waits under a dialog of the game (the
+    // in-game menu, options, restart notice, game-saved notice, help): its
+    // clock stands, it is neither drawn nor clicked, and it is presented once
+    // the dialog has closed.
+    int Trophy_IsHeld();
     // The pop-up over the game: darkened screen, turning backdrop, breathing
     // trophy, "CONGRATULATIONS !" and "CLICK TO CONTINUE".
     void TrophyPopup_Render();
@@ -418,6 +423,14 @@ public:
     void Editor_ApplyTool(const GVInputEvent& event);
     // Destroys "EDITOR_MAINWND" with its controls when it exists.
     void Dialog_Editor_Close();
+    // Editor runs: the editing window in front of the game's windows, unless a
+    // dialog that keeps presses off the board lies over them.
+    void Dialog_Editor_Raise();
+    // Editor runs: the current profile as it stands before a game's reset or
+    // beginning is kept (once a game), and put back when the game ends, so
+    // editing never changes the player's saved games, statistics or trophies.
+    void Editor_KeepProfile();
+    void Editor_RestoreProfile();
 
     // Game flow: the game-type choice, the game's beginning, the game screen,
     // the in-game menu, the saved game and the way back to the main menu.
@@ -628,6 +641,8 @@ public:
     // Seconds since the last Escape the game screen accepted (kept across
     // games); another acts only above 0.25.
     float escapeDebounce = 0.0f;
+    // Editor runs: the current profile as it was before the editing game.
+    std::unique_ptr<KVRProfile> editorKeptProfile;
 
 private:
     // The start of a screen's frame: the depth cleared, the scene begun in 2D,
@@ -669,10 +684,11 @@ int OnEditorQuestSetRandom(GVGUIWindow* window, int a, int b);
 int OnEditorQuestLockSlider(GVGUIWindow* window, int a, int b);
 
 // Side panel, world map and Logic panel buttons (control, 0, 0), each
-// returning 1. MENU opens the in-game menu (also over the map) unless the
-// board slides or a trophy shows; HINT and the bonuses act only on a board
-// at rest without an end state, the map or a trophy on show; a bonus is
-// armed only when the player has one and every crystal is idle.
+// returning 1. While a fade runs MENU, HINT and the bonuses change nothing.
+// MENU opens the in-game menu (also over the map) unless the board slides or
+// a trophy shows; HINT and the bonuses act only on a board at rest without an
+// end state, the map or a trophy on show; a bonus is armed only when the
+// player has one and every crystal is idle.
 int OnGameMenuMenu(GVGUIWindow* window, int a, int b);
 int OnGameMenuHint(GVGUIWindow* window, int a, int b);
 // The window is the pressed bonus button.

@@ -15,6 +15,7 @@
 #include "game/board/KVRField.h"
 
 #include <iterator>
+#include <memory>
 
 namespace
 {
@@ -235,6 +236,33 @@ void KVRGameWorld::Dialog_Editor_Close()
 {
     if (GVGUIManager* gui = GetGUIManager())
         gui->DestroyWindow(kMainWindow);
+}
+
+void KVRGameWorld::Dialog_Editor_Raise()
+{
+    GVGUIManager* gui = GetGUIManager();
+    GVGUIWindow* main = gui ? gui->GetWindow(kMainWindow) : nullptr;
+    // The side panels overlap the window's lower half, and a click on one
+    // brings it to the front; the dialogs over the board stay above it.
+    if (!main || KVRField::DialogBlocksPresses() || gui->GetTopLevelWindows().back() == main)
+        return;
+    gui->ActivateWindow(main);
+}
+
+void KVRGameWorld::Editor_KeepProfile()
+{
+    const KVRProfile* profile = KVRField::CurrentProfile();
+    if (g_LevelEditorMode && profile && !editorKeptProfile)
+        editorKeptProfile = std::make_unique<KVRProfile>(*profile);
+}
+
+void KVRGameWorld::Editor_RestoreProfile()
+{
+    if (!editorKeptProfile)
+        return;
+    if (KVRProfile* profile = KVRField::CurrentProfile())
+        *profile = *editorKeptProfile;
+    editorKeptProfile.reset();
 }
 
 int OnEditorSaveFile(GVGUIWindow*, int, int)

@@ -207,6 +207,7 @@ void KVRGameWorld::Dialog_Continue_Close(int closeGameType)
 
 void KVRGameWorld::Game_ResetForNewGame()
 {
+    Editor_KeepProfile();
     KVRProfile* profile = KVRField::CurrentProfile();
     if (!profile)
         return;
@@ -350,6 +351,7 @@ int KVRGameWorld::Game_Begin()
     if (!g_World)
         return 0;
     KVRGameWorld& world = *g_World;
+    world.Editor_KeepProfile();
     KVRProfile* profile = KVRField::CurrentProfile();
 
     ShowMainMenu(false);
@@ -395,6 +397,10 @@ int KVRGameWorld::Game_Begin()
                     world.QuestBanner_Set(n % 5 + 1, n / 5 + 1);
                     world.bannerX = ScreenScaleX(770);
                     world.bannerY = ScreenScaleY(60);
+                    // The banner stands in its place: no slide of an earlier
+                    // game may take it off.
+                    world.bannerState = 0;
+                    world.bannerHiding = 0;
                 }
             }
             else
@@ -423,6 +429,8 @@ int KVRGameWorld::Game_Begin()
     }
 
     world.Dialog_Continue_Close(1);
+    // Made before the panels, the editing window would lie under them.
+    world.Dialog_Editor_Raise();
     world.screenState = 3;
     if (world.gameMode == 2)
         world.questPlayTime = 0.0f;
@@ -523,9 +531,8 @@ void KVRGameWorld::Update_Game()
         case GV_INPUT_MOUSE_UP:
             if (event.Value1 != 1)
                 break;
-            // The pop-up's click counts only when no dialog lies over it.
-            if (trophyShowing && trophyTimer > kTrophyClickDelay && !IsOpen("DLG_INGAMEMENU") &&
-                !IsOpen("DLG_OPTIONS") && !IsOpen("DLG_GAMESAVED") && !IsOpen("DLG_HELP"))
+            // The pop-up's click counts only when no dialog holds it back.
+            if (trophyShowing && trophyTimer > kTrophyClickDelay && !Trophy_IsHeld())
                 Fade_Start(&KVRGameWorld::Dialog_Achievements_Show);
             if (field)
                 field->OnMouseUp(at.x, at.y);
@@ -564,6 +571,10 @@ void KVRGameWorld::Update_Game()
         }
     }
     gui->ProcessInput(1);
+    // A click on a side panel or a closed dialog leaves it in front of the
+    // editing window.
+    if (g_LevelEditorMode)
+        Dialog_Editor_Raise();
 }
 
 void KVRGameWorld::Render_Game()
@@ -610,7 +621,7 @@ void KVRGameWorld::Render_Game()
             }
         }
     }
-    if (trophyShowing && trophyTimer >= 0.0f)
+    if (trophyShowing && trophyTimer >= 0.0f && !Trophy_IsHeld())
     {
         TrophyPopup_Render();
         // The cursor lies above the pop-up.
@@ -734,6 +745,14 @@ int OnInGameMenuMainMenu(GVGUIWindow*, int, int)
         FadeTo(&KVRGameWorld::Game_ReturnToMenu);
         return 1;
     }
+    // An edited board is no game of the player's: nothing is saved and no
+    // score recorded.
+    if (g_LevelEditorMode)
+    {
+        world.skipScore = 1;
+        FadeTo(&KVRGameWorld::Game_ReturnToMenu);
+        return 1;
+    }
     // A lost game is not saved: the return records its score.
     if (world.field && world.field->gameOver)
     {
@@ -781,11 +800,21 @@ int KVRGameWorld::Game_ReturnToMenu()
     world.Dialog_GameMenuLogic_Close();
     ShowMainMenu(true);
     world.screenState = 1;
+    // Whatever the game opened goes with it; after the screen change, since
+    // the restart notice's close would bring the in-game menu back on the game
+    // screen.
+    world.Dialog_Help_Close();
+    world.Dialog_Options_Close();
+    world.Dialog_Information_Close();
     if (GVSoundManager* sound = GetSoundManager())
         sound->PlayMusic("MUSIC_MENU");
     if (g_LevelEditorMode)
         world.Dialog_Editor_Close();
     world.bannerX = 1024;
+    // A slide cut short by the return would go on in the next game.
+    world.bannerState = 0;
+    world.bannerHiding = 0;
+    world.bannerSlide = 0.0f;
     if (world.field)
         world.field->gameOver = 0;
     world.Trophy_EndPresentation();
@@ -804,6 +833,14 @@ int KVRGameWorld::Game_ReturnToMenu()
     KVRProfile* profile = KVRField::CurrentProfile();
     if (world.gameMode == 2 && profile)
         profile->relaxTime += world.questPlayTime;
+    if (g_LevelEditorMode)
+    {
+        // Editing leaves the player's record, the high scores and the
+        // profiles file as they were before the game.
+        world.Editor_RestoreProfile();
+        world.skipScore = 0;
+        return 1;
+    }
     if (world.gameMode == 1 && !world.skipScore)
     {
         if (profile)

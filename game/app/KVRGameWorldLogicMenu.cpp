@@ -148,6 +148,9 @@ void KVRGameWorld::LogicMenu_UpdatePages()
             break;
         ++pages;
     }
+    // All twenty pages with three solved would count a page the list does not
+    // have; its new-page flag could never be cleared by turning to it.
+    pages = std::min(pages, std::max(PageTotal(*this), 1));
     if (logicSolveRecount && pages > selector->GetPageCount())
         profile->logicNewPage = 1;
     selector->SetPageCount(pages);

@@ -31,12 +31,12 @@ constexpr float kHintPenaltySeconds = 30.0f;
 // HINT never pushes the play time past this, below the smallest limit (270 s).
 constexpr float kHintTimeCeiling = 265.0f;
 
-// The tests HINT and the bonuses share: the board at rest, no map, no trophy
-// pop-up and no end-of-level state on show.
+// The tests HINT and the bonuses share: no fade on its way to another screen,
+// the board at rest, no map, no trophy pop-up and no end-of-level state on show.
 bool BoardReady(KVRGameWorld& world)
 {
     const KVRField* board = world.field;
-    if (!board || board->leaving || board->entering)
+    if (world.fadeActive || !board || board->leaving || board->entering)
         return false;
     if (KVRGameWorld::Dialog_IsOpen("DLG_GAMEMAP") || world.Trophy_IsShown())
         return false;
@@ -246,7 +246,9 @@ void KVRGameWorld::RelaxRating_Update()
 int OnGameMenuMenu(GVGUIWindow*, int, int)
 {
     KVRGameWorld* world = g_World;
-    if (!world || !world->field)
+    // A menu opened while the fade leaves the game would outlive the game
+    // screen, and its HELP or OPTIONS would open over the main menu.
+    if (!world || !world->field || world->fadeActive)
         return 1;
     // A board sliding in or out keeps its menu closed, except over the map,
     // whose MENU must always answer.

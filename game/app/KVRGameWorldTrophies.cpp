@@ -48,6 +48,11 @@ constexpr int kTrophyCount = 16;
 constexpr float kLevelClockGate = 5.0f;
 constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
 
+// The dialogs of the game under which a pending pop-up waits: drawn over them it
+// would hide their buttons, and its click would reach them.
+const char* const kHoldingDialogs[] = {"DLG_INGAMEMENU", "DLG_OPTIONS", "DLG_INFORMATION", "DLG_GAMESAVED",
+                                       "DLG_HELP"};
+
 bool AwardedAnyTime(int index)
 {
     return index == 4 || index == 6 || index == 7 || index == 8;
@@ -97,10 +102,23 @@ int KVRGameWorld::Trophy_IsShown()
     return trophyShowing && trophyTimer >= 0.0f;
 }
 
+int KVRGameWorld::Trophy_IsHeld()
+{
+    if (!trophyShowing)
+        return 0;
+    for (const char* id : kHoldingDialogs)
+        if (Dialog_IsOpen(id))
+            return 1;
+    return 0;
+}
+
 void KVRGameWorld::Trophy_GetStart(int index)
 {
     // The room writes the record of trophyIndex, so no other index may start.
     if (index < 0 || index >= kTrophyCount || trophyShowing)
+        return;
+    // What happens on an edited board is no achievement of the player's.
+    if (g_LevelEditorMode)
         return;
     KVRProfile* profile = KVRField::CurrentProfile();
     if (!profile || profile->trophies[index].earned)
@@ -137,11 +155,18 @@ void KVRGameWorld::Trophy_GetStart(int index)
         trophyEffect->SetStartRect((cx - 1.5f * s) / w, (cy - 1.5f * s) / h, (cx + 1.5f * s) / w,
                                    (cy + 1.46f * s) / h);
     }
-    Control_CreateDummy("DLG_TROPHY_DUMMY", "DLG_TROPHY_DUMMY");
+    // Made over a dialog of the game, the backdrop would take its clicks; it
+    // comes once the dialog has closed.
+    if (!Trophy_IsHeld())
+        Control_CreateDummy("DLG_TROPHY_DUMMY", "DLG_TROPHY_DUMMY");
 }
 
 void KVRGameWorld::Trophy_Update()
 {
+    if (Trophy_IsHeld())
+        return;
+    if (!Dialog_IsOpen("DLG_TROPHY_DUMMY"))
+        Control_CreateDummy("DLG_TROPHY_DUMMY", "DLG_TROPHY_DUMMY");
     const float dt = frameTimer.GetDelta();
     if (trophyTimer < 0.0f && trophyTimer + dt >= 0.0f)
         GetSoundManager()->PlaySample("SND_TROPHYGET_GAME");

@@ -260,6 +260,10 @@ public:
     int32_t horizontal = 0;
     // Burst step since the last press or bonus.
     int32_t combo = 0;
+    // 1 once the player pressed on the board or spent a bonus in this level:
+    // before that the chain being counted is the level's own, and earns no
+    // trophy for groups destroyed in one move.
+    int32_t playerMoved = 0;
     int32_t rowLocked = 0;
     int32_t columnLocked = 0;
     std::vector<KVRBorderPiece> borderPieces;

@@ -39,6 +39,10 @@ int KVRField::ApplyBonus(int kind, int x, int y)
     int cy = 0;
     if (!board || !board->CellFromPoint(x, y, &cx, &cy))
         return 0;
+    // A bonus armed before the level ended or the time ran out is not spent
+    // on a board that is no longer played.
+    if (board->levelComplete || board->gameOver || board->timeOut || board->noMoves)
+        return 0;
     switch (kind)
     {
     case 0:
@@ -59,6 +63,8 @@ int KVRField::ApplyBonus(int kind, int x, int y)
     default:
         break;
     }
+    // The shuffle at no moves left goes through the same tail; only this is the player's.
+    board->playerMoved = 1;
     return 1;
 }
 

@@ -13,7 +13,7 @@ namespace
 // The dialogs whose presence keeps presses off the board.
 const char* const kBlockingDialogs[] = {"DLG_INGAMEMENU",           "DLG_OPTIONS", "DLG_HINTWINDOW",
                                         "DLG_GAMEMENULOGIC_SOLVED", "DLG_GAMEMAP", "DLG_GAMESAVED",
-                                        "DLG_HELP"};
+                                        "DLG_HELP",                 "DLG_INFORMATION"};
 }
 
 int KVRField::DialogBlocksPresses()
@@ -56,6 +56,7 @@ void KVRField::OnMouseDown(int x, int y)
     axisFixed = 0;
     horizontal = 0;
     combo = 0;
+    playerMoved = 1;
     TestLocks(cx, cy);
     for (int isRow = 0; isRow <= 1; ++isRow)
     {

@@ -236,5 +236,6 @@ int KVRField::ReadLevelData(const std::vector<uint8_t>& bytes, const std::string
     }
     board->levelTime = 0.0f;
     board->hintShown = 0;
+    board->playerMoved = 0;
     return 1;
 }

@@ -279,9 +279,11 @@ void KVRField::UpdateMatch()
             ++combo;
             if (combo == 5)
                 StartBonusFly(RandomBonusKind(), flyStartX, flyStartY);
-            if (combo == 7 && g_World)
+            // A chain that began before the player's first move (a level's
+            // opening cascade can outlast the five-second gate) is nobody's move.
+            if (combo == 7 && playerMoved && g_World)
                 g_World->Trophy_GetStart(9);
-            if (combo == 8 && g_World)
+            if (combo == 8 && playerMoved && g_World)
                 g_World->Trophy_GetStart(10);
             PlaySample("SND_POP" + std::to_string(std::min(combo, 10)));
         }

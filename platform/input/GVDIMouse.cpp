@@ -70,7 +70,19 @@ int GVDIMouse::GetDeviceData(GVDIMouseRecord* out, uint32_t* count)
         *count = 0;
         return GV_DIERR_NOTACQUIRED;
     }
-    const size_t taken = std::min<size_t>(*count, m_Buffer.size());
+    const size_t room = std::min<size_t>(*count, m_Buffer.size());
+    size_t taken = 0;
+    uint32_t changed = 0;
+    for (; taken < room; ++taken)
+    {
+        const uint32_t offset = m_Buffer[taken].Offset;
+        if (offset < GV_DIMOFS_BUTTON0 || offset > GV_DIMOFS_BUTTON7)
+            continue;
+        const uint32_t bit = 1u << (offset - GV_DIMOFS_BUTTON0);
+        if (changed & bit)
+            break;
+        changed |= bit;
+    }
     std::copy_n(m_Buffer.begin(), taken, out);
     m_Buffer.erase(m_Buffer.begin(), m_Buffer.begin() + static_cast<std::ptrdiff_t>(taken));
     *count = static_cast<uint32_t>(taken);

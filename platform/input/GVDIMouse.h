@@ -30,7 +30,9 @@ public:
     void Unacquire();
 
     // In: *count the room in out. Out: the records delivered, oldest first,
-    // removed from the buffer. GV_DI_BUFFEROVERFLOW when records were lost
+    // removed from the buffer. A read stops before the second change of one
+    // button: that record and the ones after it wait for the next read, so a
+    // click shorter than a frame still comes as a press and then a release. GV_DI_BUFFEROVERFLOW when records were lost
     // since the previous read; GV_DIERR_NOTACQUIRED (nothing taken) when the
     // device is not acquired.
     int GetDeviceData(GVDIMouseRecord* out, uint32_t* count);

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -792,4 +793,222 @@ TEST_F(KelvaraPlay, ASavedRelaxGameOnADamagedLevelIsKeptByteForByte)
     });
     EXPECT_EQ(dir.ReadFile("Data/profiles.dat"), saved) << "the saved game changed";
     EXPECT_NE(dir.ReadFile("syslog.html").find("Can't continue the saved game at level 0"), std::string::npos);
+}
+
+namespace
+{
+// The top-level window a click at the point would reach.
+GVGUIWindow* TopLevelAt(GVPoint at)
+{
+    GVGUIWindow* window = GetGUIManager()->GetWindowAt(at.x, at.y, 0, 1);
+    while (window && window->GetParent())
+        window = window->GetParent();
+    return window;
+}
+
+// The share in percent of a window's pixels in the blue of the skinned
+// buttons, in the last frame shown.
+int BluePercent(const std::string& id)
+{
+    GVGUIWindow* window = Window(id);
+    if (!window || window->Width() <= 0 || window->Height() <= 0)
+        return 0;
+    const int blue = KelvaraPlayer::CountPixels(window->GetScreenPos(nullptr), window->GetSize(nullptr), [](uint32_t rgb) {
+        const int r = static_cast<int>(rgb >> 16), b = static_cast<int>(rgb & 255);
+        return b > 120 && b > r + 30;
+    });
+    return blue * 100 / (window->Width() * window->Height());
+}
+
+// From the main menu into a new game of the mode, past its help page.
+void StartGame(KelvaraPlayer& player, const char* button)
+{
+    ASSERT_TRUE(player.Click("DLG_MAINMENU_BTN_START"));
+    ASSERT_TRUE(player.Click(button));
+    ASSERT_TRUE(player.WaitUntil([] { return g_World->screenState == 3 && !g_World->fadeActive; }, 3.0f));
+    ASSERT_TRUE(player.Click("DLG_HELP_BTN_OK"));
+}
+
+// Escape, MAIN MENU and the notice's OK: back at the main menu.
+void LeaveSaving(KelvaraPlayer& player)
+{
+    ASSERT_TRUE(player.Frames(8));
+    ASSERT_TRUE(player.Key(SDL_SCANCODE_ESCAPE));
+    ASSERT_TRUE(player.Click("DLG_INGAMEMENU_BTN_MAINMENU"));
+    ASSERT_TRUE(player.Click("DLG_GAMESAVED_BTN_OK"));
+    ASSERT_TRUE(player.WaitUntil([] { return g_World->screenState == 1 && !g_World->fadeActive; }, 3.0f));
+}
+}
+
+TEST_F(KelvaraPlay, QuickKeyTapsAndClicksAreNeverLost)
+{
+    Sit("", [&](KelvaraPlayer& p) {
+        ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer(p, "Ivo"));
+        // Each press and its release come in one frame.
+        ASSERT_TRUE(p.QuickClick("DLG_MAINMENU_BTN_OPTIONS"));
+        EXPECT_TRUE(p.WaitUntil([] { return KelvaraPlayer::Shows("DLG_OPTIONS"); }, 1.0f)) << "the click was lost";
+        ASSERT_TRUE(p.QuickClick("DLG_OPTIONS_BTN_CANCEL"));
+        EXPECT_TRUE(p.WaitUntil([] { return !KelvaraPlayer::Shows("DLG_OPTIONS"); }, 1.0f));
+        ASSERT_TRUE(p.QuickClick("DLG_MAINMENU_BTN_START"));
+        ASSERT_TRUE(p.QuickClick("DLG_GAMETYPE_BTN_RELAX"));
+        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == 3 && !g_World->fadeActive; }, 3.0f));
+        ASSERT_TRUE(p.QuickClick("DLG_HELP_BTN_OK"));
+        EXPECT_TRUE(p.WaitUntil([] { return !KelvaraPlayer::Shows("DLG_HELP"); }, 1.0f));
+        for (int round = 0; round < 2; ++round)
+        {
+            SCOPED_TRACE(round);
+            ASSERT_TRUE(p.Frames(8));
+            ASSERT_TRUE(p.Tap(SDL_SCANCODE_ESCAPE));
+            EXPECT_TRUE(p.WaitUntil([] { return KelvaraPlayer::Shows("DLG_INGAMEMENU"); }, 1.0f)) << "the tap was lost";
+            ASSERT_TRUE(p.QuickClick("DLG_INGAMEMENU_BTN_RETURN"));
+            EXPECT_TRUE(p.WaitUntil([] { return !KelvaraPlayer::Shows("DLG_INGAMEMENU"); }, 1.0f));
+        }
+        ASSERT_NO_FATAL_FAILURE(LeaveSaving(p));
+        ASSERT_NO_FATAL_FAILURE(QuitWithYes(p));
+    });
+}
+
+TEST_F(KelvaraPlay, ATrophyWonBeforeEscapeShowsOnceTheMenuHasClosed)
+{
+    Sit("", [&](KelvaraPlayer& p) {
+        ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer(p, "Eli"));
+        // A player a few crystals short of the 10 000 crystals trophy.
+        CurrentProfile().crystalsDestroyed = 9990;
+        ASSERT_NO_FATAL_FAILURE(StartGame(p, "DLG_GAMETYPE_BTN_RELAX"));
+        ASSERT_TRUE(p.WaitUntil(
+            [] { return g_World->trophyShowing || (BoardAtRest() && Board().levelTime > 5.5f); }, 30.0f));
+        if (!g_World->trophyShowing)
+        {
+            ASSERT_NO_FATAL_FAILURE(PlayOneMove(p));
+            ASSERT_TRUE(p.WaitUntil([] { return g_World->trophyShowing != 0; }, 10.0f));
+        }
+        ASSERT_EQ(g_World->trophyIndex, 14);
+        ASSERT_TRUE(p.WaitUntil([] { return g_World->Trophy_IsShown() && g_World->trophyTimer > 0.3f; }, 3.0f));
+
+        // Escape: the in-game menu, and the game as it stood, without the pop-up.
+        ASSERT_TRUE(p.Key(SDL_SCANCODE_ESCAPE));
+        ASSERT_TRUE(p.WaitUntil([] { return KelvaraPlayer::Shows("DLG_INGAMEMENU"); }, 1.0f));
+        ASSERT_TRUE(p.Frames(25));
+        KelvaraPlayer::Snapshot("trophy_under_menu");
+        EXPECT_GT(BluePercent("DLG_INGAMEMENU_BTN_RETURN"), 50) << "the pop-up hides BACK TO GAME";
+        EXPECT_EQ(TopLevelAt(KelvaraPlayer::MiddleOf("DLG_INGAMEMENU_BTN_RETURN")), Window("DLG_INGAMEMENU"));
+
+        // BACK TO GAME: the pop-up comes and takes its click.
+        ASSERT_TRUE(p.Click("DLG_INGAMEMENU_BTN_RETURN"));
+        ASSERT_TRUE(p.WaitUntil([] { return !KelvaraPlayer::Shows("DLG_INGAMEMENU"); }, 1.0f));
+        EXPECT_EQ(TakeTrophy(p), 14);
+        ASSERT_NO_FATAL_FAILURE(LeaveSaving(p));
+        ASSERT_NO_FATAL_FAILURE(QuitWithYes(p));
+    });
+    int32_t current = -1;
+    const std::vector<KVRProfile> profiles = ReadProfiles(dir.ReadFile("Data/profiles.dat"), current);
+    ASSERT_EQ(profiles.size(), 1u);
+    EXPECT_EQ(profiles[0].trophies[14].earned, 1);
+}
+
+TEST_F(KelvaraPlay, TheOpeningCascadeOfARelaxLevelWinsNoTrophy)
+{
+    int longestChain = 0;
+    bool popUp = false;
+    Sit("", [&](KelvaraPlayer& p) {
+        ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer(p, "Uma"));
+        ASSERT_NO_FATAL_FAILURE(StartGame(p, "DLG_GAMETYPE_BTN_RELAX"));
+        // The hand stays off the board while the level's own cascade runs out.
+        p.SetFrameWatch([&] {
+            if (g_World && g_World->field)
+            {
+                longestChain = std::max(longestChain, g_World->field->combo);
+                popUp = popUp || g_World->trophyShowing != 0;
+            }
+        });
+        const bool rested = p.WaitUntil([] { return BoardAtRest() && Board().levelTime > 6.0f; }, 40.0f);
+        p.SetFrameWatch({});
+        ASSERT_TRUE(rested);
+        EXPECT_FALSE(popUp) << "a trophy for a chain of " << longestChain << " nobody began";
+        EXPECT_FALSE(KelvaraPlayer::Shows("DLG_TROPHY_DUMMY"));
+        // The cascade scores as ever.
+        EXPECT_EQ(CurrentProfile().relaxScore > 0, CurrentProfile().relaxGroups > 0);
+        ASSERT_NO_FATAL_FAILURE(LeaveSaving(p));
+        ASSERT_NO_FATAL_FAILURE(QuitWithYes(p));
+    });
+    std::printf("the opening cascade chained %d steps\n", longestChain);
+    int32_t current = -1;
+    const std::vector<KVRProfile> profiles = ReadProfiles(dir.ReadFile("Data/profiles.dat"), current);
+    ASSERT_EQ(profiles.size(), 1u);
+    for (const KVRTrophyRecord& trophy : profiles[0].trophies)
+        EXPECT_EQ(trophy.earned, 0);
+}
+
+TEST_F(KelvaraPlay, TheLevelEditorLeavesThePlayersGamesAsTheyWere)
+{
+    // An ordinary sitting leaves a Quest game saved at its first level.
+    Sit("", [&](KelvaraPlayer& p) {
+        ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer(p, "Ola"));
+        ASSERT_NO_FATAL_FAILURE(StartGame(p, "DLG_GAMETYPE_BTN_QUEST"));
+        ASSERT_TRUE(p.Click("DLG_GAMEMAP_BTN_BTN1"));
+        ASSERT_TRUE(p.WaitUntil(BoardAtRest, 5.0f));
+        ASSERT_NO_FATAL_FAILURE(LeaveSaving(p));
+        ASSERT_NO_FATAL_FAILURE(QuitWithYes(p));
+    });
+    const std::string profilesBefore = dir.ReadFile("Data/profiles.dat");
+    const std::string scoresBefore = dir.ReadFile("Data/Scores.dat");
+    {
+        int32_t current = -1;
+        const std::vector<KVRProfile> profiles = ReadProfiles(profilesBefore, current);
+        ASSERT_EQ(profiles.size(), 1u);
+        ASSERT_EQ(profiles[0].questSave.valid, 1);
+    }
+
+    // The editor continues that game, edits its board and leaves.
+    Sit("-editor", [&](KelvaraPlayer& p) {
+        ASSERT_TRUE(p.ToMainMenu(""));
+        ASSERT_TRUE(p.Click("DLG_MAINMENU_BTN_START"));
+        ASSERT_TRUE(p.Click("DLG_GAMETYPE_BTN_QUEST"));
+        ASSERT_TRUE(p.Click("DLG_CONTINUE_BTN_CONTINUE"));
+        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == 3 && !g_World->fadeActive; }, 3.0f));
+        ASSERT_TRUE(p.Click("DLG_HELP_BTN_OK"));
+        ASSERT_TRUE(p.WaitUntil(BoardAtRest, 5.0f));
+        // The crystal list and the lock slider lie where the side panel is.
+        const auto editorInFront = [] {
+            GVGUIWindow* editor = Window("EDITOR_MAINWND");
+            return editor && TopLevelAt(KelvaraPlayer::MiddleOf("EDITOR_LISTBOXITEMS")) == editor &&
+                   TopLevelAt(KelvaraPlayer::MiddleOf("EDITOR_QUEST_LOCKSLIDER")) == editor;
+        };
+        KelvaraPlayer::Snapshot("editor_quest");
+        EXPECT_TRUE(editorInFront()) << "the editing window opened behind the side panel";
+
+        // A right click deletes a cell; a click on the side panel's strip
+        // below the editing window; the in-game menu and BACK TO GAME.
+        ASSERT_NE(Board().GetItem(4, 4), nullptr);
+        ASSERT_TRUE(p.QuickClickAt(CellCentre(4, 4), SDL_BUTTON_RIGHT));
+        EXPECT_EQ(Board().GetItem(4, 4), nullptr) << "the edit did not reach the board";
+        const GVPoint panel = Window("DLG_GAMEMENU")->GetScreenPos(nullptr);
+        ASSERT_TRUE(p.ClickAt(GVPoint{panel.x + 5, panel.y + 5}));
+        EXPECT_TRUE(editorInFront()) << "the side panel came over the editing window";
+        ASSERT_TRUE(p.Frames(8));
+        ASSERT_TRUE(p.Key(SDL_SCANCODE_ESCAPE));
+        ASSERT_TRUE(p.Click("DLG_INGAMEMENU_BTN_RETURN"));
+        ASSERT_TRUE(p.WaitUntil([] { return !KelvaraPlayer::Shows("DLG_INGAMEMENU"); }, 1.0f));
+        EXPECT_TRUE(editorInFront()) << "the editing window stayed behind when the menu closed";
+
+        // MAIN MENU leaves without a notice: nothing was saved.
+        ASSERT_TRUE(p.Frames(8));
+        ASSERT_TRUE(p.Key(SDL_SCANCODE_ESCAPE));
+        ASSERT_TRUE(p.Click("DLG_INGAMEMENU_BTN_MAINMENU"));
+        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == 1 && !g_World->fadeActive; }, 3.0f));
+        EXPECT_FALSE(KelvaraPlayer::Shows("DLG_GAMESAVED"));
+        EXPECT_FALSE(KelvaraPlayer::Shows("DLG_SCORES"));
+        ASSERT_NO_FATAL_FAILURE(QuitWithYes(p));
+    });
+    int32_t current = -1;
+    std::vector<KVRProfile> before = ReadProfiles(profilesBefore, current);
+    const std::vector<KVRProfile> after = ReadProfiles(dir.ReadFile("Data/profiles.dat"), current);
+    ASSERT_EQ(after.size(), 1u);
+    // Every start clears the flag of the first Quest hint shown; the rest of
+    // the record is the player's and stays as it was.
+    before[0].questHintShown = after[0].questHintShown;
+    EXPECT_EQ(std::memcmp(&before[0].Body(), &after[0].Body(), sizeof(KVRProfileBody)), 0)
+        << "the editor changed the player's record";
+    EXPECT_EQ(after[0].questSave.valid, 1) << "the saved game is offered again";
+    EXPECT_EQ(dir.ReadFile("Data/Scores.dat"), scoresBefore);
 }

@@ -205,6 +205,48 @@ bool KelvaraPlayer::Push(const SDL_Event& event)
     return true;
 }
 
+bool KelvaraPlayer::PushTogether(const SDL_Event& first, const SDL_Event& second)
+{
+    SDL_Event copy = first;
+    SDL_PushEvent(&copy);
+    copy = second;
+    SDL_PushEvent(&copy);
+    // The loop takes every queued event before it runs the next frame; what
+    // a held-back release does shows a frame later than a single event's.
+    if (!NextFrame())
+        return false;
+    NextFrame();
+    NextFrame();
+    return true;
+}
+
+bool KelvaraPlayer::Tap(SDL_Scancode code)
+{
+    SDL_Event down{};
+    down.type = SDL_KEYDOWN;
+    down.key.keysym.scancode = code;
+    SDL_Event up = down;
+    up.type = SDL_KEYUP;
+    return PushTogether(down, up);
+}
+
+bool KelvaraPlayer::QuickClickAt(GVPoint at, Uint8 button)
+{
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = button;
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    return MoveTo(at) && PushTogether(down, up);
+}
+
+bool KelvaraPlayer::QuickClick(const std::string& id)
+{
+    if (!WaitUntil([&id] { return Shows(id); }, 5.0f))
+        return false;
+    return QuickClickAt(MiddleOf(id));
+}
+
 bool KelvaraPlayer::KeyDown(SDL_Scancode code)
 {
     SDL_Event event{};

@@ -67,6 +67,8 @@ public:
     bool KeyDown(SDL_Scancode code);
     bool KeyUp(SDL_Scancode code);
     bool Type(const std::string& text);
+    // A tap quicker than a frame: the press and the release in one frame.
+    bool Tap(SDL_Scancode code);
 
     // The mouse, moved by relative motion as the hand moves it, until the
     // GUI cursor stands on the point.
@@ -76,6 +78,10 @@ public:
     // Waits until the window shows, then points at its middle and clicks.
     bool Click(const std::string& id);
     bool ClickAt(GVPoint at);
+    // A click quicker than a frame: pressed and let go in one frame (button 1
+    // left, 3 right, SDL's numbers).
+    bool QuickClickAt(GVPoint at, Uint8 button = SDL_BUTTON_LEFT);
+    bool QuickClick(const std::string& id);
     // Presses at one point, moves in short steps to the other and lets go.
     bool Drag(GVPoint from, GVPoint to);
 
@@ -108,6 +114,8 @@ public:
 
 private:
     bool Push(const SDL_Event& event);
+    // Both events into the queue before the frame that takes them.
+    bool PushTogether(const SDL_Event& first, const SDL_Event& second);
     // Hands the turn back to the loop and waits for the next frame.
     bool NextFrame();
     void OnFrame();

@@ -472,6 +472,24 @@ TEST_F(GameFlow, AContinuedQuestGameShowsItsStageAtOnce)
     }
 }
 
+TEST_F(GameFlow, AContinuedQuestGameKeepsItsBannerWhateverTheLastGameLeftSliding)
+{
+    Play(1);
+    world->QuestBanner_Hide();
+    Frame(300);
+    ASSERT_EQ(world->bannerHiding, 1) << "the slide-out is under way";
+    world->Game_SaveToProfile();
+    world->skipScore = 1;
+    KVRGameWorld::Game_ReturnToMenu();
+    world->Dialog_GameType_Show();
+    OnGameTypeQuest(nullptr, 0, 0);
+    OnContinueContinue(nullptr, 0, 0);
+    FinishFade();
+    for (int i = 0; i < 20; ++i)
+        Frame(100);
+    EXPECT_EQ(world->bannerX, 770) << "the banner slid off the continued game";
+}
+
 TEST_F(GameFlow, ASavedLevelThatDoesNotLoadStartsANewGameAndKeepsTheSave)
 {
     FillProfile(Profile());
@@ -820,6 +838,33 @@ TEST_F(GameFlow, AnArmedBonusIsSpentOnACellAndOnlyThere)
     EXPECT_EQ(Board().dragActive, 1);
 }
 
+TEST_F(GameFlow, AnArmedBonusIsNotSpentOnABoardThatIsNoLongerPlayed)
+{
+    Play(2);
+    const GVPoint cell{Board().originX + Board().cellWidth * 5 + 10, Board().originY + Board().cellHeight * 5 + 10};
+    for (int32_t KVRField::*flag :
+         {&KVRField::levelComplete, &KVRField::gameOver, &KVRField::timeOut, &KVRField::noMoves})
+    {
+        Settle();
+        const KVRFieldItem* crystal = Board().GetItem(5, 5);
+        ASSERT_NE(crystal, nullptr);
+        Profile().bonusCounts[0] = 4;
+        world->bonusArmed = 1;
+        world->armedBonus = 0;
+        Board().*flag = 1;
+        Board().endTimer = 0.0f;
+        gui.SetMousePos(cell.x, cell.y);
+        input.Press();
+        Frame(20);
+        EXPECT_EQ(Profile().bonusCounts[0], 4) << "the bonus was spent";
+        EXPECT_EQ(crystal->state, 0) << "the crystal was taken";
+        EXPECT_EQ(world->bonusArmed, 0);
+        input.ReleaseButton();
+        Frame(20);
+        Board().*flag = 0;
+    }
+}
+
 TEST_F(GameFlow, ThePopUpTakesItsClickAfterASecondAndOnlyUncovered)
 {
     Play(2);
@@ -850,6 +895,61 @@ TEST_F(GameFlow, ThePopUpTakesItsClickAfterASecondAndOnlyUncovered)
         if (*c.dialog)
             gui.DestroyWindow(c.dialog);
     }
+}
+
+TEST_F(GameFlow, ATrophyWonUnderTheInGameMenuIsPresentedOnceItCloses)
+{
+    Play(2);
+    Profile().trophies[14].earned = 0;
+    world->Dialog_InGameMenu_Show();
+    Board().levelTime = 6.0f;
+    world->Trophy_GetStart(14);
+    ASSERT_EQ(world->trophyShowing, 1);
+    EXPECT_EQ(Window("DLG_TROPHY_DUMMY"), nullptr) << "the backdrop lies over the menu and takes its clicks";
+    for (int i = 0; i < 10; ++i)
+        Frame(100);
+    EXPECT_FLOAT_EQ(world->trophyTimer, -0.5f) << "the pop-up came up under the menu";
+    EXPECT_EQ(world->Trophy_IsShown(), 0);
+    // The menu's buttons answer; once it has gone the pop-up comes.
+    Click("DLG_INGAMEMENU_BTN_RETURN");
+    EXPECT_EQ(Window("DLG_INGAMEMENU"), nullptr);
+    Frame(20);
+    EXPECT_NE(Window("DLG_TROPHY_DUMMY"), nullptr);
+    for (int i = 0; i < 16; ++i)
+        Frame(100);
+    EXPECT_GT(world->trophyTimer, 1.0f);
+    Click("DLG_TROPHY_DUMMY");
+    EXPECT_EQ(world->fadeActive, 1);
+    EXPECT_EQ(world->fadeCallback, &KVRGameWorld::Dialog_Achievements_Show);
+}
+
+TEST_F(GameFlow, APopUpOnShowWaitsUnderTheMenuOpenedOverIt)
+{
+    Play(2);
+    Profile().trophies[14].earned = 0;
+    Board().levelTime = 6.0f;
+    world->Trophy_GetStart(14);
+    for (int i = 0; i < 10; ++i)
+        Frame(100);
+    ASSERT_EQ(world->Trophy_IsShown(), 1);
+    PressEscape(300);
+    ASSERT_NE(Window("DLG_INGAMEMENU"), nullptr);
+    const float shown = world->trophyTimer;
+    const size_t callsBefore = render.Calls().size();
+    for (int i = 0; i < 10; ++i)
+        Frame(100);
+    EXPECT_FLOAT_EQ(world->trophyTimer, shown) << "its clock runs under the menu";
+    // The pop-up's darkening covers the window less 5 pixels a side.
+    bool darkened = false;
+    for (size_t k = callsBefore; k < render.Calls().size(); ++k)
+    {
+        const RecordingRenderSystem::Call& call = render.Calls()[k];
+        darkened = darkened || (call.Slot == GV_RS_DRAW_RECT && call.Ints == std::vector<int>{5, 5, 1019, 763, 1});
+    }
+    EXPECT_FALSE(darkened) << "the pop-up was drawn over the menu";
+    Click("DLG_INGAMEMENU_BTN_RETURN");
+    EXPECT_EQ(Window("DLG_INGAMEMENU"), nullptr);
+    EXPECT_EQ(world->fadeActive, 0) << "the click on the menu counted as the pop-up's";
 }
 
 TEST_F(GameFlow, APenguinBlinksWhenClicked)
@@ -1034,6 +1134,58 @@ TEST_F(GameFlow, MainMenuSavesOrLeavesByWhatTheGameIs)
     }
 }
 
+TEST_F(GameFlow, MenuAndHintChangeNothingWhileAFadeLeavesTheGame)
+{
+    Play(1);
+    // The board's game over leads into the fade back to the menu.
+    Board().SetGameOver();
+    for (int i = 0; i < 45 && !world->fadeActive; ++i)
+        Frame(100);
+    ASSERT_EQ(world->fadeActive, 1);
+    OnGameMenuMenu(nullptr, 0, 0);
+    EXPECT_EQ(Window("DLG_INGAMEMENU"), nullptr) << "MENU opened the in-game menu";
+
+    world->skipScore = 1;
+    FinishFade();
+    Play(1);
+    Profile().questScore = 500;
+    ASSERT_EQ(world->Fade_Start(&KVRGameWorld::Game_ReturnToMenu), 1);
+    OnGameMenuHint(nullptr, 0, 0);
+    EXPECT_EQ(Profile().questScore, 500) << "HINT charged its points";
+    EXPECT_EQ(Profile().questSave.hintUsed, 0);
+    EXPECT_EQ(Board().hintShown, 0);
+}
+
+TEST_F(GameFlow, TheReturnClosesEveryGameDialog)
+{
+    struct Case
+    {
+        const char* id;
+        void (KVRGameWorld::*show)();
+    };
+    const Case cases[] = {
+        {"DLG_INGAMEMENU", &KVRGameWorld::Dialog_InGameMenu_Show},
+        {"DLG_HELP", &KVRGameWorld::Dialog_HelpQuest_Show},
+        {"DLG_OPTIONS", &KVRGameWorld::Dialog_Options_Show},
+        {"DLG_INFORMATION", &KVRGameWorld::Dialog_Information_Show},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        Play(1);
+        (world.get()->*c.show)();
+        ASSERT_NE(Window(c.id), nullptr);
+        world->skipScore = 1;
+        ASSERT_EQ(world->Fade_Start(&KVRGameWorld::Game_ReturnToMenu), 1);
+        FinishFade();
+        EXPECT_EQ(world->screenState, 1);
+        std::vector<std::string> left;
+        for (GVGUIWindow* window : gui.GetTopLevelWindows())
+            left.push_back(window->GetName().c_str());
+        EXPECT_EQ(left, std::vector<std::string>{"DLG_MAINMENU"});
+    }
+}
+
 TEST_F(GameFlow, TheSavedGameIsOnDiskOnceTheNoticeShows)
 {
     Play(1);
@@ -1049,8 +1201,6 @@ TEST_F(GameFlow, TheSavedGameIsOnDiskOnceTheNoticeShows)
 
 TEST_F(GameFlow, TheReturnTearsTheGameDownAndWritesTheProfiles)
 {
-    const int savedEditor = g_LevelEditorMode;
-    g_LevelEditorMode = 1;
     Play(2);
     world->Dialog_InGameMenu_Show();
     world->Dialog_GameSaved_Show();
@@ -1065,8 +1215,7 @@ TEST_F(GameFlow, TheReturnTearsTheGameDownAndWritesTheProfiles)
     EXPECT_EQ(world->screenState, 1);
     EXPECT_EQ(world->gameRunning, 0);
     EXPECT_TRUE(Window("DLG_MAINMENU")->IsVisible());
-    for (const char* id : {"DLG_INGAMEMENU", "DLG_INGAMEMENU_DUMMY", "DLG_GAMESAVED", "DLG_GAMESAVED_DUMMY",
-                           "EDITOR_MAINWND"})
+    for (const char* id : {"DLG_INGAMEMENU", "DLG_INGAMEMENU_DUMMY", "DLG_GAMESAVED", "DLG_GAMESAVED_DUMMY"})
         EXPECT_EQ(Window(id), nullptr) << id;
     EXPECT_EQ(LastMusic(), "Data\\Music\\menu.ogg");
     EXPECT_EQ(world->bannerX, 1024);
@@ -1079,7 +1228,89 @@ TEST_F(GameFlow, TheReturnTearsTheGameDownAndWritesTheProfiles)
     KVRGameWorld reader;
     ASSERT_EQ(reader.Profiles_Load("profiles.dat"), 1);
     EXPECT_FLOAT_EQ(reader.profiles[0].relaxTime, 42.0f);
-    g_LevelEditorMode = savedEditor;
+}
+
+// An editor run for the test's length, ended also by a failed assertion.
+struct EditorRun
+{
+    EditorRun() { g_LevelEditorMode = 1; }
+    ~EditorRun() { g_LevelEditorMode = saved; }
+    int saved = g_LevelEditorMode;
+};
+
+TEST_F(GameFlow, AnEditingGameLeavesTheProfileTheScoresAndTheProfilesFileAsTheyWere)
+{
+    const EditorRun editor;
+    FillProfile(Profile());
+    Profile().trophies[9].earned = 0;
+    ASSERT_EQ(world->Profiles_Save("profiles.dat"), 1);
+    const std::string fileBefore = log.Directory().ReadFile("Data/profiles.dat");
+    ASSERT_FALSE(fileBefore.empty());
+    const KVRProfile before = Profile();
+    struct Case
+    {
+        const char* name;
+        int mode;
+        Callback choice; // the continue dialog's button
+    };
+    for (const Case& c : {Case{"Quest continued", 1, OnContinueContinue}, Case{"Relax continued", 2, OnContinueContinue},
+                          Case{"Quest anew", 1, OnContinueNew}})
+    {
+        SCOPED_TRACE(c.name);
+        world->Dialog_GameType_Show();
+        (c.mode == 1 ? OnGameTypeQuest : OnGameTypeRelax)(nullptr, 0, 0);
+        c.choice(nullptr, 0, 0);
+        FinishFade();
+        ASSERT_EQ(world->screenState, 3);
+        if (Window("DLG_GAMEMAP"))
+            OnGameMapPlay(nullptr, 0, 0);
+        Settle();
+        // Edits, and what play would change.
+        KVRField::EditCreateAllCells();
+        KVRField::EditIceUpAll();
+        Profile().questScore += 20;
+        Profile().crystalsDestroyed += 100;
+        world->Trophy_GetStart(9);
+        EXPECT_EQ(world->trophyShowing, 0) << "a trophy on an edited board";
+        world->Dialog_InGameMenu_Show();
+        Click("DLG_INGAMEMENU_BTN_MAINMENU");
+        EXPECT_EQ(Window("DLG_GAMESAVED"), nullptr) << "the edited board was saved";
+        FinishFade();
+        EXPECT_EQ(world->screenState, 1);
+        EXPECT_EQ(Window("EDITOR_MAINWND"), nullptr);
+        EXPECT_EQ(Window("DLG_SCORES"), nullptr);
+        EXPECT_TRUE(SameBytes(Profile(), before)) << "the player's record changed";
+        EXPECT_EQ(log.Directory().ReadFile("Data/profiles.dat"), fileBefore);
+        EXPECT_EQ(world->scores.lastPlace, -1);
+    }
+}
+
+TEST_F(GameFlow, TheEditingWindowStaysInFrontOfTheSidePanel)
+{
+    const EditorRun editor;
+    world->gameMode = 1;
+    KVRGameWorld::Game_Begin();
+    OnGameMapPlay(nullptr, 0, 0);
+    Settle();
+    const auto inFront = [this] { return gui.GetTopLevelWindows().back() == Window("EDITOR_MAINWND"); };
+    EXPECT_TRUE(inFront()) << "the editing window opened behind a game window";
+    // A click on the panel's strip below the editing window brings the panel
+    // to the front.
+    const GVPoint panel = Window("DLG_GAMEMENU")->GetScreenPos(nullptr);
+    gui.SetMousePos(panel.x + 5, panel.y + 5);
+    input.Press();
+    Frame(20);
+    input.ReleaseButton();
+    Frame(20);
+    EXPECT_TRUE(inFront()) << "the side panel came over the editing window";
+    // The in-game menu lies above everything while it is open.
+    world->Dialog_InGameMenu_Show();
+    Frame(20);
+    EXPECT_FALSE(inFront());
+    Click("DLG_INGAMEMENU_BTN_RETURN");
+    EXPECT_EQ(Window("DLG_INGAMEMENU"), nullptr);
+    EXPECT_TRUE(inFront()) << "the editing window stayed behind when the menu closed";
+    KVRGameWorld::Game_ReturnToMenu();
 }
 
 TEST_F(GameFlow, TheEditorsToolsWorkOnTheGameScreen)

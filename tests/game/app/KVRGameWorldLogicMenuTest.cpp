@@ -148,7 +148,7 @@ TEST_F(LogicMenu, PagesOpenBehindLeadingPagesWithThreeSolved)
         {"three of the first", {0, 2, 4}, 2},
         {"a gap after the second", {0, 1, 2, 5, 6, 7, 15, 16, 17, 18, 19}, 3},
         {"the first page short", {0, 1, 5, 6, 7, 8, 9}, 1},
-        {"all", all, 21},
+        {"all: no page beyond the twentieth", all, 20},
     };
     world->Dialog_GameMenuLogic_Show();
     for (const Case& c : cases)
@@ -173,6 +173,21 @@ TEST_F(LogicMenu, AWinThatOpensAPageFlagsItAsNew)
     world->LogicMenu_UpdatePages();
     EXPECT_EQ(Selector()->GetPageCount(), 2);
     EXPECT_EQ(Player().logicNewPage, 1);
+}
+
+TEST_F(LogicMenu, AWinOnTheLastPageOpensNoPageBeyondIt)
+{
+    for (int page = 0; page < 19; ++page)
+        SolveRange(5 * page, 5 * page + 2);
+    Solve({95, 96});
+    Begin();
+    ASSERT_EQ(Selector()->GetPageCount(), 20);
+    world->logicSolveRecount = 1;
+    Solve({97});
+    world->LogicMenu_UpdatePages();
+    world->logicSolveRecount = 0;
+    EXPECT_EQ(Selector()->GetPageCount(), 20);
+    EXPECT_EQ(Player().logicNewPage, 0) << "no page is new: the flag would never be cleared";
 }
 
 TEST_F(LogicMenu, TheButtonsShowThePagesPuzzlesAndStopAtADamagedFile)

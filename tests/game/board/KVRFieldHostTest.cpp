@@ -23,12 +23,19 @@ TEST_F(KVRFieldHostDefaults, AnOpenDialogBlocksPressesOnTheBoard)
 {
     SetMode(0);
     SetBoard({"0123"});
-    ASSERT_NE(gui.CreateWindow(0, "DLG_HELP", "HELP", 0, 0, 100, 100, nullptr, 0), nullptr);
-    board->OnMouseDown(CenterX(1), CenterY(0));
-    EXPECT_EQ(board->dragActive, 0);
-    gui.DestroyWindow("DLG_HELP");
-    board->OnMouseDown(CenterX(1), CenterY(0));
-    EXPECT_EQ(board->dragActive, 1);
+    for (const char* id : {"DLG_HELP", "DLG_INGAMEMENU", "DLG_OPTIONS", "DLG_INFORMATION", "DLG_GAMESAVED",
+                           "DLG_GAMEMAP", "DLG_GAMEMENULOGIC_SOLVED"})
+    {
+        SCOPED_TRACE(id);
+        ASSERT_NE(gui.CreateWindow(0, id, "DIALOG", 0, 0, 100, 100, nullptr, 0), nullptr);
+        board->OnMouseDown(CenterX(1), CenterY(0));
+        EXPECT_EQ(board->dragActive, 0);
+        gui.DestroyWindow(id);
+        board->OnMouseDown(CenterX(1), CenterY(0));
+        EXPECT_EQ(board->dragActive, 1);
+        board->OnMouseUp(CenterX(1), CenterY(0));
+        Frame(500);
+    }
 }
 
 TEST_F(KVRFieldHostDefaults, TheGuiCursorHoversACrystal)

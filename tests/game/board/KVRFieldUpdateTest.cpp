@@ -107,10 +107,38 @@ TEST_F(KVRFieldUpdate, ComboTrophiesAndSeveralGroupMessages)
     SetBoard({"111.222.33", "........3.", "4440"});
     Item(9, 2)->ice = 1;
     board->combo = 6;
+    board->playerMoved = 1;
     Frame(16);
     EXPECT_EQ(FakeWorld().Count("Trophy_GetStart 9"), 1);
     EXPECT_EQ(FakeWorld().Count("Trophy_GetStart 3"), 0);
     EXPECT_EQ(board->scoreUps.back().frame, 10);
+}
+
+TEST_F(KVRFieldUpdate, AChainBegunBeforeThePlayersFirstMoveEarnsNoComboTrophy)
+{
+    SetMode(1);
+    // The level's own cascade has chained six steps when the seventh bursts,
+    // after the five seconds in which the world refuses trophies anyway.
+    SetBoard({"111.222.33", "........3.", "4440"});
+    Item(9, 2)->ice = 1;
+    board->levelTime = 6.0f;
+    board->combo = 6;
+    const int score = Profile().questScore;
+    Frame(16);
+    EXPECT_EQ(board->combo, 7);
+    EXPECT_EQ(FakeWorld().Count("Trophy_GetStart 9"), 0) << "a trophy for a move nobody made";
+    EXPECT_GT(Profile().questScore, score) << "the chain scores as ever";
+
+    // A press on the board: the chains from now on are the player's.
+    SetBoard({"0123"});
+    board->OnMouseDown(CenterX(1), CenterY(0));
+    ASSERT_EQ(board->dragActive, 1);
+    board->OnMouseUp(CenterX(1), CenterY(0));
+    SetBoard({"111.222.33", "........3.", "4440"});
+    Item(9, 2)->ice = 1;
+    board->combo = 6;
+    Frame(16);
+    EXPECT_EQ(FakeWorld().Count("Trophy_GetStart 9"), 1);
 }
 
 TEST_F(KVRFieldUpdate, TheWinAtRestCompletesTheLevelAndNeverCostsAPenguin)

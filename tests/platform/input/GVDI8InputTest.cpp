@@ -129,12 +129,66 @@ TEST_F(GVDI8InputTest, KeysComeByAscendingCodeBeforeTheMouseInItsOrder)
     Start();
     Feed({Motion(3, 0), Key(SDL_SCANCODE_SPACE, true), Button(SDL_BUTTON_LEFT, true), Key(SDL_SCANCODE_TAB, true),
           Key(SDL_SCANCODE_ESCAPE, true), Key(SDL_SCANCODE_ESCAPE, false)});
-    // Escape went down and up between the two reads of the key state: no change.
-    EXPECT_EQ((std::vector<Ev>{{GV_INPUT_KEY_DOWN, 0x0F, 0},
+    // Escape went down and up between the two reads of the key state: its
+    // release waits for the next read.
+    EXPECT_EQ((std::vector<Ev>{{GV_INPUT_KEY_DOWN, 0x01, 0},
+                               {GV_INPUT_KEY_DOWN, 0x0F, 0},
                                {GV_INPUT_KEY_DOWN, 0x39, 0},
                                {GV_INPUT_MOUSE_MOVE, 3, 0},
                                {GV_INPUT_MOUSE_DOWN, 1, 0}}),
               UpdateAndTake());
+    EXPECT_EQ((std::vector<Ev>{{GV_INPUT_KEY_UP, 0x01, 0}}), UpdateAndTake());
+}
+
+TEST_F(GVDI8InputTest, APressAndReleaseInOneFrameComeInFramesOfTheirOwn)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<SDL_Event> events;
+        std::vector<std::vector<Ev>> updates;
+    };
+    const auto click = [](const char* name, Uint8 button, int32_t number) {
+        return Case{name,
+                    {Button(button, true), Button(button, false)},
+                    {{{GV_INPUT_MOUSE_DOWN, number, 0}}, {{GV_INPUT_MOUSE_UP, number, 0}}, {}}};
+    };
+    const Case cases[] = {
+        click("left click", SDL_BUTTON_LEFT, 1),
+        click("right click", SDL_BUTTON_RIGHT, 2),
+        click("middle click", SDL_BUTTON_MIDDLE, 3),
+        {"key tap",
+         {Key(SDL_SCANCODE_ESCAPE, true), Key(SDL_SCANCODE_ESCAPE, false)},
+         {{{GV_INPUT_KEY_DOWN, 0x01, 0}}, {{GV_INPUT_KEY_UP, 0x01, 0}}, {}}},
+        {"key double tap",
+         {Key(SDL_SCANCODE_SPACE, true), Key(SDL_SCANCODE_SPACE, false), Key(SDL_SCANCODE_SPACE, true),
+          Key(SDL_SCANCODE_SPACE, false)},
+         {{{GV_INPUT_KEY_DOWN, 0x39, 0}},
+          {{GV_INPUT_KEY_UP, 0x39, 0}},
+          {{GV_INPUT_KEY_DOWN, 0x39, 0}},
+          {{GV_INPUT_KEY_UP, 0x39, 0}},
+          {}}},
+        // The movement after the release waits with it, so the release comes
+        // where the hand let go.
+        {"click with a move between",
+         {Motion(4, 0), Button(SDL_BUTTON_LEFT, true), Motion(0, 5), Button(SDL_BUTTON_LEFT, false), Motion(6, 0)},
+         {{{GV_INPUT_MOUSE_MOVE, 4, 0}, {GV_INPUT_MOUSE_DOWN, 1, 0}, {GV_INPUT_MOUSE_MOVE, 0, 5}},
+          {{GV_INPUT_MOUSE_UP, 1, 0}, {GV_INPUT_MOUSE_MOVE, 6, 0}},
+          {}}},
+        {"two buttons in one frame",
+         {Button(SDL_BUTTON_LEFT, true), Button(SDL_BUTTON_RIGHT, true)},
+         {{{GV_INPUT_MOUSE_DOWN, 1, 0}, {GV_INPUT_MOUSE_DOWN, 2, 0}}, {}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(Start());
+        for (const SDL_Event& event : c.events)
+            GVGetSDLEventSink()->OnSDLEvent(event);
+        for (size_t frame = 0; frame < c.updates.size(); ++frame)
+            EXPECT_EQ(c.updates[frame], UpdateAndTake()) << "frame " << frame;
+        m_Input.Release();
+    }
 }
 
 TEST_F(GVDI8InputTest, MouseRecordsBecomeEvents)
@@ -147,9 +201,9 @@ TEST_F(GVDI8InputTest, MouseRecordsBecomeEvents)
     };
     const Case cases[] = {
         {"diagonal move, y downwards", {Motion(5, -7)}, {{GV_INPUT_MOUSE_MOVE, 5, 0}, {GV_INPUT_MOUSE_MOVE, 0, -7}}},
-        {"left click within a frame",
+        {"left press and release within a frame: the release waits",
          {Button(SDL_BUTTON_LEFT, true), Button(SDL_BUTTON_LEFT, false)},
-         {{GV_INPUT_MOUSE_DOWN, 1, 0}, {GV_INPUT_MOUSE_UP, 1, 0}}},
+         {{GV_INPUT_MOUSE_DOWN, 1, 0}}},
         {"right is 2, middle is 3",
          {Button(SDL_BUTTON_RIGHT, true), Button(SDL_BUTTON_MIDDLE, true)},
          {{GV_INPUT_MOUSE_DOWN, 2, 0}, {GV_INPUT_MOUSE_DOWN, 3, 0}}},
@@ -187,6 +241,8 @@ TEST_F(GVDI8InputTest, ButtonStateFollowsTheRecords)
     Feed({Button(SDL_BUTTON_RIGHT, false), Button(SDL_BUTTON_LEFT, true), Button(SDL_BUTTON_LEFT, false)});
     m_Input.Update();
     EXPECT_EQ(0, m_Input.IsMouseButtonDown(2));
+    EXPECT_EQ(1, m_Input.IsMouseButtonDown(1)) << "the release waits for the next update";
+    m_Input.Update();
     EXPECT_EQ(0, m_Input.IsMouseButtonDown(1));
 }
 
