@@ -26,71 +26,67 @@ class GVGUIWindow;
 // inside. A text that a top-level window drawn later crosses is hidden by
 // it. Rectangles are GUI pixels:
 // bottom-left corner and size, y up.
-class KVRLayoutProbe {
+class KVRLayoutProbe
+{
 public:
-  struct Box {
-    float x = 0, y = 0, width = 0, height = 0;
-    std::string name;
-    // 0 for what the screen draws around the GUI; 1 + the index of the
-    // top-level window that drew it otherwise.
-    int layer = 0;
-    // A text a demonstration drew (the cursor's caption): it may stand
-    // over the board it shows, never over another text.
-    bool demonstration = false;
+    struct Box
+    {
+        float x = 0, y = 0, width = 0, height = 0;
+        std::string name;
+        // 0 for what the screen draws around the GUI; 1 + the index of the
+        // top-level window that drew it otherwise.
+        int layer = 0;
+        // A text a demonstration drew (the cursor's caption): it may stand
+        // over the board it shows, never over another text.
+        bool demonstration = false;
 
-    bool Holds(float px, float py) const {
-      return px >= x && px <= x + width && py >= y && py <= y + height;
-    }
-    bool Contains(const Box &other) const;
-    bool Crosses(const Box &other) const;
-    float Area() const { return width * height; }
-  };
+        bool Holds(float px, float py) const { return px >= x && px <= x + width && py >= y && py <= y + height; }
+        bool Contains(const Box& other) const;
+        bool Crosses(const Box& other) const;
+        float Area() const { return width * height; }
+    };
 
-  // Reads the frame's texts and draws the GUI's top-level windows once
-  // more, one at a time, to learn which drew which (the world's frame timer
-  // is updated first on the unmoved clock, so nothing animates twice).
-  KVRLayoutProbe(RecordingRenderSystem &render, GVFontManager &fonts,
-                 GVGUIManager &gui, int windowWidth, int windowHeight);
+    // Reads the frame's texts and draws the GUI's top-level windows once
+    // more, one at a time, to learn which drew which (the world's frame timer
+    // is updated first on the unmoved clock, so nothing animates twice).
+    KVRLayoutProbe(RecordingRenderSystem& render, GVFontManager& fonts, GVGUIManager& gui, int windowWidth,
+                   int windowHeight);
 
-  // The picture stretched over the whole window, whose boxes file lies
-  // beside it in the data ("gui\help_logic_back.jpg"), drawn by the
-  // top-level window of the id (or by the screen, under the GUI).
-  void UsePicture(const std::string &picture, const std::string &drawnBy = "");
-  // Texts that scroll into the window and out of it by design (a ticker):
-  // they may be cut by its left and right edges.
-  void AllowScrolling(const std::set<std::string> &strings) {
-    m_Scrolling = strings;
-  }
+    // The picture stretched over the whole window, whose boxes file lies
+    // beside it in the data ("gui\help_logic_back.jpg"), drawn by the
+    // top-level window of the id (or by the screen, under the GUI).
+    void UsePicture(const std::string& picture, const std::string& drawnBy = "");
+    // Texts that scroll into the window and out of it by design (a ticker):
+    // they may be cut by its left and right edges.
+    void AllowScrolling(const std::set<std::string>& strings) { m_Scrolling = strings; }
 
-  // Every fault of the frame, one line each, named by the screen.
-  std::vector<std::string> Faults(const std::string &screen) const;
+    // Every fault of the frame, one line each, named by the screen.
+    std::vector<std::string> Faults(const std::string& screen) const;
 
 private:
-  static bool Same(const RecordingRenderSystem::Text &a,
-                   const RecordingRenderSystem::Text &b);
-  // Draws the window again and takes the texts it drew itself, apart from
-  // its children's; all it drew, children's included.
-  std::vector<RecordingRenderSystem::Text>
-  Collect(GVGUIWindow *window, const Box *parentBox, int layer);
-  void AddTexts(const std::vector<RecordingRenderSystem::Text> &texts,
-                int layer, const Box &drawnBy, bool demonstration = false);
-  void AddWindowBoxes(GVGUIManager &gui);
+    static bool Same(const RecordingRenderSystem::Text& a, const RecordingRenderSystem::Text& b);
+    // Draws the window again and takes the texts it drew itself, apart from
+    // its children's; all it drew, children's included.
+    std::vector<RecordingRenderSystem::Text> Collect(GVGUIWindow* window, const Box* parentBox, int layer);
+    void AddTexts(const std::vector<RecordingRenderSystem::Text>& texts, int layer, const Box& drawnBy,
+                  bool demonstration = false);
+    void AddWindowBoxes(GVGUIManager& gui);
 
-  int m_Width, m_Height;
-  RecordingRenderSystem &m_Render;
-  GVFontManager &m_Fonts;
-  GVGUIManager &m_Gui;
-  std::vector<Box> m_Texts;
-  // The window that drew each text (or the window, for the screen's own).
-  std::vector<Box> m_DrawnBy;
-  // The pictures' slots and frames, where the texts over them stand.
-  std::vector<Box> m_Owners;
-  // The top-level windows, by layer: what hides the texts beneath.
-  std::vector<Box> m_Covers;
-  // What no text may cross: the pictures' own words and the demonstrations.
-  std::vector<Box> m_Obstacles;
-  // The flying ice pieces, and the frames they stay inside.
-  std::vector<Box> m_Pieces;
-  std::vector<Box> m_Frames;
-  std::set<std::string> m_Scrolling;
+    int m_Width, m_Height;
+    RecordingRenderSystem& m_Render;
+    GVFontManager& m_Fonts;
+    GVGUIManager& m_Gui;
+    std::vector<Box> m_Texts;
+    // The window that drew each text (or the window, for the screen's own).
+    std::vector<Box> m_DrawnBy;
+    // The pictures' slots and frames, where the texts over them stand.
+    std::vector<Box> m_Owners;
+    // The top-level windows, by layer: what hides the texts beneath.
+    std::vector<Box> m_Covers;
+    // What no text may cross: the pictures' own words and the demonstrations.
+    std::vector<Box> m_Obstacles;
+    // The flying ice pieces, and the frames they stay inside.
+    std::vector<Box> m_Pieces;
+    std::vector<Box> m_Frames;
+    std::set<std::string> m_Scrolling;
 };
