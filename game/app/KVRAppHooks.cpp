@@ -9,6 +9,9 @@
 #include "game/app/KVRGameWorld.h"
 #include "tools/particle_editor/GVParticleEditor.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace
 {
 // Whether the window is asked for at the size and mode of the options file,
@@ -23,7 +26,10 @@ void AppConfigure(GVEngineCore*, GVEngineSettings* settings, GVString commandLin
     settings->DefaultWidth = g_World->screenWidth;
     settings->DefaultHeight = g_World->screenHeight;
     settings->WindowAtDefault = 0;
-    if (!g_World->Options_Load("options.ini"))
+    // A missing file is made with the defaults; one that is there but does
+    // not read (a folder in its place) is left as it is, its line logged once.
+    std::error_code error;
+    if (!g_World->Options_Load("options.ini") && !std::filesystem::exists("options.ini", error))
         g_World->Options_Save("options.ini");
 
     settings->Caption = "Kelvara";

@@ -3,6 +3,7 @@
 // are only written to "options.ini": the window, the display mode and the
 // render system stay as they are for the rest of the run.
 #include "game/app/KVRGameWorld.h"
+#include "game/app/KVROptionsFile.h"
 
 #include "engine/core/GVServices.h"
 #include "engine/gui/GVGUIStatic.h"
@@ -35,6 +36,8 @@ constexpr KVRResolution kResolutions[] = {
 };
 constexpr int32_t kResolutionCount = 5;
 static_assert(std::size(kResolutions) == kResolutionCount);
+// The options file refuses a window smaller than the first entry.
+static_assert(kResolutions[0].width == KVR_SMALLEST_WIDTH && kResolutions[0].height == KVR_SMALLEST_HEIGHT);
 
 constexpr GVColor kWhite{255, 255, 255, 255};
 
