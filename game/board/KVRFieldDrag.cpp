@@ -13,7 +13,7 @@ namespace
 // The dialogs whose presence keeps presses off the board.
 const char* const kBlockingDialogs[] = {"DLG_INGAMEMENU",           "DLG_OPTIONS", "DLG_HINTWINDOW",
                                         "DLG_GAMEMENULOGIC_SOLVED", "DLG_GAMEMAP", "DLG_GAMESAVED",
-                                        "DLG_HELP"};
+                                        "DLG_HELP",                 "DLG_INFORMATION"};
 }
 
 int KVRField::DialogBlocksPresses()
