@@ -42,10 +42,10 @@ const char* const kPageFooter[] = {
     "</table>\n", "</td></tr>\n", "</Table>\n", "</body>\n", "</html>\n",
 };
 
-const char* const kMessageColor = "#000000><b>";
-const char* const kInfoColor = "#0099FF><b>";
-const char* const kWarningColor = "#FF6600><b>Warning: ";
-const char* const kErrorColor = "#FF0000><b>Error: ";
+const char* const kMessageColor = "#000000";
+const char* const kInfoColor = "#0099FF";
+const char* const kWarningColor = "#FF6600";
+const char* const kErrorColor = "#FF0000";
 }
 
 GVLog::~GVLog()
@@ -62,16 +62,23 @@ int GVLog::Open(const GVString& fileName)
 {
     Close();
     m_File = std::fopen(fileName.c_str(), "w+");
+    m_Unwritable = m_File == nullptr;
     if (!m_File)
+    {
+        std::fprintf(stderr, "The log file %s cannot be written; its lines follow here.\n", fileName.c_str());
         return 0;
+    }
     for (const char* text : kPageHeader)
         WriteFixed(text);
-    std::fflush(m_File);
+    if (!Flush())
+        std::fprintf(stderr, "The log file %s cannot be written; the lines it misses follow here.\n",
+                     fileName.c_str());
     return 1;
 }
 
 void GVLog::Close()
 {
+    m_Unwritable = false;
     if (!m_File)
         return;
     for (const char* text : kPageFooter)
@@ -86,50 +93,67 @@ void GVLog::WriteFixed(const char* text)
     std::fputs(text, m_File);
 }
 
-void GVLog::WriteLine(const char* colorAndPrefix, const char* format, va_list args)
+bool GVLog::Flush()
 {
-    if (!m_File || !format)
+    const bool written = std::fflush(m_File) == 0 && !std::ferror(m_File);
+    std::clearerr(m_File);
+    return written;
+}
+
+void GVLog::WriteLine(const char* color, const char* prefix, const char* format, va_list args)
+{
+    if ((!m_File && !m_Unwritable) || !format)
         return;
     const GVSystemTime now = GVGetLocalTime();
     char text[kTextBufferSize];
     std::vsnprintf(text, sizeof text, format, args);
-    std::fprintf(m_File, "<font color = #999999>[%d:%d:%d] - </font><font color = %s%s</b></font><br>\n",
-                 now.Hour, now.Minute, now.Second, colorAndPrefix, text);
-    std::fflush(m_File);
+    if (m_File)
+    {
+        std::fprintf(m_File, "<font color = #999999>[%d:%d:%d] - </font><font color = %s><b>%s%s</b></font><br>\n",
+                     now.Hour, now.Minute, now.Second, color, prefix, text);
+        if (Flush())
+            return;
+    }
+    std::fprintf(stderr, "[%d:%d:%d] %s%s\n", now.Hour, now.Minute, now.Second, prefix, text);
 }
 
 void GVLog::WriteCell(const char* color, const char* format, va_list args)
 {
-    if (!m_File || !format)
+    if ((!m_File && !m_Unwritable) || !format)
         return;
     char text[kTextBufferSize];
     std::vsnprintf(text, sizeof text, format, args);
-    std::fprintf(m_File, "<td valign=top><font color = %s><b>%s</b></font><br></td>\n", color, text);
-    std::fflush(m_File);
+    if (m_File)
+    {
+        std::fprintf(m_File, "<td valign=top><font color = %s><b>%s</b></font><br></td>\n", color, text);
+        if (Flush())
+            return;
+    }
+    std::fprintf(stderr, "    %s\n", text);
 }
 
-#define GV_LOG_FORWARD(writer, style)  \
-    va_list args;                      \
-    va_start(args, format);            \
-    writer(style, format, args);       \
+#define GV_LOG_FORWARD(writer, ...)        \
+    va_list args;                          \
+    va_start(args, format);                \
+    writer(__VA_ARGS__, format, args);     \
     va_end(args)
 
-void GVLog::Message(const char* format, ...) { GV_LOG_FORWARD(WriteLine, kMessageColor); }
-void GVLog::Info(const char* format, ...) { GV_LOG_FORWARD(WriteLine, kInfoColor); }
-void GVLog::Warning(const char* format, ...) { GV_LOG_FORWARD(WriteLine, kWarningColor); }
-void GVLog::Error(const char* format, ...) { GV_LOG_FORWARD(WriteLine, kErrorColor); }
-void GVLog::Cell(const char* format, ...) { GV_LOG_FORWARD(WriteCell, "#000000"); }
-void GVLog::CellInfo(const char* format, ...) { GV_LOG_FORWARD(WriteCell, "#0099FF"); }
-void GVLog::CellWarning(const char* format, ...) { GV_LOG_FORWARD(WriteCell, "#FF6600"); }
-void GVLog::CellError(const char* format, ...) { GV_LOG_FORWARD(WriteCell, "#FF0000"); }
+void GVLog::Message(const char* format, ...) { GV_LOG_FORWARD(WriteLine, kMessageColor, ""); }
+void GVLog::Info(const char* format, ...) { GV_LOG_FORWARD(WriteLine, kInfoColor, ""); }
+void GVLog::Warning(const char* format, ...) { GV_LOG_FORWARD(WriteLine, kWarningColor, "Warning: "); }
+void GVLog::Error(const char* format, ...) { GV_LOG_FORWARD(WriteLine, kErrorColor, "Error: "); }
+void GVLog::Cell(const char* format, ...) { GV_LOG_FORWARD(WriteCell, kMessageColor); }
+void GVLog::CellInfo(const char* format, ...) { GV_LOG_FORWARD(WriteCell, kInfoColor); }
+void GVLog::CellWarning(const char* format, ...) { GV_LOG_FORWARD(WriteCell, kWarningColor); }
+void GVLog::CellError(const char* format, ...) { GV_LOG_FORWARD(WriteCell, kErrorColor); }
 
 #undef GV_LOG_FORWARD
 
 void GVLog::BeginTable(const char* title)
 {
+    Message("%s", title ? title : "");
     if (!m_File)
         return;
-    Message("%s", title ? title : "");
     WriteFixed("<table width=100% border=0 cellspacing=3 cellpadding=0>\n");
     WriteFixed("<tr>\n");
     WriteFixed("<td class=head1>\n");

@@ -10,7 +10,9 @@
 // flushed as soon as it is written, so the page is complete up to the last line
 // even after a crash; its closing part is written only by Close, which the
 // program never calls. Formatted texts are cut at 259 characters; they are
-// written unchanged (no HTML escaping).
+// written unchanged (no HTML escaping). A line the page cannot take (it could
+// not be created, or a write failed: a full disk) goes to standard error as
+// plain text instead, so nothing logged is lost unseen.
 class GVLog : public GVObject
 {
 public:
@@ -18,7 +20,8 @@ public:
     void Release() override;
 
     // Closes the open page (with its closing part), creates the file anew and
-    // writes the page header. 0 when the file cannot be created.
+    // writes the page header. 0 when the file cannot be created; the lines
+    // then go to standard error until the next Open or Close.
     virtual int Open(const GVString& fileName);
     virtual void Close();
 
@@ -40,9 +43,14 @@ public:
     bool IsOpen() const { return m_File != nullptr; }
 
 private:
-    void WriteLine(const char* colorAndPrefix, const char* format, va_list args);
+    void WriteLine(const char* color, const char* prefix, const char* format, va_list args);
     void WriteCell(const char* color, const char* format, va_list args);
     void WriteFixed(const char* text);
+    // Flushes the page; false (the error cleared for the next line) when the
+    // text did not reach the file.
+    bool Flush();
 
     FILE* m_File = nullptr;
+    // Open failed: the lines go to standard error.
+    bool m_Unwritable = false;
 };

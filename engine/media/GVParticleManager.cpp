@@ -10,19 +10,23 @@
 #include "engine/render/GVIRenderSystem.h"
 #include "engine/render/GVIRenderTexture.h"
 #include "engine/render/GVTextureParams.h"
-#include "engine/serialize/GVFile.h"
 #include "engine/serialize/GVFilesManager.h"
 #include "engine/serialize/GVHostPath.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
 namespace
 {
 const char kEffectsFolder[] = "Data\\ps\\";
+// The effects folder in two parts: an effect saved while the data folder
+// could not be written is in "ps\\" of the working folder.
+const char kDataFolder[] = "Data\\";
+const char kEffectsInData[] = "ps\\";
 // An effect file is a few hundred bytes per emitter; the reader sees at most this.
 constexpr size_t kMaxEffectFileBytes = 4 * 1024 * 1024;
 
@@ -114,7 +118,8 @@ int GVParticleManager::LoadSystem(const std::string& name, int autoRemove)
         GetLog()->Warning("Particle effect name %s is refused.", name.c_str());
         return 0;
     }
-    GVStdFilePtr file(std::fopen(SERIALIZE::ToHostPath(kEffectsFolder + name).c_str(), "rb"));
+    const std::string copy = GVFilesManager::SavedCopy(kDataFolder, kEffectsInData + name);
+    GVStdFilePtr file(std::fopen(SERIALIZE::ToHostPath(copy).c_str(), "rb"));
     if (!file)
         return 0;
     std::string text;
@@ -162,16 +167,10 @@ int GVParticleManager::SaveSystem(const std::string& name, int index)
     std::filesystem::create_directories(SERIALIZE::ToHostPath(kEffectsFolder), error);
     // Written beside the file and renamed over it only when whole, so a crash
     // or a full disk during a save keeps the previous effect.
-    SERIALIZE::GVFilePtr file(GVFilesManager::OpenDiskFileForWriting(kEffectsFolder + name));
-    bool written = false;
-    if (file)
+    if (const int failure = GVFilesManager::SaveFile(kDataFolder, kEffectsInData + name, text.data(), text.size()))
     {
-        written = file->Write(text.data(), static_cast<int>(text.size())) == 1;
-        written = file->Close() == 1 && written;
-    }
-    if (!written)
-    {
-        GetLog()->Error("Can't write particle effect file %s%s.", kEffectsFolder, name.c_str());
+        GetLog()->Error("Can't write particle effect file %s%s: %s.", kEffectsFolder, name.c_str(),
+                        std::strerror(failure));
         return 0;
     }
     return 1;

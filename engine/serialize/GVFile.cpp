@@ -4,6 +4,7 @@
 #include "engine/core/GVServices.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,7 @@ void GVFile::AttachStream(FILE* stream, int size, bool writeMode, const GVString
     m_TemporaryPath = temporaryPath;
     m_TargetPath = targetPath;
     m_WriteFailed = false;
+    m_Error = 0;
 }
 
 void GVFile::AttachImage(unsigned char* image, int size)
@@ -38,6 +40,7 @@ void GVFile::AttachImage(unsigned char* image, int size)
     FilePos = 0;
     DiskFile = 0;
     WriteMode = 0;
+    m_TargetPath.clear();
 }
 
 int GVFile::Write(const void* buffer, int count)
@@ -46,7 +49,7 @@ int GVFile::Write(const void* buffer, int count)
         return 0;
     const size_t written = std::fwrite(buffer, static_cast<size_t>(count), 1, FilePtr);
     if (written != 1)
-        m_WriteFailed = true;
+        Fail();
     return static_cast<int>(written);
 }
 
@@ -150,23 +153,31 @@ void GVFile::Release()
     FilePos = 0;
 }
 
+void GVFile::Fail()
+{
+    if (!m_WriteFailed)
+        m_Error = errno;
+    m_WriteFailed = true;
+}
+
 bool GVFile::FinishWrite()
 {
     // The data must be on the disk before the rename makes it the file, or a
     // crash right after the rename could still leave a truncated file.
-    bool good = !m_WriteFailed;
-    good = std::fflush(FilePtr) == 0 && good;
-    good = std::ferror(FilePtr) == 0 && good;
-    good = fsync(fileno(FilePtr)) == 0 && good;
-    good = std::fclose(FilePtr) == 0 && good;
+    if (std::fflush(FilePtr) != 0 || std::ferror(FilePtr) != 0)
+        Fail();
+    if (fsync(fileno(FilePtr)) != 0)
+        Fail();
+    if (std::fclose(FilePtr) != 0)
+        Fail();
     if (m_TemporaryPath.empty())
-        return good;
-    good = good && std::rename(m_TemporaryPath.c_str(), m_TargetPath.c_str()) == 0;
-    if (!good)
+        return !m_WriteFailed;
+    if (!m_WriteFailed && std::rename(m_TemporaryPath.c_str(), m_TargetPath.c_str()) != 0)
+        Fail();
+    if (m_WriteFailed)
         std::remove(m_TemporaryPath.c_str());
     m_TemporaryPath.clear();
-    m_TargetPath.clear();
-    return good;
+    return !m_WriteFailed;
 }
 
 void GVFile::LoadToMemory()

@@ -55,10 +55,16 @@ public:
     void Dump() override;
 
     int GetFileSize() const { return FileSize; }
+    // The errno of the first write, flush, close or rename of a file being
+    // written that failed; 0 while none did.
+    int GetError() const { return m_Error; }
+    // The host path of a disk file: the file read, or the one a write replaces.
+    const GVString& GetHostPath() const { return m_TargetPath; }
 
     // Used by GVFilesManager::OpenFile. Takes ownership of the stream; for a
     // file opened for writing, temporaryPath is the stream's file and
-    // targetPath the file it replaces on a successful close (host paths).
+    // targetPath the file it replaces on a successful close; for a file read,
+    // targetPath is the file (host paths).
     void AttachStream(FILE* stream, int size, bool writeMode, const GVString& temporaryPath,
                       const GVString& targetPath);
     // Takes ownership of a block from std::malloc.
@@ -78,9 +84,13 @@ private:
     // Closes the stream; false when a file being written did not reach its place.
     bool CloseStream();
 
+    // Keeps the first failure's errno.
+    void Fail();
+
     GVString m_TemporaryPath;
     GVString m_TargetPath;
     bool m_WriteFailed = false;
+    int m_Error = 0;
 };
 
 // Owns a file of the files manager: closes it (which puts a written file in

@@ -6,8 +6,10 @@
 #include "engine/serialize/GVHostPath.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sys/stat.h>
@@ -24,30 +26,43 @@ GVString WithBackslash(const GVString& folder)
     return folder + '\\';
 }
 
+// A host path in the program's form, for the log.
+GVString WindowsName(GVString path)
+{
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
 bool IsRegularFile(FILE* stream)
 {
     struct stat status;
     return fstat(fileno(stream), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-// Opens name (Windows style) on disk into file. A folder is not a file here, as
-// on Windows (glibc would open it for reading).
-bool OpenOnDisk(GVFile& file, const GVString& name, bool write)
+// Opens name (Windows style) on disk for writing into file: a temporary file
+// beside the target, renamed over it on a successful close. A folder is not a
+// file here, as on Windows.
+bool OpenForWriting(GVFile& file, const GVString& name)
 {
     const GVString host = SERIALIZE::ToHostPath(name);
-    if (write)
+    struct stat status;
+    if (stat(host.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
     {
-        struct stat status;
-        if (stat(host.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
-            return false;
-        // Written beside the target and renamed over it on a successful close.
-        const GVString temporary = host + ".tmp";
-        FILE* stream = std::fopen(temporary.c_str(), "wb");
-        if (!stream)
-            return false;
-        file.AttachStream(stream, 0, true, temporary, host);
-        return true;
+        errno = EISDIR;
+        return false;
     }
+    const GVString temporary = host + ".tmp";
+    FILE* stream = std::fopen(temporary.c_str(), "wb");
+    if (!stream)
+        return false;
+    file.AttachStream(stream, 0, true, temporary, host);
+    return true;
+}
+
+// Opens a host path for reading into file; a folder is not a file here, as on
+// Windows (glibc would open it for reading).
+bool OpenForReading(GVFile& file, const GVString& host)
+{
     FILE* stream = std::fopen(host.c_str(), "rb");
     if (!stream)
         return false;
@@ -59,8 +74,24 @@ bool OpenOnDisk(GVFile& file, const GVString& name, bool write)
         std::fclose(stream);
         return false;
     }
-    file.AttachStream(stream, static_cast<int>(size), false, GVString(), GVString());
+    file.AttachStream(stream, static_cast<int>(size), false, GVString(), host);
     return true;
+}
+
+// Whether the working folder's copy of a saved file (host paths) is the one to
+// read: the only one there, or written later than the data folder's. A save
+// the data folder refused went to the working folder, and one it took later
+// is the newer again; a tie keeps the data folder first.
+bool WorkingCopyIsLater(const GVString& inFolder, const GVString& inWorking)
+{
+    struct stat working, folder;
+    if (inFolder == inWorking || stat(inWorking.c_str(), &working) != 0)
+        return false;
+    if (stat(inFolder.c_str(), &folder) != 0)
+        return true;
+    if (working.st_mtim.tv_sec != folder.st_mtim.tv_sec)
+        return working.st_mtim.tv_sec > folder.st_mtim.tv_sec;
+    return working.st_mtim.tv_nsec > folder.st_mtim.tv_nsec;
 }
 
 struct FolderEntry
@@ -158,12 +189,7 @@ void GVFilesManager::ScanArchives(GVString folder, bool recursive)
 GVFile* GVFilesManager::OpenFile(GVString name, int mode)
 {
     if (mode == GV_FILE_WRITE)
-    {
-        auto file = std::make_unique<GVFile>();
-        if (OpenOnDisk(*file, m_SearchPath + name, true) || OpenOnDisk(*file, name, true))
-            return file.release();
-        return nullptr;
-    }
+        return OpenForSaving(m_SearchPath, name);
     if (GVFile* file = Find(name))
         return file;
     GetLog()->Error("Can't open file %s.", name.c_str());
@@ -179,13 +205,89 @@ bool GVFilesManager::HasFile(const GVString& name)
 GVFile* GVFilesManager::OpenDiskFileForWriting(const GVString& name)
 {
     auto file = std::make_unique<GVFile>();
-    return OpenOnDisk(*file, name, true) ? file.release() : nullptr;
+    return OpenForWriting(*file, name) ? file.release() : nullptr;
+}
+
+GVFile* GVFilesManager::OpenForSaving(const GVString& folder, const GVString& name)
+{
+    if (GVFile* file = OpenDiskFileForWriting(folder + name))
+        return file;
+    if (folder.empty())
+        return nullptr;
+    // A level saved as "Levels\..." needs its folder in the working folder
+    // too; only a folder the data folder has is made there (a name with a
+    // typing slip grows no tree).
+    namespace fs = std::filesystem;
+    const fs::path inFolder = fs::path(SERIALIZE::ToHostPath(folder + name)).parent_path();
+    const fs::path inWorking = fs::path(SERIALIZE::ToHostPath(name)).parent_path();
+    std::error_code error;
+    if (!inWorking.empty() && fs::is_directory(inFolder, error))
+        fs::create_directories(inWorking, error);
+    return OpenDiskFileForWriting(name);
+}
+
+int GVFilesManager::SaveFile(const GVString& folder, const GVString& name, const void* bytes, size_t size)
+{
+    SERIALIZE::GVFilePtr file(OpenForSaving(folder, name));
+    if (!file)
+        return errno != 0 ? errno : EIO;
+    const bool written = size == 0 || file->Write(bytes, static_cast<int>(size)) == 1;
+    // A write error often shows only when the data is flushed at the close,
+    // which then keeps the previous file: only a file put in place is saved.
+    if (file->Close() == 1 && written)
+        return 0;
+    return file->GetError() != 0 ? file->GetError() : EIO;
+}
+
+GVString GVFilesManager::SavedCopy(const GVString& folder, const GVString& name)
+{
+    return WorkingCopyIsLater(SERIALIZE::ToHostPath(folder + name), SERIALIZE::ToHostPath(name)) ? name
+                                                                                                  : folder + name;
+}
+
+GVString GVFilesManager::KeepDamagedCopy(const GVString& hostPath)
+{
+    namespace fs = std::filesystem;
+    const fs::path source(hostPath);
+    const std::string base = source.filename().string() + ".damaged";
+    std::vector<fs::path> folders{source.parent_path()};
+    if (!source.parent_path().empty())
+        folders.emplace_back();
+    std::error_code error;
+    for (const fs::path& folder : folders)
+    {
+        for (int n = 1; n < 100; ++n)
+        {
+            const fs::path kept = folder / (n == 1 ? base : base + "." + std::to_string(n));
+            // A copy of its own (not a second name for the same bytes): the
+            // kept copy must not change with whatever is done to the file.
+            if (fs::copy_file(source, kept, fs::copy_options::none, error))
+            {
+                GetLog()->Warning("The damaged file %s is kept as %s.", WindowsName(hostPath).c_str(),
+                                  WindowsName(kept.string()).c_str());
+                return kept.string();
+            }
+            if (error == std::errc::file_exists)
+                continue;
+            // A copy cut short is no kept copy.
+            std::error_code ignored;
+            fs::remove(kept, ignored);
+            break;
+        }
+    }
+    GetLog()->Error("The damaged file %s could not be kept aside: %s.", WindowsName(hostPath).c_str(),
+                    error.message().c_str());
+    return GVString();
 }
 
 GVFile* GVFilesManager::Find(const GVString& name)
 {
     auto file = std::make_unique<GVFile>();
-    if (OpenOnDisk(*file, m_SearchPath + name, false) || OpenOnDisk(*file, name, false))
+    const GVString inFolder = SERIALIZE::ToHostPath(m_SearchPath + name);
+    const GVString inWorking = SERIALIZE::ToHostPath(name);
+    const bool workingFirst = WorkingCopyIsLater(inFolder, inWorking);
+    if (OpenForReading(*file, workingFirst ? inWorking : inFolder) ||
+        (inFolder != inWorking && OpenForReading(*file, workingFirst ? inFolder : inWorking)))
         return file.release();
     for (const SERIALIZE::GVArchiveStorage& storage : m_Storages)
     {

@@ -17,6 +17,12 @@ class GVArchiveCodec;
 // archives that the scans found, in the order found. Reached through
 // GetFilesManager(). Names are Windows style ("Levels\level_01.lvl"); they are
 // converted to the host's form only where a file is opened.
+//
+// The files the program saves (profiles, high scores, levels and effects of
+// the editors) go into the data folder or, where it cannot be written (a
+// read-only install), into the working folder under the same name. Of two
+// copies on disk the one written later is read, so the next start finds what
+// the last save wrote, whichever folder it went to.
 class GVFilesManager : public GVObject
 {
 public:
@@ -34,7 +40,7 @@ public:
     void ScanArchives(GVString folder, bool recursive);
     // mode GV_FILE_WRITE (26) writes, any other value reads. Null when the file
     // is found nowhere (logged for reading only). The caller closes the file
-    // and deletes it.
+    // and deletes it. Writing is OpenForSaving's in the data folder.
     SERIALIZE::GVFile* OpenFile(GVString name, int mode);
     // Whether OpenFile would find the file for reading; logs nothing.
     bool HasFile(const GVString& name);
@@ -44,6 +50,25 @@ public:
     // renames into place. Null, without a message, when it cannot be created.
     // For the files the program writes outside the data folder's search.
     static SERIALIZE::GVFile* OpenDiskFileForWriting(const GVString& name);
+    // Opens folder + name (folder ends in a backslash, or is empty) for writing
+    // as OpenDiskFileForWriting does, or, when that cannot be created, name in
+    // the working folder, where the folder it is in is made when the data
+    // folder has it. Null, without a message and with errno telling why, when
+    // neither can be created.
+    static SERIALIZE::GVFile* OpenForSaving(const GVString& folder, const GVString& name);
+    // Writes the bytes to the file OpenForSaving opens: 0 once the whole file
+    // is in place, otherwise the errno that stopped it (the previous file is
+    // then whole).
+    static int SaveFile(const GVString& folder, const GVString& name, const void* bytes, size_t size);
+    // The copy to read of a file saved by OpenForSaving: name when the working
+    // folder's copy was written later than folder + name (or is the only one
+    // there), otherwise folder + name. Never an archive member.
+    static GVString SavedCopy(const GVString& folder, const GVString& name);
+    // Copies a damaged file (host path) to a new name beside it that says so,
+    // "<file>.damaged", then "<file>.damaged.2" and on, never over an earlier
+    // one; in the working folder when its own folder cannot be written. The
+    // copy's host path, or empty when none could be made.
+    static GVString KeepDamagedCopy(const GVString& hostPath);
     void Release() override;
     void Dump() override;
 

@@ -9,6 +9,9 @@
 #include "game/app/KVRGameWorld.h"
 #include "tools/particle_editor/GVParticleEditor.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace
 {
 // Whether the window is asked for at the size and mode of the options file,
@@ -23,7 +26,10 @@ void AppConfigure(GVEngineCore*, GVEngineSettings* settings, GVString commandLin
     settings->DefaultWidth = g_World->screenWidth;
     settings->DefaultHeight = g_World->screenHeight;
     settings->WindowAtDefault = 0;
-    if (!g_World->Options_Load("options.ini"))
+    // A missing file is made with the defaults; one that is there but does
+    // not read (a folder in its place) is left as it is, its line logged once.
+    std::error_code error;
+    if (!g_World->Options_Load("options.ini") && !std::filesystem::exists("options.ini", error))
         g_World->Options_Save("options.ini");
 
     settings->Caption = "Kelvara";
@@ -109,8 +115,9 @@ void AppShutdown()
     // before the editing is, saved game and all.
     g_World->Game_PutBackKeptSave();
     g_World->Editor_RestoreProfile();
-    if (!g_ParticleEditorMode && g_World->currentProfile != -1)
-        g_World->Profiles_Save("profiles.dat");
+    if (!g_ParticleEditorMode && g_World->currentProfile != -1 && !g_World->Profiles_Save("profiles.dat"))
+        GetLog()->Error("The profiles could not be saved at quit: what was played since the last save is not "
+                        "kept.");
     // The editor made the world too (for the options) and never started it;
     // it is released here as well, so nothing of it outlives the hooks.
     g_World->Release();

@@ -123,9 +123,11 @@ public:
     GVIRenderTexture* Loading_TakeAhead(const std::string& name);
     // Deletes the textures made ahead that no load took.
     void Loading_FreeAhead();
-    // The high scores from "Data\Scores.dat" (never an archive), sorted; the
+    // The high scores from "Data\Scores.dat" (never an archive; the working
+    // folder's "Scores.dat" when that one was written later), sorted; the
     // defaults are written only when the file is missing. Records a short file
-    // does not hold are empty; a file that will not read is kept and logged.
+    // does not hold are empty, and the file is kept aside before it is written
+    // over; a file that will not read is kept, logged and not written this run.
     void Scores_Load();
     // Ascending by score; equal scores keep their order.
     void Scores_Sort();
@@ -466,9 +468,13 @@ public:
     // Modal "DLG_INGAMEMENU" (BACK TO GAME, OPTIONS, MAIN MENU, HELP).
     void Dialog_InGameMenu_Show();
     void Dialog_InGameMenu_Close();
-    // Modal notice "DLG_GAMESAVED"; opening it saves the game into the slot,
-    // writes the profiles file and keeps the Quest score out of the table.
-    // Nothing (no second save) while it is open.
+    // Saves the game into the slot, writes the profiles file and keeps the
+    // Quest score out of the table; the modal notice "DLG_GAMESAVED" says so
+    // only when the file is in place. When it is not, the notice
+    // "DLG_INFORMATION" says that the game could not be saved (the slot keeps
+    // it for this run, and every later save tries again); its OK leads to the
+    // main menu as the saved notice's does. Nothing (no second save) while
+    // either notice is open.
     void Dialog_GameSaved_Show();
     void Dialog_GameSaved_Close();
     // Stores the running Quest or Relax game in the current profile's slot of
@@ -519,6 +525,9 @@ public:
     void Dialog_Options_Show();
     void Dialog_Options_Close();
     void Dialog_Information_Show();
+    // The same notice with three lines of its own, each centred (a save that
+    // failed), and the callback of its OK.
+    void Dialog_Information_Show(const char* line1, const char* line2, const char* line3, ControlCallback onOk);
     // In the game screen the in-game menu comes back.
     void Dialog_Information_Close();
 
@@ -539,6 +548,11 @@ public:
     // Seconds of the running Quest level, counted against the time limit.
     float questPlayTime = 0.0f;
     KVRScoreTable scores;
+    // The scores file (host path) the load found damaged, kept aside before
+    // the first write over it; empty when there is none or once it is kept.
+    std::string scoresDamaged;
+    // 1 when the scores file could not be read: it is not written this run.
+    int32_t scoresUnreadable = 0;
     // 0 Logic, 1 Quest, 2 Relax.
     int32_t gameMode = 1;
     // The board, owned by the world.
@@ -555,6 +569,12 @@ public:
     int32_t keptSaveProfile = -1;
     KVRProfileBody keptSave;
     std::vector<KVRProfile> profiles;
+    // The profiles file (host path) the load found damaged, kept aside before
+    // the first save over it; empty when there is none or once it is kept.
+    std::string profilesDamaged;
+    // 1 from a failed save of the profiles file to the next good one, so that
+    // the failure is logged once.
+    int32_t profilesSaveFailing = 0;
     // Index into profiles, -1 for none; always valid while a game runs.
     int32_t currentProfile = -1;
     // 1 while a bonus follows the cursor; armedBonus says which (0..4).

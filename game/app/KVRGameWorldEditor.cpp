@@ -14,6 +14,8 @@
 #include "engine/gui/GVGUIWindow.h"
 #include "game/board/KVRField.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iterator>
 #include <memory>
 
@@ -270,8 +272,9 @@ int OnEditorSaveFile(GVGUIWindow*, int, int)
     GVString name;
     if (!LevelName("save", &name))
         return 1;
+    // errno tells why, as the files manager left it.
     if (!KVRField::SaveLevel(name))
-        GetLog()->Error("Can't save level file Levels\\%s.lvl.", name.c_str());
+        GetLog()->Error("Can't save level file Levels\\%s.lvl: %s.", name.c_str(), std::strerror(errno));
     return 1;
 }
 

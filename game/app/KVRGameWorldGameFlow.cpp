@@ -23,6 +23,7 @@
 #include "game/controls/KVRDlgGameSaved.h"
 #include "game/controls/KVRDlgGameType.h"
 #include "game/controls/KVRDlgInGameMenu.h"
+#include "game/controls/KVRDlgInformation.h"
 #include "game/controls/KVRDlgTimer.h"
 #include "game/controls/KVRStaticNumber.h"
 
@@ -559,7 +560,8 @@ void KVRGameWorld::Update_Game()
             break;
         case GV_INPUT_KEY_DOWN:
             if (event.Value1 != kScanEscape || IsOpen("DLG_GAMEMAP") || IsOpen("DLG_HELP") || IsOpen("DLG_OPTIONS") ||
-                IsOpen("DLG_GAMESAVED") || fadeActive || escapeDebounce <= kEscapeDebounce)
+                IsOpen("DLG_GAMESAVED") || IsOpen("DLG_INFORMATION") || fadeActive ||
+                escapeDebounce <= kEscapeDebounce)
                 break;
             escapeDebounce = 0.0f;
             if (IsOpen("DLG_INGAMEMENU"))
@@ -652,6 +654,18 @@ void KVRGameWorld::Dialog_InGameMenu_Close()
 
 void KVRGameWorld::Dialog_GameSaved_Show()
 {
+    if (Dialog_IsOpen("DLG_GAMESAVED") || Dialog_IsOpen("DLG_INFORMATION"))
+        return;
+    Game_SaveToProfile();
+    skipScore = 1;
+    // The notice promises the game for the next time the player comes,
+    // whatever happens to this run: only a file in place makes the promise.
+    if (currentProfile != -1 && !Profiles_Save("profiles.dat"))
+    {
+        Dialog_Information_Show("THE GAME COULD NOT BE SAVED:", "IT CAN BE CONTINUED ONLY", "UNTIL YOU QUIT.",
+                                OnGameSavedOk);
+        return;
+    }
     KVRDlgGameSaved* frame = Dialog_Open<KVRDlgGameSaved>("DLG_GAMESAVED", "GAME SAVED", 1);
     if (!frame)
         return;
@@ -668,12 +682,6 @@ void KVRGameWorld::Dialog_GameSaved_Show()
             text->SetTextColor(GVColor(255, 255, 255, 255));
     Control_CreateButtonSmall(frame, "DLG_GAMESAVED_BTN_OK", "OK", 135, 87, OnGameSavedOk);
     Dialog_Center(frame);
-    Game_SaveToProfile();
-    skipScore = 1;
-    // The notice promises the game for the next time the player comes,
-    // whatever happens to this run: the file is written now.
-    if (currentProfile != -1)
-        Profiles_Save("profiles.dat");
 }
 
 void KVRGameWorld::Dialog_GameSaved_Close()
@@ -776,6 +784,8 @@ int OnGameSavedOk(GVGUIWindow*, int, int)
     if (!g_World)
         return 1;
     g_World->Dialog_GameSaved_Close();
+    // The notice that the game could not be saved leads on the same way.
+    g_World->Dialog_Close("DLG_INFORMATION", KVRDlgInformation::ReleaseSkin);
     SetAllEnabled(kPanelButtons, 0);
     FadeTo(&KVRGameWorld::Game_ReturnToMenu);
     return 1;

@@ -7,23 +7,73 @@
 #include "engine/core/GVServices.h"
 #include "engine/core/GVStdFile.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace
 {
-// A side of 0 or less would open a window that no screen or dialog fits in,
-// the options dialog included, so the file could never be mended from inside
-// the game.
-void TakeWindowSide(int32_t& side, const char* key, int value)
+// A side below the smallest entry of the options dialog's table would open a
+// window that no screen or dialog fits in, the options dialog included, so
+// the file could never be mended from inside the game.
+void TakeWindowSide(int32_t& side, const char* key, int value, const std::string& text, int smallest)
 {
-    if (value > 0)
+    if (value >= smallest)
     {
         side = value;
         return;
     }
-    GetLog()->Warning("KVRGameWorld::Options_Load() - %s : %d ignored, a window side must be above 0; it stays %d.",
-                      key, value, side);
+    GetLog()->Warning("KVRGameWorld::Options_Load() - %s : %s ignored, the window must be at least %d x %d; it "
+                      "stays %d.",
+                      key, text.c_str(), KVR_SMALLEST_WIDTH, KVR_SMALLEST_HEIGHT, side);
+}
+
+// "%d"'s reading (white space, a sign, digits), except that a number past the
+// range of an int saturates instead of wrapping, as the command line's do.
+// text gets the number as written.
+bool ReadNumber(std::FILE* in, int& value, std::string& text)
+{
+    std::fscanf(in, " ");
+    text.clear();
+    int c = std::fgetc(in);
+    if (c == '+' || c == '-')
+    {
+        text += static_cast<char>(c);
+        c = std::fgetc(in);
+    }
+    constexpr long long kBeyond = static_cast<long long>(INT_MAX) + 1;
+    long long magnitude = 0;
+    bool digits = false;
+    for (; c >= '0' && c <= '9'; c = std::fgetc(in))
+    {
+        digits = true;
+        text += static_cast<char>(c);
+        magnitude = std::min(magnitude * 10 + (c - '0'), kBeyond);
+    }
+    if (c != EOF)
+        std::ungetc(c, in);
+    if (!digits)
+        return false;
+    const long long number = text[0] == '-' ? -magnitude : magnitude;
+    value = static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX));
+    return true;
+}
+
+// One "KEY : number" line from where the previous one stopped: each blank of
+// the key and around the colon matches any run of white space, including
+// none, and white space after the number is skipped.
+bool ReadLine(std::FILE* in, const char* key, int& value, std::string& text)
+{
+    int matched = -1;
+    std::fscanf(in, (std::string(key) + " :%n").c_str(), &matched);
+    if (matched < 0 || !ReadNumber(in, value, text))
+        return false;
+    std::fscanf(in, " ");
+    return true;
 }
 }
 
@@ -35,25 +85,35 @@ int KVRGameWorld::Options_Load(std::string fileName)
         GetLog()->Error("KVRGameWorld::Options_Load() - Can't open file %s.", fileName.c_str());
         return 0;
     }
+    // glibc opens a folder for reading; nothing would read from it.
+    struct stat status;
+    if (fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode))
+    {
+        GetLog()->Error("KVRGameWorld::Options_Load() - Can't open file %s: it is not a file. The defaults are "
+                        "used, and it is left as it is.",
+                        fileName.c_str());
+        return 0;
+    }
     KVRReadOptions(file.get(), *this);
     return 1;
 }
 
 void KVRReadOptions(std::FILE* in, KVRGameWorld& world)
 {
-    // Each line is one formatted read from where the previous one stopped, so
-    // a line that does not match stops every later line at the same character.
-    // Values go through locals: a field keeps its value unless its line matched.
+    // Each line is read from where the previous one stopped, so a line that
+    // does not match stops every later line at the same character. Values go
+    // through locals: a field keeps its value unless its line matched.
     int value = 0;
-    if (std::fscanf(in, "MUSIC VOLUME : %d\n", &value) == 1)
+    std::string text;
+    if (ReadLine(in, "MUSIC VOLUME", value, text))
         world.musicVolume = value;
-    if (std::fscanf(in, "SOUND VOLUME : %d\n", &value) == 1)
+    if (ReadLine(in, "SOUND VOLUME", value, text))
         world.soundVolume = value;
-    if (std::fscanf(in, "WIDTH : %d\n", &value) == 1)
-        TakeWindowSide(world.screenWidth, "WIDTH", value);
-    if (std::fscanf(in, "HEIGHT : %d\n", &value) == 1)
-        TakeWindowSide(world.screenHeight, "HEIGHT", value);
-    if (std::fscanf(in, "BPP : %d\n", &value) == 1)
+    if (ReadLine(in, "WIDTH", value, text))
+        TakeWindowSide(world.screenWidth, "WIDTH", value, text, KVR_SMALLEST_WIDTH);
+    if (ReadLine(in, "HEIGHT", value, text))
+        TakeWindowSide(world.screenHeight, "HEIGHT", value, text, KVR_SMALLEST_HEIGHT);
+    if (ReadLine(in, "BPP", value, text))
         world.bitsPerPixel = value;
     // The token is consumed whole (a bounded read, then the rest of the run),
     // but only its first three characters decide.
@@ -67,7 +127,7 @@ void KVRReadOptions(std::FILE* in, KVRGameWorld& world)
         else if (std::strcmp(token, "DX8") == 0)
             world.renderClassId = GV_CLASS_RENDER_D3D8;
     }
-    if (std::fscanf(in, "FULLSCREEN : %d\n", &value) == 1)
+    if (ReadLine(in, "FULLSCREEN", value, text))
         world.fullScreen = value;
 }
 

@@ -3,6 +3,7 @@
 // are only written to "options.ini": the window, the display mode and the
 // render system stay as they are for the rest of the run.
 #include "game/app/KVRGameWorld.h"
+#include "game/app/KVROptionsFile.h"
 
 #include "engine/core/GVServices.h"
 #include "engine/gui/GVGUIStatic.h"
@@ -35,6 +36,8 @@ constexpr KVRResolution kResolutions[] = {
 };
 constexpr int32_t kResolutionCount = 5;
 static_assert(std::size(kResolutions) == kResolutionCount);
+// The options file refuses a window smaller than the first entry.
+static_assert(kResolutions[0].width == KVR_SMALLEST_WIDTH && kResolutions[0].height == KVR_SMALLEST_HEIGHT);
 
 constexpr GVColor kWhite{255, 255, 255, 255};
 
@@ -168,6 +171,26 @@ void KVRGameWorld::Dialog_Information_Show()
     Dialog_Center(dialog);
 }
 
+void KVRGameWorld::Dialog_Information_Show(const char* line1, const char* line2, const char* line3,
+                                           ControlCallback onOk)
+{
+    KVRDlgInformation* dialog = Dialog_Open<KVRDlgInformation>("DLG_INFORMATION", "INFORMATION", 1);
+    if (!dialog)
+        return;
+    const char* const ids[] = {"DLG_INFORMATION_STR1", "DLG_INFORMATION_STR2", "DLG_INFORMATION_STR3"};
+    const char* const lines[] = {line1, line2, line3};
+    for (int i = 0; i < 3; ++i)
+        if (GVGUIStatic* text = Control_CreateText(dialog, ids[i], lines[i], 30, 205 - 25 * i, 24))
+        {
+            // Centred in the frame's well, whatever the line's length.
+            text->SetSize(ScaleX(394), ScaleY(28));
+            text->SetCentered(1);
+            text->SetTextColor(kWhite);
+        }
+    Control_CreateButtonSmall(dialog, "DLG_INFORMATION_BTN_OK", "OK", 155, 87, onOk);
+    Dialog_Center(dialog);
+}
+
 void KVRGameWorld::Dialog_Information_Close()
 {
     if (!Dialog_IsOpen("DLG_INFORMATION"))
@@ -248,8 +271,12 @@ int OnOptionsApply(GVGUIWindow*, int, int)
     world.screenHeight = resolution.height;
     world.musicVolume = music;
     world.soundVolume = sound;
-    world.Options_Save("options.ini");
-    if (restart)
+    // The notice tells a failed write rather than a restart that would find
+    // the old options.
+    if (!world.Options_Save("options.ini"))
+        world.Dialog_Information_Show("THE OPTIONS WERE NOT SAVED.", "THE DISK IS FULL OR THE",
+                                      "FOLDER CANNOT BE WRITTEN.", OnInformationOk);
+    else if (restart)
         world.Dialog_Information_Show();
     else
         BackToGame();

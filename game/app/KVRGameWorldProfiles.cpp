@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -50,8 +51,9 @@ std::vector<uint8_t> KVRProfilesFileBytes(const std::vector<KVRProfile>& profile
 }
 
 int KVRReadProfiles(SERIALIZE::GVFile& file, const std::string& fileName, std::vector<KVRProfile>& profiles,
-                    int32_t& current)
+                    int32_t& current, bool* damaged)
 {
+    bool broken = false;
     // A read that finds the file ended leaves what it was to fill as it was.
     int32_t count = 0;
     file.Read(&count, sizeof count);
@@ -65,6 +67,7 @@ int KVRReadProfiles(SERIALIZE::GVFile& file, const std::string& fileName, std::v
         if (file.Read(&length, sizeof length) == 0)
         {
             GetLog()->Warning("The profiles file %s ends after %d of its %d profiles.", name, i, count);
+            broken = true;
             break;
         }
         if (length < 0 || length > KVR_PROFILE_NAME_MAX)
@@ -72,6 +75,7 @@ int KVRReadProfiles(SERIALIZE::GVFile& file, const std::string& fileName, std::v
             GetLog()->Warning("The profiles file %s gives profile %d a name of %d bytes; it and the rest of the "
                               "file are skipped.",
                               name, i, length);
+            broken = true;
             break;
         }
         KVRProfile profile;
@@ -80,7 +84,10 @@ int KVRReadProfiles(SERIALIZE::GVFile& file, const std::string& fileName, std::v
         profile.name.assign(text, strnlen(text, static_cast<size_t>(length)));
         const int bodyRead = file.Read(&profile.Body(), static_cast<int>(KVRProfileBody::FileSize));
         if (nameRead < length || bodyRead < static_cast<int>(KVRProfileBody::FileSize))
+        {
             GetLog()->Warning("The profiles file %s ends inside profile %d.", name, i);
+            broken = true;
+        }
         profiles.push_back(std::move(profile));
         ++appended;
     }
@@ -90,6 +97,9 @@ int KVRReadProfiles(SERIALIZE::GVFile& file, const std::string& fileName, std::v
         current = -1;
     else if (current < 0 || current >= static_cast<int32_t>(profiles.size()))
         current = 0;
+    // The game never writes a file without a profile.
+    if (damaged)
+        *damaged = broken || appended == 0;
     return appended;
 }
 
@@ -111,24 +121,24 @@ int KVRGameWorld::Profile_Delete(int index)
 
 int KVRGameWorld::Profiles_Save(std::string fileName)
 {
+    // A damaged file is kept aside before the first save over it; one that
+    // cannot be kept is not written over.
+    if (!profilesDamaged.empty())
+    {
+        if (GVFilesManager::KeepDamagedCopy(profilesDamaged).empty())
+            return 0;
+        profilesDamaged.clear();
+    }
     GVFilesManager* files = GetFilesManager();
-    SERIALIZE::GVFilePtr file(files ? files->OpenFile(fileName, GV_FILE_WRITE) : nullptr);
-    if (!file)
-    {
-        GetLog()->Error("KVRGameWorld::Profiles_Save() - Can't open file %s for writing.", fileName.c_str());
-        return 0;
-    }
     const std::vector<uint8_t> bytes = KVRProfilesFileBytes(profiles, currentProfile);
-    const int written = file->Write(bytes.data(), static_cast<int>(bytes.size()));
-    // The file is written beside the old one and takes its place only on a
-    // good close, so a failure here keeps the previous file whole.
-    if (!file->Close() || !written)
-    {
-        GetLog()->Error("KVRGameWorld::Profiles_Save() - Can't write file %s; the previous one is kept.",
-                        fileName.c_str());
-        return 0;
-    }
-    return 1;
+    const int error = files ? GVFilesManager::SaveFile(files->GetSearchPath(), fileName, bytes.data(), bytes.size())
+                            : ENOENT;
+    // A save that keeps failing (a full disk) is logged once, until one lands.
+    if (error != 0 && !profilesSaveFailing)
+        GetLog()->Error("KVRGameWorld::Profiles_Save() - Can't write file %s: %s; the previous one is kept.",
+                        fileName.c_str(), std::strerror(error));
+    profilesSaveFailing = error != 0 ? 1 : 0;
+    return error == 0 ? 1 : 0;
 }
 
 int KVRGameWorld::Profiles_Load(std::string fileName)
@@ -137,7 +147,12 @@ int KVRGameWorld::Profiles_Load(std::string fileName)
     SERIALIZE::GVFilePtr file(files ? files->OpenFile(fileName, GV_FILE_READ) : nullptr);
     if (!file)
         return 0;
-    if (KVRReadProfiles(*file, fileName, profiles, currentProfile) == 0)
+    bool damaged = false;
+    const int appended = KVRReadProfiles(*file, fileName, profiles, currentProfile, &damaged);
+    // Only a file on disk can be written over (never an archive's member).
+    if (damaged)
+        profilesDamaged = file->GetHostPath();
+    if (appended == 0)
     {
         GetLog()->Warning("The profiles file %s holds no profile.", fileName.c_str());
         return 0;

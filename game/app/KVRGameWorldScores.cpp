@@ -6,7 +6,7 @@
 #include "engine/core/GVServices.h"
 #include "engine/core/GVStdFile.h"
 #include "engine/gui/GVGUIStatic.h"
-#include "engine/serialize/GVFile.h"
+#include "engine/serialize/GVFilesManager.h"
 #include "engine/serialize/GVHostPath.h"
 #include "game/controls/KVRButtonSmall.h"
 #include "game/controls/KVRDlgScores.h"
@@ -22,8 +22,11 @@
 
 namespace
 {
-// Read and written with C streams in the data folder itself: the scores are
-// never taken from an archive.
+// Read and written with C streams on disk: the scores are never taken from an
+// archive. A save the data folder refuses goes to the working folder (a
+// read-only install), and the copy written last is the one read.
+constexpr const char* kDataFolder = "Data\\";
+constexpr const char* kScoresName = "Scores.dat";
 constexpr const char* kScoresFile = "Data\\Scores.dat";
 constexpr size_t kRecordBytes = 24;
 constexpr size_t kRecordCount = 10;
@@ -77,37 +80,34 @@ void ReadRecords(KVRScoreTable& table, const unsigned char* bytes, size_t size)
 }
 
 // Written beside the file and renamed over it only when every byte reached the
-// disk (the files manager's write mode), so a failed write keeps the old table.
-bool WriteTable(const KVRScoreTable& table)
+// disk, so a failed write keeps the old table. A damaged table is kept aside before the first write over it, and one that
+// cannot be kept is not written over. Logs a failure with its reason.
+bool WriteTable(const KVRScoreTable& table, std::string& damaged)
 {
-    const GVString host = SERIALIZE::ToHostPath(kScoresFile);
-    const GVString temporary = host + ".tmp";
-    std::FILE* stream = std::fopen(temporary.c_str(), "wb");
-    if (!stream)
-        return false;
-    SERIALIZE::GVFile file;
-    file.AttachStream(stream, 0, true, temporary, host);
+    if (!damaged.empty())
+    {
+        if (GVFilesManager::KeepDamagedCopy(damaged).empty())
+            return false;
+        damaged.clear();
+    }
     const std::string bytes = TableBytes(table);
-    const int written = file.Write(bytes.data(), static_cast<int>(bytes.size()));
-    return file.Close() && written;
-}
-
-void ReportWriteFailure()
-{
-    GetLog()->Error("Can't create file %s", kScoresFile);
+    const int error = GVFilesManager::SaveFile(kDataFolder, kScoresName, bytes.data(), bytes.size());
+    if (error != 0)
+        GetLog()->Error("Can't create file %s: %s.", kScoresFile, std::strerror(error));
+    return error == 0;
 }
 }
 
 void KVRGameWorld::Scores_Load()
 {
-    const GVString host = SERIALIZE::ToHostPath(kScoresFile);
+    const GVString name = GVFilesManager::SavedCopy(kDataFolder, kScoresName);
+    const GVString host = SERIALIZE::ToHostPath(name);
     struct stat status = {};
     const bool found = stat(host.c_str(), &status) == 0;
     if (!found && errno == ENOENT)
     {
         FillDefaults(scores);
-        if (!WriteTable(scores))
-            ReportWriteFailure();
+        WriteTable(scores, scoresDamaged);
         return;
     }
     // Something is there but cannot be read as a file: it may still hold a
@@ -119,13 +119,17 @@ void KVRGameWorld::Scores_Load()
         size = std::fread(bytes, 1, sizeof bytes, file.get());
     if (!file || std::ferror(file.get()))
     {
-        GetLog()->Error("Can't read file %s; the scores are not saved this time.", kScoresFile);
+        GetLog()->Error("Can't read file %s; the scores are not saved this time.", name.c_str());
+        scoresUnreadable = 1;
         FillDefaults(scores);
         return;
     }
     if (size < kFileBytes)
-        GetLog()->Warning("The file %s holds %d of its %d bytes; the missing scores are empty.", kScoresFile,
+    {
+        GetLog()->Warning("The file %s holds %d of its %d bytes; the missing scores are empty.", name.c_str(),
                           static_cast<int>(size), static_cast<int>(kFileBytes));
+        scoresDamaged = host;
+    }
     ReadRecords(scores, bytes, size);
     // Insertion takes the table to be in ascending order.
     Scores_Sort();
@@ -160,8 +164,9 @@ int KVRGameWorld::Scores_Add(int score)
     const bool hasProfile = currentProfile >= 0 && currentProfile < static_cast<int>(profiles.size());
     SetName(scores.records[0], hasProfile ? profiles[static_cast<size_t>(currentProfile)].name : std::string());
     Scores_Sort();
-    if (!WriteTable(scores))
-        ReportWriteFailure();
+    // A table that could not be read may still hold the player's scores.
+    if (!scoresUnreadable)
+        WriteTable(scores, scoresDamaged);
     return 1;
 }
 

@@ -25,5 +25,7 @@ std::vector<uint8_t> KVRProfilesFileBytes(const std::vector<KVRProfile>& profile
 // and begins no record once the file has ended (one that the file ends inside
 // is kept, its missing parts a new player's). When none was appended current
 // is -1; otherwise an index outside the list becomes 0. fileName is for the log.
+// damaged, when given, tells whether the file was found damaged: it ended
+// early, gave a bad name length or held no profile.
 int KVRReadProfiles(SERIALIZE::GVFile& file, const std::string& fileName, std::vector<KVRProfile>& profiles,
-                    int32_t& current);
+                    int32_t& current, bool* damaged = nullptr);

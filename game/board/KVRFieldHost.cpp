@@ -9,6 +9,7 @@
 #include "engine/serialize/GVFilesManager.h"
 #include "game/board/KVRILogicLevelButton.h"
 
+#include <cerrno>
 #include <set>
 #include <string>
 
@@ -112,14 +113,9 @@ int ManagerWriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
     GVFilesManager* files = GetFilesManager();
     if (!files)
         return 0;
-    SERIALIZE::GVFilePtr file(files->OpenFile(path, GV_FILE_WRITE));
-    if (!file)
-        return 0;
-    const int written = file->Write(bytes.data(), static_cast<int>(bytes.size()));
-    // A write error often shows only when the data is flushed at the close,
-    // which then keeps the previous file: only a file put in place is saved.
-    const int placed = file->Close();
-    return written && placed ? 1 : 0;
+    // errno keeps the reason for the caller's log line.
+    errno = GVFilesManager::SaveFile(files->GetSearchPath(), path, bytes.data(), bytes.size());
+    return errno == 0 ? 1 : 0;
 }
 }
 

@@ -1,9 +1,14 @@
 #include "tests/fakes/WriterChild.h"
 
 #include <csignal>
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <utility>
+#include <vector>
 
 int RunOnAFullDisk(const std::function<int()>& body, size_t limit)
 {
@@ -23,6 +28,46 @@ int RunOnAFullDisk(const std::function<int()>& body, size_t limit)
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+int RunWithAReadOnlyFolder(const std::filesystem::path& folder, const std::function<int()>& body)
+{
+    namespace fs = std::filesystem;
+    constexpr uid_t kNobody = 65534;
+    const bool root = geteuid() == 0;
+    // The modes to put back, folders first so that the tree can be walked.
+    std::vector<std::pair<fs::path, fs::perms>> modes;
+    std::error_code error;
+    const auto keep = [&modes](const fs::path& path, fs::perms mode) {
+        std::error_code statusError;
+        modes.emplace_back(path, fs::status(path, statusError).permissions());
+        fs::permissions(path, mode, statusError);
+    };
+    if (root)
+        keep(fs::current_path(error), fs::perms::all);
+    std::vector<fs::path> folders{folder};
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->is_directory(error) && !it->is_symlink(error))
+            folders.push_back(it->path());
+    constexpr fs::perms kReadOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    for (const fs::path& path : folders)
+        keep(path, kReadOnly);
+
+    int result = -1;
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        if (root && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            _exit(254);
+        _exit(body() & 0xFF);
+    }
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
+        result = root && WEXITSTATUS(status) == 254 ? kNoReadOnlyFolder : WEXITSTATUS(status);
+    for (auto it = modes.rbegin(); it != modes.rend(); ++it)
+        fs::permissions(it->first, it->second, error);
+    return result;
 }
 
 int KillWriterDuringItsSaves(const std::function<bool(int generation)>& save, unsigned delayMicroseconds)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 
 // Writers run in a forked child, for tests of what a failed or interrupted
@@ -10,6 +11,18 @@
 // fail as on a full disk, and returns body's result (0..255), or -1 when the
 // child could not run or did not exit normally.
 int RunOnAFullDisk(const std::function<int()>& body, size_t limit = 4096);
+
+// What RunWithAReadOnlyFolder returns when its child could not become a user
+// for whom the folder is read-only (the test is skipped, not failed).
+constexpr int kNoReadOnlyFolder = -2;
+
+// Runs body in a child for whom folder and every folder under it cannot be
+// written, as a read-only install's data folder (mode 0555), while the working
+// folder can; returns body's result (0..255), -1 when the child did not exit
+// normally, or kNoReadOnlyFolder. Root writes anywhere, so under root the
+// child runs as the user nobody (65534) and the working folder is opened to
+// it for the run. Every mode is put back afterwards.
+int RunWithAReadOnlyFolder(const std::filesystem::path& folder, const std::function<int()>& body);
 
 // Starts a child that calls save(1), save(2), ... without end, waits until the
 // first save has finished, lets the child go on for delayMicroseconds and kills

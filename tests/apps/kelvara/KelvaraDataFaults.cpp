@@ -17,19 +17,39 @@
 // unplayable (without the archive's fonts and skins there is nothing to
 // click) is listed with its reason instead and does not fail the run.
 //
+// The player's files get the same three damages, one at a time, in a game
+// folder that holds all four as an earlier sitting left them: profiles.dat
+// (three profiles with saved games, made from the intact run's), the high
+// scores, options.ini and a level saved by the level editor. Two more cases
+// play that folder whole, once with a read-only Data/ (as another user when
+// the tests run as root) and once on a full disk (no file may grow: the file
+// size limit is 0 while the game runs; standard error reaches the table
+// through a pipe). Such a case passes also only when every record of those
+// files that was whole before the sitting can still be loaded from the copy
+// the next start reads, or is in a copy the game kept aside as damaged; the
+// read-only case's saves must come back at the next start, and the full
+// disk's must be reported to the player (no "GAME SAVED") and leave every
+// file as it was.
+//
 // Usage:
-//   kv_data_faults [--data DIR] [--all] [--only TEXT] [--damage removed|half|garbage]
-//                  [--jobs N] [--keep DIR]
+//   kv_data_faults [--data DIR] [--all] [--player] [--only TEXT]
+//                  [--damage removed|half|garbage|read-only|full-disk[,...]] [--jobs N] [--keep DIR]
 // Without --all it plays a sample: a file of every loose kind and a spread of
-// archive members. --only names one file ("kelvara.zip", "kelvara.zip:back1.jpg")
-// or else every file whose name holds the text ("Sounds/"). It prints a table (file, damage, outcome) and the counts,
-// and exits 1 when a case failed.
-//   kv_data_faults --play     the child: plays the game in the working folder
+// archive members, or with --player the player's files and folder. --only
+// names one file ("kelvara.zip", "kelvara.zip:back1.jpg",
+// "player:Data/profiles.dat") or else every file whose name holds the text
+// ("Sounds/"). It prints a table (file, damage, outcome) and the counts, and
+// exits 1 when a case failed.
+//   kv_data_faults --play [--read-only|--full-disk]
+//                             the child: plays the game in the working folder
 #include "engine/core/GVLog.h"
 #include "engine/core/GVPoint.h"
 #include "engine/core/GVServices.h"
 #include "engine/gui/GVGUIManager.h"
 #include "engine/gui/GVGUIWindow.h"
+#include "engine/serialize/GVFile.h"
+#include "engine/serialize/GVFilesManager.h"
+#include "engine/serialize/GVHostPath.h"
 #include "game/app/KVRGameWorld.h"
 #include "game/board/KVRField.h"
 #include "game/board/KVRFieldItem.h"
@@ -38,7 +58,9 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <unzip.h>
@@ -46,7 +68,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +97,11 @@ constexpr const char* kArchive = "kelvara.zip";
 constexpr const char* kRecord = ".generated";
 constexpr const char* kPlayerFile = "player.txt";
 constexpr const char* kErrorFile = "stderr.txt";
+// The note of a notice that the game could not be saved, and the report of a
+// child that could not play its case at all.
+constexpr const char* kNotSavedNote = "told that the game could not be saved:";
+constexpr const char* kSkipped = "skipped ";
+constexpr uid_t kNobody = 65534;
 // A child still running after this long is killed; a sanitizer build draws slowly.
 constexpr int kChildSeconds = 600;
 // A new log line seen more often than this is a fault repeated every frame.
@@ -153,6 +182,19 @@ bool TakeTrophy(KelvaraPlayer& player)
               [&] { return player.WaitUntil([] { return g_World->screenState == 3 && Settled(); }, 10.0f); });
 }
 
+// The notice after MAIN MENU, left by its OK: that the game was saved, or
+// that it could not be (noted).
+bool TakeTheSaveNotice(KelvaraPlayer& player, const std::string& mode)
+{
+    if (Shows("DLG_GAMESAVED"))
+        return Do("OK on the saved-game notice", [&] { return player.Click("DLG_GAMESAVED_BTN_OK"); });
+    if (!Shows("DLG_INFORMATION"))
+        return true;
+    g_Notes.push_back(std::string(kNotSavedNote) + " " + mode);
+    return Do("OK on the notice that the game could not be saved",
+              [&] { return player.Click("DLG_INFORMATION_BTN_OK"); });
+}
+
 bool PlayGame(KelvaraPlayer& player, const std::string& mode)
 {
     if (!Do("START GAME for " + mode, [&] { return player.Click("DLG_MAINMENU_BTN_START"); }) ||
@@ -183,8 +225,7 @@ bool PlayGame(KelvaraPlayer& player, const std::string& mode)
            Do("the in-game menu",
               [&] { return player.WaitUntil([] { return Shows("DLG_INGAMEMENU"); }, 5.0f); }) &&
            Do("MAIN MENU in the in-game menu", [&] { return player.Click("DLG_INGAMEMENU_BTN_MAINMENU"); }) &&
-           (!Shows("DLG_GAMESAVED") ||
-            Do("OK on the saved-game notice", [&] { return player.Click("DLG_GAMESAVED_BTN_OK"); })) &&
+           TakeTheSaveNotice(player, mode) &&
            Do("the main menu after " + mode, [&] {
                return player.WaitUntil(
                    [] { return g_World->screenState == 1 && Settled() && Shows("DLG_MAINMENU"); }, 10.0f);
@@ -228,10 +269,28 @@ std::string OpenWindows()
     return ids.empty() ? "none" : ids;
 }
 
-int Play()
+// setting: "--read-only" (Data/ cannot be written: under root the game runs
+// as another user, the parent made the folders read-only), "--full-disk" (no
+// file may grow while the game runs) or empty.
+int Play(const std::string& setting)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (setting == "--read-only" && geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+    {
+        std::ofstream(kPlayerFile) << kSkipped << "no user for whom Data/ is read-only\n";
+        return 0;
+    }
+    rlimit limit{};
+    const bool full = setting == "--full-disk" && getrlimit(RLIMIT_FSIZE, &limit) == 0;
+    if (full)
+    {
+        // Past the limit a write fails with EFBIG instead of the signal ending the game.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, limit.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
     GVScopedServices scope;
     KelvaraPlayer player;
     player.SetRealTimeLimit(kChildSeconds);
@@ -246,6 +305,9 @@ int Play()
             stuck = g_Step + " (the program ended)";
     });
 
+    // The disk is full for the game only; the report is the harness's.
+    if (full)
+        setrlimit(RLIMIT_FSIZE, &limit);
     std::ofstream out(kPlayerFile);
     if (done)
         out << "done\n";
@@ -262,13 +324,17 @@ int Play()
 // ---------------------------------------------------------------------------
 // The parent: the list of files, the damaged folders, the children and the table.
 
+// The three damages of a file, and the two of the player's whole folder.
 enum class Damage
 {
     Removed,
     Half,
     Garbage,
+    ReadOnly,
+    FullDisk,
 };
 constexpr Damage kDamages[] = {Damage::Removed, Damage::Half, Damage::Garbage};
+constexpr Damage kFolderDamages[] = {Damage::ReadOnly, Damage::FullDisk};
 
 const char* DamageName(Damage damage)
 {
@@ -280,19 +346,39 @@ const char* DamageName(Damage damage)
         return "half";
     case Damage::Garbage:
         return "garbage";
+    case Damage::ReadOnly:
+        return "read-only";
+    case Damage::FullDisk:
+        return "full-disk";
     }
     return "?";
 }
 
 // A file the generator made: a path under Data ("/" between folders), or a
-// member of the archive.
+// member of the archive; or one of the player's files (a path in the game
+// folder), or all of them for the folder's damages.
 struct DataFile
 {
     std::string Name;
     bool Archived = false;
+    bool Player = false;
 
-    std::string Label() const { return Archived ? std::string(kArchive) + ":" + Name : Name; }
+    std::string Label() const
+    {
+        return Archived ? std::string(kArchive) + ":" + Name : Player ? "player:" + Name : Name;
+    }
 };
+
+// The player's files of an earlier sitting, by their path in the game folder.
+constexpr const char* kProfiles = "Data/profiles.dat";
+constexpr const char* kScores = "Data/Scores.dat";
+constexpr const char* kOptions = "options.ini";
+// The first Relax level, as the level editor saves it: on disk in Data/,
+// where it hides the archive's.
+constexpr const char* kSavedLevel = "Data/Levels/relax_01.lvl";
+constexpr const char* kSavedLevelMember = "Levels/relax_01.lvl";
+constexpr const char* kPlayerFiles[] = {kProfiles, kScores, kOptions, kSavedLevel};
+constexpr const char* kAllPlayerFiles = "(all four)";
 
 bool ReadAll(const fs::path& path, Bytes& out)
 {
@@ -359,6 +445,344 @@ Bytes Damaged(const Bytes& bytes, Damage damage, const std::string& name)
         b = static_cast<unsigned char>(state >> 16);
     }
     return garbage;
+}
+
+// ---------------------------------------------------------------------------
+// The player's files.
+
+int32_t Int32At(const Bytes& bytes, size_t at)
+{
+    uint32_t value = 0;
+    for (size_t b = 0; b < 4; ++b)
+        value |= static_cast<uint32_t>(bytes[at + b]) << (8 * b);
+    return static_cast<int32_t>(value);
+}
+
+void PutInt32(Bytes& bytes, int32_t value)
+{
+    for (size_t b = 0; b < 4; ++b)
+        bytes.push_back(static_cast<unsigned char>((static_cast<uint32_t>(value) >> (8 * b)) & 0xff));
+}
+
+// A profiles file as far as its records are whole: a record is its name and
+// its body's bytes.
+struct ProfileRecord
+{
+    std::string Name;
+    Bytes Body;
+};
+struct ProfilesFile
+{
+    int32_t Current = -1;
+    std::vector<ProfileRecord> Whole;
+    // Every record the count names is whole.
+    bool WellFormed = false;
+};
+
+constexpr size_t kProfileBody = 2996;
+// The Relax play-time total in a body: it grows with every Relax game left.
+constexpr size_t kRelaxTimeAt = 472;
+// The flag of the free opening hint in Quest, cleared in every profile at
+// loading: the one part of a body that changes without being played.
+constexpr size_t kQuestHintShownAt = 352;
+
+// Two bodies of one profile that nobody played in between.
+bool SameRecord(const Bytes& a, const Bytes& b)
+{
+    const auto hint = static_cast<std::ptrdiff_t>(kQuestHintShownAt);
+    return a.size() == b.size() && a.size() >= kQuestHintShownAt + 4 &&
+           std::equal(a.begin(), a.begin() + hint, b.begin()) &&
+           std::equal(a.begin() + hint + 4, a.end(), b.begin() + hint + 4);
+}
+
+ProfilesFile ParseProfiles(const Bytes& bytes)
+{
+    ProfilesFile file;
+    if (bytes.size() < 8)
+        return file;
+    const int32_t count = Int32At(bytes, 0);
+    file.Current = Int32At(bytes, 4);
+    size_t at = 8;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (at + 4 > bytes.size())
+            return file;
+        const int32_t length = Int32At(bytes, at);
+        if (length < 0 || length > 27 || at + 4 + static_cast<size_t>(length) + kProfileBody > bytes.size())
+            return file;
+        const auto name = bytes.begin() + static_cast<std::ptrdiff_t>(at + 4);
+        const auto body = name + length;
+        file.Whole.push_back({std::string(name, body), Bytes(body, body + static_cast<std::ptrdiff_t>(kProfileBody))});
+        at += 4 + static_cast<size_t>(length) + kProfileBody;
+    }
+    file.WellFormed = count >= 1;
+    return file;
+}
+
+float RelaxTime(const ProfileRecord& record)
+{
+    float time = 0.0f;
+    std::memcpy(&time, record.Body.data() + kRelaxTimeAt, sizeof time);
+    return time;
+}
+
+// The player's files as an earlier sitting left them: the intact run's
+// profile with its saved games and two copies of it under other names before
+// it (the third is the current one, so that a file cut in half still holds a
+// whole first record), a table of ten scores, options other than the
+// defaults and the first Relax level saved loose. Empty when the intact run
+// left no profile of one player.
+std::map<std::string, Bytes> MakePlayerSeed(const fs::path& intact, const fs::path& data)
+{
+    std::map<std::string, Bytes> seed;
+    Bytes played;
+    const ProfilesFile profiles = ReadAll(intact / kProfiles, played) ? ParseProfiles(played) : ProfilesFile{};
+    if (!profiles.WellFormed || profiles.Whole.size() != 1)
+        return seed;
+    Bytes& file = seed[kProfiles];
+    PutInt32(file, 3);
+    PutInt32(file, 2);
+    for (const char* name : {"Bo", "Cy", ""})
+    {
+        const std::string named = *name ? name : profiles.Whole[0].Name;
+        PutInt32(file, static_cast<int32_t>(named.size()));
+        file.insert(file.end(), named.begin(), named.end());
+        file.insert(file.end(), profiles.Whole[0].Body.begin(), profiles.Whole[0].Body.end());
+    }
+    Bytes& scores = seed[kScores];
+    for (int i = 0; i < 10; ++i)
+    {
+        PutInt32(scores, 500 * (i + 1));
+        char name[20] = {};
+        std::snprintf(name, sizeof name, "Seed %d", i + 1);
+        scores.insert(scores.end(), name, name + sizeof name);
+    }
+    const std::string options = "MUSIC VOLUME : 40\nSOUND VOLUME : 60\nWIDTH : 1024\nHEIGHT : 768\nBPP : 32\n"
+                                "RENDER : DX8\nFULLSCREEN : 0\n";
+    seed[kOptions] = Bytes(options.begin(), options.end());
+    unzFile zip = unzOpen((data / kArchive).string().c_str());
+    Bytes level;
+    unz_file_info info{};
+    if (zip && unzLocateFile(zip, kSavedLevelMember, 0) == UNZ_OK &&
+        unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK &&
+        unzOpenCurrentFile(zip) == UNZ_OK)
+    {
+        level.resize(info.uncompressed_size);
+        if (unzReadCurrentFile(zip, level.data(), static_cast<unsigned>(level.size())) !=
+            static_cast<int>(level.size()))
+            level.clear();
+        unzCloseCurrentFile(zip);
+    }
+    if (zip)
+        unzClose(zip);
+    if (level.empty())
+        return {};
+    seed[kSavedLevel] = level;
+    return seed;
+}
+
+// A player's file at the start of a case: the seed's, damaged when it is the
+// case's file; false when it is not there.
+bool StartBytes(const std::map<std::string, Bytes>& seed, const DataFile& file, Damage damage,
+                const std::string& path, Bytes& bytes)
+{
+    const auto found = seed.find(path);
+    if (found == seed.end())
+        return false;
+    bytes = found->second;
+    if (file.Name != path)
+        return true;
+    if (damage == Damage::Removed)
+        return false;
+    bytes = Damaged(bytes, damage, path);
+    return true;
+}
+
+// A player's file as the next start reads it, with the game's own rules, in
+// the game folder: the profiles and the level through the files manager (a
+// save the data folder refused is in the working folder, and the copy written
+// last is read), the scores from the copy written last, the options on disk.
+// Empty when there is none.
+Bytes ReadAsTheNextStart(const fs::path& folder, const std::string& path)
+{
+    std::error_code error;
+    const fs::path back = fs::current_path(error);
+    fs::current_path(folder, error);
+    Bytes bytes;
+    GVString name = path.rfind("Data/", 0) == 0 ? path.substr(5) : path;
+    std::replace(name.begin(), name.end(), '/', '\\');
+    if (path == kScores)
+        ReadAll(SERIALIZE::ToHostPath(GVFilesManager::SavedCopy("Data\\", name)), bytes);
+    else if (path == kOptions)
+        ReadAll(path, bytes);
+    else
+    {
+        GVFilesManager files;
+        files.SetSearchPath("Data", false);
+        if (SERIALIZE::GVFilePtr file{files.OpenFile(name, GV_FILE_READ)})
+        {
+            bytes.resize(static_cast<size_t>(file->GetFileSize()));
+            bytes.resize(static_cast<size_t>(std::max(0, file->Read(bytes.data(), file->GetFileSize()))));
+        }
+    }
+    fs::current_path(back, error);
+    return bytes;
+}
+
+// The copies the game kept aside of a damaged file, beside it or in the
+// working folder.
+std::vector<Bytes> KeptCopies(const fs::path& folder, const std::string& path)
+{
+    std::vector<Bytes> kept;
+    const std::string base = fs::path(path).filename().string() + ".damaged";
+    std::error_code error;
+    for (const fs::path& where : {(folder / path).parent_path(), folder})
+        for (fs::directory_iterator it(where, error), end; !error && it != end; it.increment(error))
+            if (it->path().filename().string().rfind(base, 0) == 0)
+            {
+                Bytes bytes;
+                if (ReadAll(it->path(), bytes))
+                    kept.push_back(std::move(bytes));
+            }
+    return kept;
+}
+
+// The lines of a text, each with its line end; a last line without one is not whole.
+std::vector<std::string> WholeLines(const Bytes& bytes)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (const unsigned char c : bytes)
+    {
+        line += static_cast<char>(c);
+        if (c == '\n')
+        {
+            lines.push_back(line);
+            line.clear();
+        }
+    }
+    return lines;
+}
+
+// A score record as the game reads it: the score and the name up to its
+// terminator, at most 19 characters.
+std::vector<std::pair<int32_t, std::string>> ScoreRecords(const Bytes& bytes)
+{
+    std::vector<std::pair<int32_t, std::string>> records;
+    for (size_t at = 0; at + 24 <= bytes.size() && records.size() < 10; at += 24)
+    {
+        const char* name = reinterpret_cast<const char*>(bytes.data() + at + 4);
+        records.emplace_back(Int32At(bytes, at), std::string(name, strnlen(name, 19)));
+    }
+    return records;
+}
+
+// Whether the player's files after a case still hold every record that was
+// whole at its start, in the copy the next start reads or in a copy kept
+// aside as damaged; and, for the folder's damages, that the saves came back
+// at the next start (read-only) or were reported and left every file as it
+// was (full disk). Faults and remarks are added.
+void JudgePlayerFiles(const fs::path& folder, const std::map<std::string, Bytes>& seed, const DataFile& file,
+                      Damage damage, const std::vector<std::string>& notes, const std::string& errors,
+                      std::vector<std::string>& faults, std::vector<std::string>& remarks)
+{
+    for (const char* path : kPlayerFiles)
+    {
+        Bytes start;
+        if (!StartBytes(seed, file, damage, path, start))
+            continue;
+        const Bytes after = ReadAsTheNextStart(folder, path);
+        const std::vector<Bytes> kept = KeptCopies(folder, path);
+        const bool keptWhole = std::find(kept.begin(), kept.end(), start) != kept.end();
+        if (damage == Damage::FullDisk && after != start)
+            faults.push_back(std::string(path) + " changed on a full disk");
+        if (path == std::string(kProfiles))
+        {
+            const ProfilesFile before = ParseProfiles(start);
+            const ProfilesFile now = ParseProfiles(after);
+            if (!before.WellFormed && after != start && !keptWhole)
+                faults.push_back("the damaged profiles.dat was written over without a kept copy");
+            const std::string current = now.Current >= 0 && now.Current < static_cast<int32_t>(now.Whole.size())
+                                            ? now.Whole[static_cast<size_t>(now.Current)].Name
+                                            : std::string();
+            for (const ProfileRecord& record : before.Whole)
+            {
+                const auto same = std::find_if(now.Whole.begin(), now.Whole.end(), [&](const ProfileRecord& r) {
+                    return r.Name == record.Name && (r.Name == current || SameRecord(r.Body, record.Body));
+                });
+                if (same == now.Whole.end() && !keptWhole)
+                    faults.push_back("profile " + record.Name + " of profiles.dat is lost");
+            }
+            // The played profile's Relax time grew: what this sitting saved
+            // is what the next start loads.
+            if (damage == Damage::ReadOnly)
+            {
+                const auto played = std::find_if(now.Whole.begin(), now.Whole.end(),
+                                                 [&](const ProfileRecord& r) { return r.Name == current; });
+                const auto was = std::find_if(before.Whole.begin(), before.Whole.end(),
+                                              [&](const ProfileRecord& r) { return r.Name == current; });
+                if (played == now.Whole.end() || was == before.Whole.end() || !(RelaxTime(*played) > RelaxTime(*was)))
+                    faults.push_back("the next start does not load what this sitting saved");
+                else
+                    remarks.push_back("the next start loads what this sitting saved");
+            }
+        }
+        else if (path == std::string(kScores))
+        {
+            const auto records = ScoreRecords(after);
+            const bool shortFile = !start.empty() && start.size() < 240;
+            if (shortFile && after != start && !keptWhole)
+                faults.push_back("the damaged Scores.dat was written over without a kept copy");
+            for (const auto& record : ScoreRecords(start))
+                if (std::find(records.begin(), records.end(), record) == records.end() && !keptWhole)
+                    faults.push_back("the score " + std::to_string(record.first) + " of " + record.second +
+                                     " is lost");
+        }
+        else if (path == std::string(kOptions))
+        {
+            const std::vector<std::string> lines = WholeLines(after);
+            for (const std::string& line : WholeLines(start))
+                if (std::find(lines.begin(), lines.end(), line) == lines.end())
+                    faults.push_back("the options line \"" + line.substr(0, line.size() - 1) + "\" is lost");
+        }
+        else if (after != start)
+        {
+            faults.push_back(std::string(path) + " was written by the game");
+        }
+    }
+    int notSaved = 0;
+    for (const std::string& note : notes)
+        notSaved += note.rfind(kNotSavedNote, 0) == 0 ? 1 : 0;
+    if (damage == Damage::FullDisk)
+    {
+        // Quest and Relax are saved by MAIN MENU; on a full disk neither lands.
+        if (notSaved != 2)
+            faults.push_back("told " + std::to_string(notSaved) + " times, not twice, that the game could not be saved");
+        if (errors.find("Profiles_Save() - Can't") == std::string::npos)
+            faults.push_back("the log's lines did not reach standard error");
+    }
+    else if (notSaved != 0)
+        faults.push_back("the game could not be saved");
+}
+
+// Data/ and every real folder under it read-only (or writable again); under
+// root the child plays as another user, so the game folder is opened to it.
+void SetDataReadOnly(const fs::path& folder, bool readOnly)
+{
+    std::error_code error;
+    const fs::perms mode = readOnly ? fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec
+                                    : fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                          fs::perms::others_read | fs::perms::others_exec;
+    std::vector<fs::path> folders{folder / "Data"};
+    for (fs::recursive_directory_iterator it(folder / "Data", error), end; !error && it != end; it.increment(error))
+        if (it->is_directory(error) && !it->is_symlink(error))
+            folders.push_back(it->path());
+    // Symbolic links lead to the generated data: their targets stay as they are.
+    for (const fs::path& path : folders)
+        fs::permissions(path, mode, error);
+    if (geteuid() == 0)
+        fs::permissions(folder, readOnly ? fs::perms::all : mode, error);
 }
 
 // Copies the archive member by member, raw (no inflating and deflating again),
@@ -450,12 +874,28 @@ bool MirrorExcept(const fs::path& from, const fs::path& to, const std::string& p
     return !error;
 }
 
-// The intact case mirrors everything.
-bool PrepareCase(const fs::path& data, const DataFile& file, Damage damage, bool intact, const fs::path& folder)
+// The intact case mirrors everything. A case of the player's files mirrors
+// everything and adds the player's files of the seed.
+bool PrepareCase(const fs::path& data, const DataFile& file, Damage damage, bool intact, const fs::path& folder,
+                 const std::map<std::string, Bytes>& seed)
 {
     const fs::path target = folder / "Data";
     if (intact)
         return MirrorExcept(data, target, "");
+    if (file.Player)
+    {
+        if (seed.empty() || !MirrorExcept(data, target, kSavedLevelMember))
+            return false;
+        for (const char* path : kPlayerFiles)
+        {
+            Bytes bytes;
+            if (StartBytes(seed, file, damage, path, bytes) && !WriteAll(folder / path, bytes))
+                return false;
+        }
+        if (damage == Damage::ReadOnly)
+            SetDataReadOnly(folder, true);
+        return true;
+    }
     if (!file.Archived)
     {
         if (!MirrorExcept(data, target, file.Name))
@@ -493,6 +933,19 @@ struct LogLine
     std::string Folded;
 };
 
+LogLine Folded(std::string text)
+{
+    LogLine line{std::move(text), {}};
+    for (const char c : line.Text)
+    {
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            line.Folded += c;
+        else if (line.Folded.empty() || line.Folded.back() != '#')
+            line.Folded += '#';
+    }
+    return line;
+}
+
 std::vector<LogLine> LogLines(const std::string& page)
 {
     std::vector<LogLine> lines;
@@ -502,16 +955,24 @@ std::vector<LogLine> LogLines(const std::string& page)
         const size_t end = page.find("</b>", at);
         if (end == std::string::npos)
             break;
-        LogLine line{page.substr(at + 3, end - at - 3), {}};
-        for (const char c : line.Text)
-        {
-            if (!std::isdigit(static_cast<unsigned char>(c)))
-                line.Folded += c;
-            else if (line.Folded.empty() || line.Folded.back() != '#')
-                line.Folded += '#';
-        }
-        lines.push_back(std::move(line));
+        lines.push_back(Folded(page.substr(at + 3, end - at - 3)));
         at = end;
+    }
+    return lines;
+}
+
+// The log's lines that reached standard error ("[h:m:s] text") because the
+// page could not take them, as the page would have shown them.
+std::vector<LogLine> ErrorLines(const std::string& errors)
+{
+    std::vector<LogLine> lines;
+    std::istringstream in(errors);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        const size_t close = line.find("] ");
+        if (line.size() > 2 && line[0] == '[' && close != std::string::npos)
+            lines.push_back(Folded(line.substr(close + 2)));
     }
     return lines;
 }
@@ -545,7 +1006,7 @@ const char* UnplayableReason(const DataFile& file, Damage damage)
 }
 
 Outcome Judge(const fs::path& folder, int status, const DataFile& file, Damage damage,
-              const std::set<std::string>& intactLines)
+              const std::set<std::string>& intactLines, const std::map<std::string, Bytes>& seed)
 {
     Outcome outcome;
     std::vector<std::string> faults;
@@ -564,13 +1025,19 @@ Outcome Judge(const fs::path& folder, int status, const DataFile& file, Damage d
 
     std::istringstream player(ReadText(folder / kPlayerFile));
     std::string line;
-    bool done = false, reported = false;
+    bool done = false, reported = false, skipped = false;
     const char* unplayable = UnplayableReason(file, damage);
+    std::vector<std::string> notes;
     while (std::getline(player, line))
     {
         reported = true;
         if (line == "done")
             done = true;
+        else if (line.rfind(kSkipped, 0) == 0)
+        {
+            skipped = true;
+            remarks.push_back(line);
+        }
         else if (line.rfind("stuck ", 0) == 0)
         {
             if (unplayable)
@@ -580,21 +1047,31 @@ Outcome Judge(const fs::path& folder, int status, const DataFile& file, Damage d
                 faults.push_back("stuck at " + line.substr(6));
         }
         else if (line.rfind("note ", 0) == 0)
+        {
+            notes.push_back(line.substr(5));
             remarks.push_back(line.substr(5));
+        }
     }
     if (!reported)
         faults.push_back("the player left no report");
+    if (file.Player && done)
+        JudgePlayerFiles(folder, seed, file, damage, notes, errors, faults, remarks);
 
     // New log lines, their repeats and whether one names the file.
     std::map<std::string, int> counts;
     // A skin's lines name its base ("gui\\cursor" for "gui/cursor_alpha.png").
     std::string name = Lower(file.Name);
+    if (file.Player && name.rfind("data/", 0) == 0)
+        name.erase(0, 5);
     if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > name.rfind('/') + 1)
         name.erase(dot);
     if (name.size() > 6 && name.compare(name.size() - 6, 6, "_alpha") == 0)
         name.erase(name.size() - 6);
     bool named = false;
-    for (const LogLine& l : LogLines(ReadText(folder / "syslog.html")))
+    std::vector<LogLine> logLines = LogLines(ReadText(folder / "syslog.html"));
+    const std::vector<LogLine> toStandardError = ErrorLines(errors);
+    logLines.insert(logLines.end(), toStandardError.begin(), toStandardError.end());
+    for (const LogLine& l : logLines)
     {
         if (intactLines.count(l.Folded))
             continue;
@@ -624,7 +1101,7 @@ Outcome Judge(const fs::path& folder, int status, const DataFile& file, Damage d
         remarks.push_back("named in the log" + (most > 1 ? " (a line " + std::to_string(most) + " times)" : ""));
 
     outcome.Failed = !faults.empty();
-    outcome.Expected = !outcome.Failed && unplayable != nullptr && !done;
+    outcome.Expected = !outcome.Failed && ((unplayable != nullptr && !done) || skipped);
     std::string text = outcome.Failed ? "FAIL: " : (outcome.Expected ? "UNPLAYABLE: " : "ok: ");
     bool first = true;
     for (const std::vector<std::string>* list : {&faults, &remarks})
@@ -644,31 +1121,68 @@ struct Case
     bool Intact = false; // the undamaged folder, played first
     fs::path Folder;
     pid_t Child = -1;
+    // The read end of the child's standard output and error, and the file
+    // that keeps what came through it.
+    int Errors = -1;
+    int ErrorCopy = -1;
     std::chrono::steady_clock::time_point Started;
     int Status = 0;
     bool Finished = false;
 };
 
-pid_t StartChild(const std::string& self, const fs::path& folder)
+// The child's standard output and error go through a pipe that the parent
+// copies into the case's file: on a full disk the child could write no file.
+pid_t StartChild(const std::string& self, Case& c)
 {
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, kErrorFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawn_file_actions_addchdir_np(&actions, c.Folder.c_str());
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
     std::string play = "--play";
-    char* argv[] = {const_cast<char*>(self.c_str()), play.data(), nullptr};
+    std::string setting = c.Kind == Damage::ReadOnly ? "--read-only" : c.Kind == Damage::FullDisk ? "--full-disk" : "";
+    char* argv[] = {const_cast<char*>(self.c_str()), play.data(), setting.empty() ? nullptr : setting.data(),
+                    nullptr};
     pid_t pid = -1;
     if (posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ) != 0)
         pid = -1;
     posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    c.Errors = pipeEnds[0];
+    c.ErrorCopy = open((c.Folder / kErrorFile).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fcntl(c.Errors, F_SETFL, O_NONBLOCK);
     return pid;
+}
+
+// Copies what the child wrote so far; to the end of the pipe once it ended.
+void CopyErrors(Case& c, bool ended)
+{
+    if (c.Errors < 0)
+        return;
+    if (ended)
+        fcntl(c.Errors, F_SETFL, 0);
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = read(c.Errors, buffer, sizeof buffer)) > 0)
+        if (c.ErrorCopy >= 0 && write(c.ErrorCopy, buffer, static_cast<size_t>(n)) != n)
+            break;
+    if (ended || (n < 0 && errno != EAGAIN && errno != EINTR))
+    {
+        close(c.Errors);
+        c.Errors = -1;
+        if (c.ErrorCopy >= 0)
+            close(c.ErrorCopy);
+        c.ErrorCopy = -1;
+    }
 }
 
 // Runs the cases, at most `jobs` at a time; a case that cannot start or runs
 // too long is killed and gets the status it ended with.
 void RunCases(const std::string& self, std::vector<Case*>& cases, int jobs, const fs::path& data,
-              const std::function<void(Case&)>& finished)
+              const std::map<std::string, Bytes>& seed, const std::function<void(Case&)>& finished)
 {
     size_t next = 0;
     std::vector<Case*> running;
@@ -677,7 +1191,7 @@ void RunCases(const std::string& self, std::vector<Case*>& cases, int jobs, cons
         while (next < cases.size() && static_cast<int>(running.size()) < jobs)
         {
             Case& c = *cases[next++];
-            if (!PrepareCase(data, c.File, c.Kind, c.Intact, c.Folder))
+            if (!PrepareCase(data, c.File, c.Kind, c.Intact, c.Folder, seed))
             {
                 std::fprintf(stderr, "kv_data_faults: can't prepare %s\n", c.Folder.string().c_str());
                 c.Status = 0x7f00;
@@ -685,10 +1199,11 @@ void RunCases(const std::string& self, std::vector<Case*>& cases, int jobs, cons
                 finished(c);
                 continue;
             }
-            c.Child = StartChild(self, c.Folder);
+            c.Child = StartChild(self, c);
             c.Started = std::chrono::steady_clock::now();
             if (c.Child < 0)
             {
+                CopyErrors(c, true);
                 c.Status = 0x7f00;
                 c.Finished = true;
                 finished(c);
@@ -700,6 +1215,7 @@ void RunCases(const std::string& self, std::vector<Case*>& cases, int jobs, cons
         for (auto it = running.begin(); it != running.end();)
         {
             Case& c = **it;
+            CopyErrors(c, false);
             int status = 0;
             const pid_t done = waitpid(c.Child, &status, WNOHANG);
             if (done == 0 && std::chrono::steady_clock::now() - c.Started > std::chrono::seconds(kChildSeconds + 60))
@@ -712,6 +1228,9 @@ void RunCases(const std::string& self, std::vector<Case*>& cases, int jobs, cons
                 ++it;
                 continue;
             }
+            CopyErrors(c, true);
+            if (c.Kind == Damage::ReadOnly)
+                SetDataReadOnly(c.Folder, false);
             c.Status = status;
             c.Finished = true;
             finished(c);
@@ -752,11 +1271,12 @@ std::string Pad(std::string text, size_t width)
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "--play") == 0)
-        return Play();
+    if (argc >= 2 && std::strcmp(argv[1], "--play") == 0)
+        return Play(argc >= 3 ? argv[2] : "");
 
     fs::path data = KELVARA_DATA_DIR;
     bool all = false;
+    bool playerOnly = false;
     std::string only;
     std::string damageName;
     int jobs = std::max(1u, std::thread::hardware_concurrency() / 2);
@@ -765,9 +1285,11 @@ int main(int argc, char** argv)
     {
         const std::string arg = argv[i];
         if (arg == "--data" && i + 1 < argc)
-            data = argv[++i];
+            data = fs::absolute(argv[++i]);
         else if (arg == "--all")
             all = true;
+        else if (arg == "--player")
+            playerOnly = true;
         else if (arg == "--only" && i + 1 < argc)
             only = argv[++i];
         else if (arg == "--damage" && i + 1 < argc)
@@ -779,8 +1301,8 @@ int main(int argc, char** argv)
         else
         {
             std::fprintf(stderr,
-                         "usage: %s [--data DIR] [--all] [--only TEXT] [--damage removed|half|garbage] [--jobs N] "
-                         "[--keep DIR]\n",
+                         "usage: %s [--data DIR] [--all] [--player] [--only TEXT] "
+                         "[--damage removed|half|garbage|read-only|full-disk[,...]] [--jobs N] [--keep DIR]\n",
                          argv[0]);
             return 2;
         }
@@ -792,29 +1314,42 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The player's files after the generator's; the last entry stands for all
+    // four, for the folder's damages.
+    std::vector<DataFile> candidates = generated;
+    for (const char* path : kPlayerFiles)
+        candidates.push_back({path, false, true});
+    candidates.push_back({kAllPlayerFiles, false, true});
     // --only names one file exactly, or else every file whose name holds the text.
-    const bool exact = std::any_of(generated.begin(), generated.end(),
+    const bool exact = std::any_of(candidates.begin(), candidates.end(),
                                    [&only](const DataFile& file) { return file.Label() == only; });
     std::vector<DataFile> chosen;
-    for (const DataFile& file : generated)
+    for (const DataFile& file : candidates)
     {
         if (!only.empty() && (exact ? file.Label() != only : file.Label().find(only) == std::string::npos))
             continue;
-        if (!all && only.empty() &&
-            std::none_of(std::begin(kSample), std::end(kSample), [&file](const char* name) {
-                return file.Name == name;
-            }))
+        if (playerOnly && !file.Player)
+            continue;
+        if (!all && !playerOnly && only.empty() &&
+            (file.Player || std::none_of(std::begin(kSample), std::end(kSample),
+                                         [&file](const char* name) { return file.Name == name; })))
             continue;
         chosen.push_back(file);
     }
+    // --damage names one damage or several, between commas.
+    const auto wanted = [&damageName](Damage damage) {
+        return damageName.empty() || ("," + damageName + ",").find(std::string(",") + DamageName(damage) + ",") !=
+                                         std::string::npos;
+    };
     std::error_code error;
     if (!keep.empty() && fs::exists(keep, error) && !fs::is_empty(keep, error))
     {
         std::printf("--keep wants a new or empty folder: %s holds files\n", keep.string().c_str());
         return 2;
     }
+    // Absolute: the judge reads a game folder from inside it.
     const fs::path root = keep.empty() ? fs::temp_directory_path() / ("kv_data_faults." + std::to_string(getpid()))
-                                       : keep;
+                                       : fs::absolute(keep);
     fs::create_directories(root, error);
     const std::string self = fs::canonical("/proc/self/exe").string();
 
@@ -828,19 +1363,28 @@ int main(int argc, char** argv)
         cases.push_back(std::move(c));
     };
     addCase({"(intact)", false}, Damage::Removed, true, root / "intact");
+    bool playerCases = false;
     for (const DataFile& file : chosen)
-        for (const Damage damage : kDamages)
-            if (damageName.empty() || damageName == DamageName(damage))
+    {
+        const bool folder = file.Name == kAllPlayerFiles;
+        for (const Damage damage : folder ? std::vector<Damage>(std::begin(kFolderDamages), std::end(kFolderDamages))
+                                          : std::vector<Damage>(std::begin(kDamages), std::end(kDamages)))
+            if (wanted(damage))
+            {
                 addCase(file, damage, false, root / ("case" + std::to_string(cases.size())));
+                playerCases = playerCases || file.Player;
+            }
+    }
     std::printf("%zu files of the generator in %s; %zu cases, %d at a time\n", generated.size(),
                 data.string().c_str(), cases.size() - 1, jobs);
 
     // The intact folder first: its log lines are the ones every run writes.
     std::set<std::string> intactLines;
+    std::map<std::string, Bytes> seed;
     {
         Case& intact = cases.front();
         std::vector<Case*> one{&intact};
-        RunCases(self, one, 1, data, [](Case&) {});
+        RunCases(self, one, 1, data, seed, [](Case&) {});
         for (const LogLine& line : LogLines(ReadText(intact.Folder / "syslog.html")))
             intactLines.insert(line.Folded);
         const std::string player = ReadText(intact.Folder / kPlayerFile);
@@ -849,19 +1393,27 @@ int main(int argc, char** argv)
             std::printf("the intact data does not play through (status %d): %s\n", intact.Status, player.c_str());
             return 1;
         }
+        // The player's files of an earlier sitting come from this one.
+        seed = MakePlayerSeed(intact.Folder, data);
+        if (playerCases && seed.empty())
+        {
+            std::printf("the intact run left no profile of one player, nor the first Relax level: no player's "
+                        "files to damage\n");
+            return 1;
+        }
     }
 
     const size_t width = 44;
-    std::printf("\n%s %-8s %s\n", Pad("file", width).c_str(), "damage", "outcome");
+    std::printf("\n%s %-9s %s\n", Pad("file", width).c_str(), "damage", "outcome");
     std::map<std::string, int> counts;
     int failed = 0;
     std::vector<Case*> damaged;
     for (size_t i = 1; i < cases.size(); ++i)
         damaged.push_back(&cases[i]);
     const auto started = std::chrono::steady_clock::now();
-    RunCases(self, damaged, jobs, data, [&](Case& c) {
-        const Outcome outcome = Judge(c.Folder, c.Status, c.File, c.Kind, intactLines);
-        std::printf("%s %-8s %s\n", Pad(c.File.Label(), width).c_str(), DamageName(c.Kind), outcome.Text.c_str());
+    RunCases(self, damaged, jobs, data, seed, [&](Case& c) {
+        const Outcome outcome = Judge(c.Folder, c.Status, c.File, c.Kind, intactLines, seed);
+        std::printf("%s %-9s %s\n", Pad(c.File.Label(), width).c_str(), DamageName(c.Kind), outcome.Text.c_str());
         std::fflush(stdout);
         failed += outcome.Failed;
         ++counts[outcome.Failed ? "failed" : (outcome.Expected ? "unplayable by the rules" : "ok")];

@@ -2,8 +2,11 @@
 
 #include "tests/fakes/FakeClock.h"
 #include "tests/fakes/TempWorkingDirectory.h"
+#include "tests/fakes/WriterChild.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -110,11 +113,64 @@ TEST(GVLog, OpeningAgainStartsAFreshPage)
     EXPECT_EQ(GoldenHeader(), dir.ReadFile("syslog.html"));
 }
 
-TEST(GVLog, AFileThatCannotBeCreatedFailsAndLaterCallsWriteNothing)
+TEST(GVLog, APageThatCannotBeCreatedSendsItsLinesToStandardError)
 {
     TempWorkingDirectory dir;
     GVLog log;
+    testing::internal::CaptureStderr();
     EXPECT_EQ(0, log.Open("no-such-folder/syslog.html"));
     EXPECT_FALSE(log.IsOpen());
+    log.Error("Can't open file %s.", "gui\\cursor.jpg");
+    log.Warning("a warning");
+    log.BeginTable("CPU");
+    log.Cell("%s", "a cell");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("The log file no-such-folder/syslog.html cannot be written"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("] Error: Can't open file gui\\cursor.jpg.\n"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("] Warning: a warning\n"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("] CPU\n"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("a cell\n"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("<"), std::string::npos) << "plain text, no page markup";
+
+    // A closed log writes nothing anywhere.
+    log.Close();
+    testing::internal::CaptureStderr();
     log.Error("ignored");
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+}
+
+// A full disk (the file size limit): the page takes what fits, and the lines
+// it cannot take reach standard error.
+TEST(GVLog, LinesAPageCannotTakeReachStandardError)
+{
+    TempWorkingDirectory dir;
+    int errors[2];
+    ASSERT_EQ(0, pipe(errors));
+    const size_t limit = GoldenHeader().size() + 100;
+    const int result = RunOnAFullDisk(
+        [&errors] {
+            close(errors[0]);
+            dup2(errors[1], 2);
+            GVLog log;
+            if (log.Open("syslog.html") != 1)
+                return 2;
+            for (int i = 0; i < 5; ++i)
+                log.Error("line %d of a full disk", i);
+            return 0;
+        },
+        limit);
+    close(errors[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    close(errors[0]);
+    ASSERT_EQ(0, result);
+    EXPECT_NE(text.find("] Error: line 4 of a full disk\n"), std::string::npos) << text;
+    for (int i = 0; i < 5; ++i)
+    {
+        const std::string line = "line " + std::to_string(i) + " of a full disk";
+        EXPECT_TRUE(text.find(line) != std::string::npos || dir.ReadFile("syslog.html").find(line) != std::string::npos)
+            << line;
+    }
 }

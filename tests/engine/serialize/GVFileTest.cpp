@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -276,9 +277,10 @@ TEST(GVFile, AFailedWriteLeavesTheOldFileUntouched)
         for (int i = 0; i < 100; ++i)
             file->Write(chunk.data(), static_cast<int>(chunk.size()));
         const int placed = file->Close();
+        const int error = file->GetError();
         delete file;
-        // The close must tell the writer that nothing was put in place.
-        return placed == 0 ? 0 : 4;
+        // The close must tell the writer that nothing was put in place, and why.
+        return placed != 0 ? 4 : error == EFBIG ? 0 : 5;
     });
     ASSERT_EQ(0, result);
     EXPECT_EQ("old scores", dir.ReadFile("scores.dat"));
@@ -325,4 +327,22 @@ TEST(GVFile, DumpWritesTheRecord)
     file->Dump();
     EXPECT_EQ(1, CountInLog(log, "SERIALIZE::GVFile: DiskFile - No, WriteMode - No, FilePos - 3, FileSize - 10, "
                                    "FilePtr - 0x0, MemPtr - 0x"));
+}
+
+TEST(GVFile, ADiskFileKnowsItsPathAndAWriteThatWorkedHasNoError)
+{
+    TempWorkingDirectory dir;
+    dir.WriteFile("Data/in.dat", "in");
+    GVFilesManager files;
+    files.SetSearchPath("Data", false);
+    std::unique_ptr<GVFile> read(files.OpenFile("in.dat", GV_FILE_READ));
+    ASSERT_NE(nullptr, read);
+    EXPECT_EQ("Data/in.dat", read->GetHostPath());
+    std::unique_ptr<GVFile> written(files.OpenFile("out.dat", GV_FILE_WRITE));
+    ASSERT_NE(nullptr, written);
+    EXPECT_EQ("Data/out.dat", written->GetHostPath());
+    EXPECT_EQ(1, written->Write("x", 1));
+    EXPECT_EQ(1, written->Close());
+    EXPECT_EQ(0, written->GetError());
+    EXPECT_EQ("", MemoryFile("image")->GetHostPath());
 }

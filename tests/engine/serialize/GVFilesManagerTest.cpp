@@ -3,9 +3,12 @@
 #include "engine/serialize/GVArchiveCodec.h"
 #include "tests/engine/serialize/SerializeTestSupport.h"
 #include "tests/fakes/TempWorkingDirectory.h"
+#include "tests/fakes/WriterChild.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -130,6 +133,162 @@ TEST(GVFilesManager, WritesIntoTheDataFolderWhenItExistsElseTheWorkingDirectory)
     inData->Close();
     EXPECT_EQ("2", dir.ReadFile("Data/Scores.dat"));
     EXPECT_EQ("1", dir.ReadFile("Scores.dat"));
+}
+
+namespace
+{
+// A folder where the temporary file of the data folder's copy would go: the
+// data folder refuses that one save, as a read-only one refuses them all.
+void RefuseInDataFolder(const TempWorkingDirectory& dir, const std::string& name)
+{
+    std::filesystem::create_directories(dir.Path() / "Data" / (name + ".tmp"));
+}
+
+// One moment for every file of a test, so that two files of one age are as old.
+const std::filesystem::file_time_type kNow = std::filesystem::file_time_type::clock::now();
+
+void SetAge(const TempWorkingDirectory& dir, const std::string& name, int secondsAgo)
+{
+    std::filesystem::last_write_time(dir.Path() / name, kNow - std::chrono::seconds(secondsAgo));
+}
+}
+
+// The save a data folder refuses lands in the working folder, and the next
+// start reads it there although the data folder still holds the older copy.
+TEST(GVFilesManager, ASaveTheDataFolderRefusesIsReadBackFromTheWorkingFolder)
+{
+    TempWorkingDirectory dir;
+    dir.WriteFile("Data/profiles.dat", "old");
+    SetAge(dir, "Data/profiles.dat", 60);
+    RefuseInDataFolder(dir, "profiles.dat");
+    GVFilesManager files;
+    files.SetSearchPath("Data", false);
+    std::unique_ptr<GVFile> file(files.OpenFile("profiles.dat", GV_FILE_WRITE));
+    ASSERT_NE(nullptr, file);
+    ASSERT_EQ(1, file->Write("new", 3));
+    ASSERT_EQ(1, file->Close());
+    EXPECT_EQ("new", dir.ReadFile("profiles.dat"));
+    EXPECT_EQ("old", dir.ReadFile("Data/profiles.dat"));
+
+    GVFilesManager restarted;
+    restarted.SetSearchPath("Data", false);
+    EXPECT_EQ("new", OpenAndRead(restarted, "profiles.dat"));
+    // Once the data folder takes a save again, its copy is the later one.
+    std::filesystem::remove(dir.Path() / "Data/profiles.dat.tmp");
+    file.reset(restarted.OpenFile("profiles.dat", GV_FILE_WRITE));
+    ASSERT_NE(nullptr, file);
+    ASSERT_EQ(1, file->Write("newer", 5));
+    ASSERT_EQ(1, file->Close());
+    EXPECT_EQ("newer", OpenAndRead(restarted, "profiles.dat"));
+    EXPECT_EQ("new", dir.ReadFile("profiles.dat"));
+}
+
+TEST(GVFilesManager, OfTwoCopiesOnDiskTheOneWrittenLaterIsRead)
+{
+    TempWorkingDirectory dir;
+    dir.WriteFile("Data/Levels/relax_01.lvl", "data folder");
+    dir.WriteFile("Levels/relax_01.lvl", "working folder");
+    GVFilesManager files;
+    files.SetSearchPath("Data", false);
+    struct Case
+    {
+        int dataAge, workingAge;
+        const char* read;
+        const char* copy;
+    };
+    for (const Case& c : {Case{60, 30, "working folder", "Levels\\relax_01.lvl"},
+                          Case{30, 60, "data folder", "Data\\Levels\\relax_01.lvl"},
+                          Case{30, 30, "data folder", "Data\\Levels\\relax_01.lvl"}})
+    {
+        SCOPED_TRACE(std::to_string(c.dataAge) + " s and " + std::to_string(c.workingAge) + " s old");
+        SetAge(dir, "Data/Levels/relax_01.lvl", c.dataAge);
+        SetAge(dir, "Levels/relax_01.lvl", c.workingAge);
+        EXPECT_EQ(c.read, OpenAndRead(files, "Levels\\relax_01.lvl"));
+        EXPECT_EQ(c.copy, GVFilesManager::SavedCopy("Data\\", "Levels\\relax_01.lvl"));
+    }
+    // A later copy that cannot be read leaves the other one.
+    std::filesystem::remove(dir.Path() / "Levels/relax_01.lvl");
+    std::filesystem::create_directories(dir.Path() / "Levels/relax_01.lvl");
+    EXPECT_EQ("data folder", OpenAndRead(files, "Levels\\relax_01.lvl"));
+    std::filesystem::remove(dir.Path() / "Data/Levels/relax_01.lvl");
+    EXPECT_EQ("Levels\\relax_01.lvl", GVFilesManager::SavedCopy("Data\\", "Levels\\relax_01.lvl"));
+    EXPECT_EQ("Data\\gone.dat", GVFilesManager::SavedCopy("Data\\", "gone.dat")) << "neither is there";
+}
+
+// The working folder gets the data folder's sub-folder the file is in, and
+// no other.
+TEST(GVFilesManager, ASaveTheDataFolderRefusesMakesItsFolderInTheWorkingFolder)
+{
+    TempWorkingDirectory dir;
+    std::filesystem::create_directories(dir.Path() / "Data/Levels");
+    RefuseInDataFolder(dir, "Levels/relax_00.lvl");
+    GVFilesManager files;
+    files.SetSearchPath("Data", false);
+    std::unique_ptr<GVFile> file(files.OpenFile("Levels\\relax_00.lvl", GV_FILE_WRITE));
+    ASSERT_NE(nullptr, file);
+    ASSERT_EQ(1, file->Write("level", 5));
+    ASSERT_EQ(1, file->Close());
+    EXPECT_EQ("level", dir.ReadFile("Levels/relax_00.lvl"));
+    EXPECT_EQ("level", OpenAndRead(files, "Levels\\relax_00.lvl"));
+
+    dir.WriteFile("Data/Typo", "a file, not a folder");
+    EXPECT_EQ(nullptr, files.OpenFile("Typo\\x.lvl", GV_FILE_WRITE));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "Typo"));
+}
+
+// Tests run as root, which writes anywhere: the save runs as another user.
+TEST(GVFilesManager, AReadOnlyDataFolderSendsTheSaveToTheWorkingFolderWhereTheNextStartReadsIt)
+{
+    TempWorkingDirectory dir;
+    dir.WriteFile("Data/profiles.dat", "old");
+    SetAge(dir, "Data/profiles.dat", 60);
+    const int saved = RunWithAReadOnlyFolder(dir.Path() / "Data", [] {
+        GVFilesManager files;
+        files.SetSearchPath("Data", false);
+        std::unique_ptr<GVFile> file(files.OpenFile("profiles.dat", GV_FILE_WRITE));
+        return file && file->Write("new", 3) == 1 && file->Close() == 1 ? 1 : 0;
+    });
+    if (saved == kNoReadOnlyFolder)
+        GTEST_SKIP() << "no user for whom a folder is read-only";
+    ASSERT_EQ(1, saved);
+    EXPECT_EQ("old", dir.ReadFile("Data/profiles.dat"));
+    GVFilesManager restarted;
+    restarted.SetSearchPath("Data", false);
+    EXPECT_EQ("new", OpenAndRead(restarted, "profiles.dat"));
+
+    // Neither folder can be written: no file, and errno says why.
+    const int refused = RunWithAReadOnlyFolder(dir.Path(), [] {
+        std::unique_ptr<GVFile> file(GVFilesManager::OpenForSaving("Data\\", "profiles.dat"));
+        return file ? 0 : errno;
+    });
+    EXPECT_EQ(EACCES, refused);
+    EXPECT_EQ("new", OpenAndRead(restarted, "profiles.dat"));
+}
+
+// A damaged file is kept under a new name each time, never over an earlier one.
+TEST(GVFilesManager, ADamagedFileIsKeptBesideItselfUnderANewNameEachTime)
+{
+    LogCapture log;
+    const TempWorkingDirectory& dir = log.Directory();
+    dir.WriteFile("Data/profiles.dat", "damaged once");
+    EXPECT_EQ("Data/profiles.dat.damaged", GVFilesManager::KeepDamagedCopy("Data/profiles.dat"));
+    dir.WriteFile("Data/profiles.dat", "damaged twice");
+    EXPECT_EQ("Data/profiles.dat.damaged.2", GVFilesManager::KeepDamagedCopy("Data/profiles.dat"));
+    EXPECT_EQ("damaged once", dir.ReadFile("Data/profiles.dat.damaged"));
+    EXPECT_EQ("damaged twice", dir.ReadFile("Data/profiles.dat.damaged.2"));
+    EXPECT_EQ(2, CountInLog(log, "The damaged file Data\\profiles.dat is kept as Data\\profiles.dat.damaged"));
+    EXPECT_EQ(1, CountInLog(log, "The damaged file Data\\profiles.dat is kept as Data\\profiles.dat.damaged.2."));
+    // A save replaces the file's name; the kept copy keeps its bytes.
+    GVFilesManager files;
+    files.SetSearchPath("Data", false);
+    std::unique_ptr<GVFile> file(files.OpenFile("profiles.dat", GV_FILE_WRITE));
+    ASSERT_NE(nullptr, file);
+    ASSERT_EQ(1, file->Write("whole", 5));
+    ASSERT_EQ(1, file->Close());
+    EXPECT_EQ("damaged twice", dir.ReadFile("Data/profiles.dat.damaged.2"));
+
+    EXPECT_EQ("", GVFilesManager::KeepDamagedCopy("Data/missing.dat"));
+    EXPECT_EQ(1, CountInLog(log, "Error: The damaged file Data\\missing.dat could not be kept aside"));
 }
 
 TEST(GVFilesManager, HasFileSearchesAsReadingDoesAndLogsNothing)

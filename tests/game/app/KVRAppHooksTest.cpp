@@ -2,6 +2,7 @@
 
 #include "engine/core/GVEngineSettings.h"
 #include "engine/media/GVParticleSystem.h"
+#include "engine/serialize/GVFilesManager.h"
 #include "game/app/KVRGameWorld.h"
 #include "tests/fakes/LogCapture.h"
 #include "tests/fakes/RecordingRenderSystem.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace
 {
@@ -100,6 +103,39 @@ TEST(KVRAppHooks, GameModeStartsDrawsAndShutsTheWorldDown)
     EXPECT_EQ(render.CountOf(GV_RS_END_SCENE), 1);
     AppShutdown();
     EXPECT_EQ(g_World, nullptr);
+}
+
+TEST(KVRAppHooks, AnOptionsFileThatIsAFolderIsLoggedOnceAndLeftAsItIs)
+{
+    LogCapture log;
+    HookFlags flags;
+    std::filesystem::create_directory(log.Directory().Path() / "options.ini");
+    GVEngineSettings settings;
+    AppConfigure(nullptr, &settings, "");
+    int lines = 0;
+    for (const std::string& line : log.Lines())
+        lines += line.find("options.ini") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(lines, 1) << log.Page();
+    EXPECT_TRUE(log.Contains("Can't open file options.ini: it is not a file."));
+    EXPECT_TRUE(std::filesystem::is_directory(log.Directory().Path() / "options.ini"));
+    EXPECT_EQ(settings.Width, 1024);
+    EXPECT_EQ(settings.Height, 768);
+}
+
+TEST(KVRAppHooks, ASaveAtQuitThatFailsIsLogged)
+{
+    LogCapture log;
+    HookFlags flags;
+    GVFilesManager files;
+    GVServices().FilesManager = &files;
+    GVEngineSettings settings;
+    AppConfigure(nullptr, &settings, "");
+    g_World->Profile_Add("ANN");
+    g_World->currentProfile = 0;
+    // A folder in the file's place: the save cannot land.
+    std::filesystem::create_directory(log.Directory().Path() / "profiles.dat");
+    AppShutdown();
+    EXPECT_TRUE(log.Contains("Error: The profiles could not be saved at quit")) << log.Page();
 }
 
 // The window could not be made as asked and started at the default size: the

@@ -16,10 +16,12 @@
 #include "tests/fakes/GuiTest.h"
 #include "tests/fakes/LogCapture.h"
 #include "tests/fakes/TempWorkingDirectory.h"
+#include "tests/fakes/WriterChild.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <utility>
@@ -625,6 +627,35 @@ TEST_F(EditorFilesTest, NamesThatLeaveTheLevelsFolderOrAreEmptyAreRefused)
     }
 }
 
+// Tests run as root, which writes anywhere: the second save runs as another
+// user, for whom the data folder is read-only. It lands in the working
+// folder, and the next load finds it there, not the older copy.
+TEST_F(EditorFilesTest, ALevelSavedWhileTheDataFolderIsReadOnlyIsTheOneTheNextLoadFinds)
+{
+    Begin(1);
+    FillBoard();
+    SetName("mine");
+    ClickControl("EDITOR_SAVEFILE");
+    const std::string first = LevelFile("mine");
+    ASSERT_FALSE(first.empty());
+    std::filesystem::last_write_time(dir.Path() / "Data/Levels/mine.lvl",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::seconds(60));
+    const BoardState saved = State();
+    ReleaseAt(2, CellX(6), CellY(2));
+    const BoardState edited = State();
+    ASSERT_NE(edited, saved);
+    const int result = RunWithAReadOnlyFolder(dir.Path() / "Data", [] { return OnEditorSaveFile(nullptr, 0, 0); });
+    if (result == kNoReadOnlyFolder)
+        GTEST_SKIP() << "no user for whom a folder is read-only";
+    EXPECT_EQ(LevelFile("mine"), first) << "the older copy stays whole";
+    EXPECT_FALSE(dir.ReadFile("Levels/mine.lvl").empty());
+    EXPECT_FALSE(log.Contains("Can't")) << log.Page();
+
+    ClickControl("EDITOR_LEVELFILL");
+    ClickControl("EDITOR_LOADFILE");
+    EXPECT_EQ(State(), edited);
+}
+
 TEST_F(EditorFilesTest, ASaveWhoseWriteFailsIsLoggedAndLeavesTheOldFileWhole)
 {
     if (!std::filesystem::exists("/dev/full"))
@@ -637,6 +668,6 @@ TEST_F(EditorFilesTest, ASaveWhoseWriteFailsIsLoggedAndLeavesTheOldFileWhole)
     SetName("full");
     ClickControl("EDITOR_SAVEFILE");
     EXPECT_EQ(LevelFile("full"), "previous level");
-    EXPECT_TRUE(log.Contains("Can't save level file Levels\\full.lvl.")) << log.Page();
+    EXPECT_TRUE(log.Contains("Can't save level file Levels\\full.lvl: No space left on device.")) << log.Page();
 }
 }

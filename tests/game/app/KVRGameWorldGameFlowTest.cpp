@@ -1186,6 +1186,47 @@ TEST_F(GameFlow, TheReturnClosesEveryGameDialog)
     }
 }
 
+// A folder where the save's temporary file goes: the profiles file cannot
+// land, as on a full disk. The player is told so instead of "GAME SAVED", and
+// the game, kept in its slot for this run, leads on to the main menu.
+TEST_F(GameFlow, ASaveThatDoesNotLandSaysSoInsteadOfGameSavedAndLeadsToTheMenu)
+{
+    for (const int mode : {1, 2})
+    {
+        SCOPED_TRACE(mode == 1 ? "Quest" : "Relax");
+        Play(mode);
+        Profile().questScore = 5000;
+        for (const char* folder : {"Data", "."})
+            std::filesystem::create_directories(log.Directory().Path() / folder / "profiles.dat.tmp");
+        world->Dialog_InGameMenu_Show();
+        Click("DLG_INGAMEMENU_BTN_MAINMENU");
+        EXPECT_EQ(Window("DLG_GAMESAVED"), nullptr) << "nothing was saved";
+        ASSERT_NE(Window("DLG_INFORMATION"), nullptr);
+        EXPECT_EQ(Window("DLG_INFORMATION_STR1")->GetCaption(), "THE GAME COULD NOT BE SAVED:");
+        EXPECT_EQ(Window("DLG_INFORMATION_STR2")->GetCaption(), "IT CAN BE CONTINUED ONLY");
+        EXPECT_EQ(Window("DLG_INFORMATION_STR3")->GetCaption(), "UNTIL YOU QUIT.");
+        EXPECT_TRUE(log.Contains("Error: KVRGameWorld::Profiles_Save() - Can't write file profiles.dat"));
+        EXPECT_EQ(world->fadeActive, 0) << "the notice waits for its OK";
+        EXPECT_EQ((mode == 1 ? Profile().questSave : Profile().relaxSave).valid, 1) << "kept for this run";
+        // No second save while the notice is open, and Escape leaves it alone.
+        world->Dialog_GameSaved_Show();
+        EXPECT_EQ(Window("DLG_GAMESAVED"), nullptr);
+        PressEscape(500);
+        EXPECT_EQ(Window("DLG_INGAMEMENU"), nullptr);
+
+        Click("DLG_INFORMATION_BTN_OK");
+        EXPECT_EQ(Window("DLG_INFORMATION"), nullptr);
+        EXPECT_EQ(world->fadeCallback, &KVRGameWorld::Game_ReturnToMenu);
+        FinishFade();
+        EXPECT_EQ(world->screenState, 1);
+        EXPECT_EQ(Window("DLG_INGAMEMENU"), nullptr);
+        EXPECT_EQ(Window("DLG_SCORES"), nullptr) << "a game kept to be continued enters no score";
+        for (const char* folder : {"Data", "."})
+            std::filesystem::remove(log.Directory().Path() / folder / "profiles.dat.tmp");
+        Profile().questSave.valid = Profile().relaxSave.valid = 0;
+    }
+}
+
 TEST_F(GameFlow, TheSavedGameIsOnDiskOnceTheNoticeShows)
 {
     Play(1);

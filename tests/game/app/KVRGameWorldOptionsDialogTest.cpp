@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -312,6 +313,31 @@ TEST_F(KVROptionsDialog, TheVolumesActAtOnceCancelRestoresThemApplyKeepsAndWrite
     EXPECT_EQ(world->musicVolume, kept);
     EXPECT_EQ(soundManager->GetMusicVolume(), kept);
     EXPECT_EQ(OptionsFile().rfind("MUSIC VOLUME : " + std::to_string(kept) + "\n", 0), 0u) << OptionsFile();
+}
+
+// options.ini cannot be written (a folder in its place): APPLY says so in the
+// notice, with or without a change that needs a restart, and OK closes it.
+TEST_F(KVROptionsDialog, AnApplyThatCannotWriteTheFileSaysSoInsteadOfTheRestartNotice)
+{
+    std::filesystem::create_directory(log.Directory().Path() / "options.ini");
+    for (const bool restart : {true, false})
+    {
+        SCOPED_TRACE(restart ? "a change for the next start" : "only a volume");
+        world->Dialog_MainMenu_Show();
+        world->Dialog_Options_Show();
+        if (restart)
+            ClickOn("DLG_OPTIONS_CHECKBOX_32BIT");
+        ClickOn("DLG_OPTIONS_BTN_OK");
+        ASSERT_TRUE(Exists("DLG_INFORMATION"));
+        render.ClearCalls();
+        Step();
+        for (const char* line : {"THE OPTIONS WERE NOT SAVED.", "THE DISK IS FULL OR THE", "FOLDER CANNOT BE WRITTEN."})
+            EXPECT_EQ(TextsOf(line).size(), 1u) << line;
+        EXPECT_TRUE(TextsOf("THE CHANGES YOU MADE").empty());
+        ClickOn("DLG_INFORMATION_BTN_OK");
+        EXPECT_FALSE(Exists("DLG_INFORMATION"));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(log.Directory().Path() / "options.ini"));
 }
 
 TEST_F(KVROptionsDialog, TheNoticeSaysWhenTheChangesTakeEffectAndOkClosesIt)

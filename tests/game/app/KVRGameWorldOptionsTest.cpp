@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -41,12 +43,12 @@ const ReadCase kReadCases[] = {
      {10, 20, 800, 600, 16, 1, 5}},
     {"NoBlanks", "MUSICVOLUME:50\n", {50, 100, 1024, 768, 32, 0, 6}},
     {"LowerCaseRenderToken",
-     "MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : 3\nHEIGHT : 4\nBPP : 5\nRENDER : ogl\nFULLSCREEN : 1\n",
-     {1, 2, 3, 4, 5, 1, 6}},
+     "MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : 800\nHEIGHT : 600\nBPP : 5\nRENDER : ogl\nFULLSCREEN : 1\n",
+     {1, 2, 800, 600, 5, 1, 6}},
     {"LongRenderTokenComparesThreeCharacters",
-     "MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : 3\nHEIGHT : 4\nBPP : 5\nRENDER : OGLX\nFULLSCREEN : 1\n",
-     {1, 2, 3, 4, 5, 1, 5}},
-    {"EndsAfterHeight", "MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : 3\nHEIGHT : 4\n", {1, 2, 3, 4, 32, 0, 6}},
+     "MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : 800\nHEIGHT : 600\nBPP : 5\nRENDER : OGLX\nFULLSCREEN : 1\n",
+     {1, 2, 800, 600, 5, 1, 5}},
+    {"EndsAfterHeight", "MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : 800\nHEIGHT : 600\n", {1, 2, 800, 600, 32, 0, 6}},
     {"WidthNotANumber",
      "MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : abc\nHEIGHT : 4\nBPP : 5\nRENDER : OGL\nFULLSCREEN : 1\n",
      {1, 2, 1024, 768, 32, 0, 6}},
@@ -56,6 +58,27 @@ const ReadCase kReadCases[] = {
     {"WindowSidesOfZeroOrLessAreIgnoredAndReadingGoesOn",
      "MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : 0\nHEIGHT : -600\nBPP : 5\nRENDER : OGL\nFULLSCREEN : 1\n",
      {1, 2, 1024, 768, 5, 1, 5}},
+    // The smallest entry of the options dialog's table is the smallest window.
+    {"TheSmallestWindowIsTaken", "MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : 640\nHEIGHT : 480\n",
+     {1, 2, 640, 480, 32, 0, 6}},
+    {"AWidthBelow640IsIgnoredAndReadingGoesOn",
+     "MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : 639\nHEIGHT : 480\nBPP : 16\n", {1, 2, 1024, 480, 16, 0, 6}},
+    {"AHeightBelow480IsIgnoredAndReadingGoesOn",
+     "MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : 640\nHEIGHT : 479\nBPP : 16\n", {1, 2, 640, 768, 16, 0, 6}},
+    {"AOnePixelWindowIsIgnored", "MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : 1\nHEIGHT : 1\n",
+     {1, 2, 1024, 768, 32, 0, 6}},
+    // Numbers past the range of an int read as the nearest int, never wrapped.
+    {"AWidthPastTheRangeOfAnIntDoesNotWrapToOnePixel", "MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : 4294967297\n",
+     {1, 2, INT_MAX, 768, 32, 0, 6}},
+    {"AVolumePastTheRangeOfAnIntStaysAtTheLargestAndReadingGoesOn",
+     "MUSIC VOLUME : 99999999999999\nSOUND VOLUME : 7\n", {INT_MAX, 7, 1024, 768, 32, 0, 6}},
+    {"ANegativeNumberPastTheRangeOfAnIntStaysAtTheSmallest",
+     "MUSIC VOLUME : -99999999999999999999999999\nSOUND VOLUME : -2147483648\nWIDTH : -4294967297\n",
+     {INT_MIN, INT_MIN, 1024, 768, 32, 0, 6}},
+    {"ASignedNumber", "MUSIC VOLUME : +12\nSOUND VOLUME : 2147483647\n", {12, INT_MAX, 1024, 768, 32, 0, 6}},
+    {"ASignWithoutDigitsStopsTheReading", "MUSIC VOLUME : -\nSOUND VOLUME : 7\n", {80, 100, 1024, 768, 32, 0, 6}},
+    {"DigitsFollowedByLettersStopTheNextLine", "MUSIC VOLUME : 12abc\nSOUND VOLUME : 7\n",
+     {12, 100, 1024, 768, 32, 0, 6}},
 };
 }
 
@@ -87,17 +110,33 @@ TEST(KVRGameWorldOptions, RenderLineWithLongDx8TokenStillReadsFullScreen)
     EXPECT_EQ(world.fullScreen, 1);
 }
 
-TEST(KVRGameWorldOptions, AnIgnoredWindowSideIsLoggedWithItsValue)
+TEST(KVRGameWorldOptions, AnIgnoredWindowSideIsLoggedWithItsValueAsWritten)
 {
     LogCapture log;
     log.Directory().WriteFile("options.ini", "MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : 0\nHEIGHT : -600\n");
     KVRGameWorld world;
     world.screenWidth = 800;
     ASSERT_EQ(world.Options_Load("options.ini"), 1);
-    EXPECT_TRUE(log.Contains("Warning: KVRGameWorld::Options_Load() - WIDTH : 0 ignored, a window side must be above "
-                             "0; it stays 800."));
-    EXPECT_TRUE(log.Contains("Warning: KVRGameWorld::Options_Load() - HEIGHT : -600 ignored, a window side must be "
-                             "above 0; it stays 768."));
+    EXPECT_TRUE(log.Contains("Warning: KVRGameWorld::Options_Load() - WIDTH : 0 ignored, the window must be at least "
+                             "640 x 480; it stays 800."));
+    EXPECT_TRUE(log.Contains("Warning: KVRGameWorld::Options_Load() - HEIGHT : -600 ignored, the window must be at "
+                             "least 640 x 480; it stays 768."));
+    log.Directory().WriteFile("options.ini", "MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : 639\nHEIGHT : "
+                                             "-4294967297\n");
+    ASSERT_EQ(world.Options_Load("options.ini"), 1);
+    EXPECT_TRUE(log.Contains("WIDTH : 639 ignored, the window must be at least 640 x 480; it stays 800."));
+    EXPECT_TRUE(log.Contains("HEIGHT : -4294967297 ignored, the window must be at least 640 x 480; it stays 768."));
+}
+
+TEST(KVRGameWorldOptions, AFolderInTheFilesPlaceIsLoggedAndReadsNothing)
+{
+    LogCapture log;
+    std::filesystem::create_directory(log.Directory().Path() / "options.ini");
+    KVRGameWorld world;
+    world.musicVolume = 33;
+    EXPECT_EQ(world.Options_Load("options.ini"), 0);
+    EXPECT_EQ(world.musicVolume, 33);
+    EXPECT_TRUE(log.Contains("Error: KVRGameWorld::Options_Load() - Can't open file options.ini: it is not a file."));
 }
 
 TEST(KVRGameWorldOptions, MissingFileLogsAndKeepsTheRecord)

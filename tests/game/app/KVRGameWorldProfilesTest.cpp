@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -113,6 +114,14 @@ protected:
     KVRGameWorldProfiles() { GVServices().FilesManager = &files; }
 
     const TempWorkingDirectory& Dir() const { return log.Directory(); }
+    // The log's lines that hold the text.
+    int CountLines(const std::string& text) const
+    {
+        int count = 0;
+        for (const std::string& line : log.Lines())
+            count += line.find(text) != std::string::npos ? 1 : 0;
+        return count;
+    }
 
     LogCapture log;
     GVFilesManager files;
@@ -355,7 +364,8 @@ TEST_F(KVRGameWorldProfiles, ASaveThatCannotOpenIsReportedAndChangesNothing)
     Dir().WriteFile("profiles.dat/keep", "x");
     world.Profile_Add("ANN");
     EXPECT_EQ(world.Profiles_Save("profiles.dat"), 0);
-    EXPECT_TRUE(log.Contains("Profiles_Save() - Can't open file profiles.dat"));
+    EXPECT_TRUE(
+        log.Contains("Profiles_Save() - Can't write file profiles.dat: Is a directory; the previous one is kept."));
     EXPECT_EQ(Dir().ReadFile("profiles.dat/keep"), "x");
 
     GVServices().FilesManager = nullptr;
@@ -373,7 +383,99 @@ TEST_F(KVRGameWorldProfiles, AFailedWriteIsReportedAndKeepsThePreviousFile)
         << "the save reported success";
     EXPECT_EQ(Dir().ReadFile("profiles.dat"), previous);
     EXPECT_FALSE(std::filesystem::exists(Dir().Path() / "profiles.dat.tmp"));
-    EXPECT_TRUE(log.Contains("Profiles_Save() - Can't write file profiles.dat; the previous one is kept."));
+    EXPECT_TRUE(
+        log.Contains("Profiles_Save() - Can't write file profiles.dat: File too large; the previous one is kept."));
+}
+
+// Saves that keep failing are logged once, with the reason, until one lands.
+TEST_F(KVRGameWorldProfiles, ASaveThatKeepsFailingIsLoggedOnceUntilOneLands)
+{
+    // Two profiles are more than the full disk takes.
+    world.Profile_Add("ANN");
+    world.Profile_Add("BOB");
+    world.currentProfile = 0;
+    const auto failures = [this] { return CountLines("Profiles_Save() - Can't"); };
+    EXPECT_EQ(0, RunOnAFullDisk([this] {
+        const int first = world.Profiles_Save("profiles.dat");
+        const int second = world.Profiles_Save("profiles.dat");
+        return first + second;
+    }));
+    EXPECT_EQ(1, failures());
+    EXPECT_TRUE(log.Contains("Can't write file profiles.dat: File too large; the previous one is kept."));
+    // In this process: one refused, one that lands, one refused again.
+    std::filesystem::create_directories(Dir().Path() / "profiles.dat.tmp");
+    EXPECT_EQ(0, world.Profiles_Save("profiles.dat"));
+    EXPECT_EQ(0, world.Profiles_Save("profiles.dat"));
+    EXPECT_EQ(2, failures());
+    EXPECT_TRUE(log.Contains("Can't write file profiles.dat: Is a directory; the previous one is kept."));
+    std::filesystem::remove(Dir().Path() / "profiles.dat.tmp");
+    EXPECT_EQ(1, world.Profiles_Save("profiles.dat"));
+    std::filesystem::create_directories(Dir().Path() / "profiles.dat.tmp");
+    EXPECT_EQ(0, world.Profiles_Save("profiles.dat"));
+    EXPECT_EQ(3, failures());
+}
+
+// A file whose load found damage is kept aside before the first save over it,
+// under a name that says so, never over a copy kept by an earlier run.
+TEST_F(KVRGameWorldProfiles, ADamagedFileIsKeptAsideBeforeTheFirstSaveOverItTwiceInARow)
+{
+    const std::string garbage = Header(-3, 0) + Record("ANN", ScoredBody(5));
+    Dir().WriteFile("profiles.dat", garbage);
+    ASSERT_EQ(world.Profiles_Load("profiles.dat"), 0) << "no profile: the new-profile dialog follows";
+    world.Profile_Add("NEW");
+    world.currentProfile = 0;
+    ASSERT_EQ(world.Profiles_Save("profiles.dat"), 1);
+    EXPECT_EQ(Dir().ReadFile("profiles.dat.damaged"), garbage);
+    EXPECT_TRUE(log.Contains("The damaged file profiles.dat is kept as profiles.dat.damaged."));
+    ASSERT_EQ(world.Profiles_Save("profiles.dat"), 1);
+    EXPECT_FALSE(std::filesystem::exists(Dir().Path() / "profiles.dat.damaged.2")) << "once a run";
+
+    // The next run finds the file cut short: its whole record loads, and the
+    // cut file is kept beside the first kept one.
+    const std::string whole = Header(2, 1) + Record("ANN", ScoredBody(5)) + Record("BOB", ScoredBody(7));
+    const std::string cut = whole.substr(0, whole.size() - 100);
+    Dir().WriteFile("profiles.dat", cut);
+    KVRGameWorld next;
+    ASSERT_EQ(next.Profiles_Load("profiles.dat"), 1);
+    ASSERT_EQ(next.profiles.size(), 2u);
+    ASSERT_EQ(next.Profiles_Save("profiles.dat"), 1);
+    EXPECT_EQ(Dir().ReadFile("profiles.dat.damaged.2"), cut);
+    EXPECT_EQ(Dir().ReadFile("profiles.dat.damaged"), garbage);
+    EXPECT_TRUE(log.Contains("The damaged file profiles.dat is kept as profiles.dat.damaged.2."));
+
+    // A whole file is written over without a kept copy.
+    KVRGameWorld third;
+    ASSERT_EQ(third.Profiles_Load("profiles.dat"), 1);
+    ASSERT_EQ(third.Profiles_Save("profiles.dat"), 1);
+    EXPECT_FALSE(std::filesystem::exists(Dir().Path() / "profiles.dat.damaged.3"));
+}
+
+// Tests run as root, which writes anywhere: the save runs as another user for
+// whom the data folder is read-only. The next start loads what it wrote.
+TEST_F(KVRGameWorldProfiles, AReadOnlyDataFolderKeepsTheSaveInTheWorkingFolderAndTheNextStartLoadsIt)
+{
+    files.SetSearchPath("Data", false);
+    KVRProfileBody body = ScoredBody(5);
+    Dir().WriteFile("Data/profiles.dat", Header(1, 0) + Record("ANN", body));
+    std::filesystem::last_write_time(Dir().Path() / "Data/profiles.dat",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::seconds(60));
+    ASSERT_EQ(world.Profiles_Load("profiles.dat"), 1);
+    world.profiles[0].relaxScore = 2720;
+    world.profiles[0].relaxSave.valid = 1;
+    const int saved = RunWithAReadOnlyFolder(Dir().Path() / "Data", [this] { return world.Profiles_Save("profiles.dat"); });
+    if (saved == kNoReadOnlyFolder)
+        GTEST_SKIP() << "no user for whom a folder is read-only";
+    ASSERT_EQ(saved, 1);
+
+    GVFilesManager restartedFiles;
+    GVServices().FilesManager = &restartedFiles;
+    restartedFiles.SetSearchPath("Data", false);
+    KVRGameWorld restarted;
+    ASSERT_EQ(restarted.Profiles_Load("profiles.dat"), 1);
+    ASSERT_EQ(restarted.profiles.size(), 1u);
+    EXPECT_EQ(restarted.profiles[0].relaxScore, 2720);
+    EXPECT_EQ(restarted.profiles[0].relaxSave.valid, 1);
+    EXPECT_EQ(Dir().ReadFile("Data/profiles.dat"), Header(1, 0) + Record("ANN", body)) << "the old copy stays whole";
 }
 
 // A child saves the list again and again, each generation with its own names

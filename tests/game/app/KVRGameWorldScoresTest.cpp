@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -92,12 +93,95 @@ TEST_F(Scores, AMissingFileIsCreatedWithTheDefaults)
     EXPECT_EQ(file, FileOf(Defaults()));
 }
 
-TEST_F(Scores, WithoutADataFolderTheDefaultsStayInMemoryAndTheFailureIsLogged)
+// The data folder cannot take the file: the working folder does, as for a
+// read-only install.
+TEST_F(Scores, WithoutADataFolderTheDefaultsAreWrittenInTheWorkingFolder)
 {
     world->Scores_Load();
     EXPECT_EQ(Table(), Defaults());
-    EXPECT_TRUE(log.Contains("Can't create file Data\\Scores.dat"));
+    EXPECT_FALSE(log.Contains("Can't create file"));
     EXPECT_FALSE(std::filesystem::exists(log.Directory().Path() / "Data"));
+    EXPECT_EQ(log.Directory().ReadFile("Scores.dat"), FileOf(Defaults()));
+}
+
+TEST_F(Scores, WhenNeitherFolderTakesTheFileTheDefaultsStayInMemoryAndTheFailureIsLogged)
+{
+    std::filesystem::create_directories(log.Directory().Path() / "Data" / "Scores.dat.tmp");
+    std::filesystem::create_directories(log.Directory().Path() / "Scores.dat.tmp");
+    world->Scores_Load();
+    EXPECT_EQ(Table(), Defaults());
+    EXPECT_TRUE(log.Contains("Can't create file Data\\Scores.dat: Is a directory.")) << log.Page();
+}
+
+// Tests run as root, which writes anywhere: the score is entered by another
+// user, for whom the data folder is read-only. The next start shows it.
+TEST_F(Scores, AReadOnlyDataFolderKeepsTheNewScoreInTheWorkingFolderAndTheNextStartLoadsIt)
+{
+    WriteFile("Data/Scores.dat", FileOf(Defaults()));
+    std::filesystem::last_write_time(log.Directory().Path() / "Data/Scores.dat",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::seconds(60));
+    world->Scores_Load();
+    Player("ANNA");
+    const int entered = RunWithAReadOnlyFolder(log.Directory().Path() / "Data", [this] {
+        return world->Scores_Add(4500) == 1 && !log.Contains("Can't create file") ? 1 : 0;
+    });
+    if (entered == kNoReadOnlyFolder)
+        GTEST_SKIP() << "no user for whom a folder is read-only";
+    ASSERT_EQ(entered, 1) << log.Page();
+    EXPECT_EQ(File(), FileOf(Defaults())) << "the old copy stays whole";
+
+    KVRGameWorld restarted;
+    restarted.Scores_Load();
+    std::vector<Row> expected = Defaults();
+    expected[0] = {1000, "Anonymous"};
+    expected[4] = {4500, "ANNA"};
+    for (int i = 1; i < 4; ++i)
+        expected[static_cast<size_t>(i)] = {1000 * (i + 1), "Anonymous"};
+    std::vector<Row> read;
+    for (const KVRScoreRecord& record : restarted.scores.records)
+        read.push_back({record.score, std::string(record.name, strnlen(record.name, sizeof record.name))});
+    EXPECT_EQ(read, expected);
+}
+
+// A table the load found short is kept aside before the first write over it,
+// under a name that says so, never over a copy kept by an earlier run.
+TEST_F(Scores, AShortFileIsKeptAsideBeforeTheFirstWriteOverItTwiceInARow)
+{
+    const std::string cut = FileOf(Defaults()).substr(0, 100);
+    WriteFile("Data/Scores.dat", cut);
+    world->Scores_Load();
+    Player("ANNA");
+    ASSERT_EQ(world->Scores_Add(4500), 1);
+    EXPECT_EQ(log.Directory().ReadFile("Data/Scores.dat.damaged"), cut);
+    EXPECT_TRUE(log.Contains("The damaged file Data\\Scores.dat is kept as Data\\Scores.dat.damaged."));
+    EXPECT_EQ(File().size(), 240u);
+    ASSERT_EQ(world->Scores_Add(4600), 1);
+    EXPECT_FALSE(std::filesystem::exists(log.Directory().Path() / "Data/Scores.dat.damaged.2")) << "once a run";
+
+    const std::string cutAgain = File().substr(0, 200);
+    WriteFile("Data/Scores.dat", cutAgain);
+    KVRGameWorld next;
+    next.Scores_Load();
+    next.profiles = world->profiles;
+    next.currentProfile = 0;
+    ASSERT_EQ(next.Scores_Add(4700), 1);
+    EXPECT_EQ(log.Directory().ReadFile("Data/Scores.dat.damaged.2"), cutAgain);
+    EXPECT_EQ(log.Directory().ReadFile("Data/Scores.dat.damaged"), cut);
+}
+
+// The load said that the scores are not saved this time: nothing is written,
+// in either folder, whatever enters the table.
+TEST_F(Scores, AFileThatWillNotReadIsNotWrittenThisRun)
+{
+    std::filesystem::create_directories(log.Directory().Path() / "Data" / "Scores.dat");
+    world->Scores_Load();
+    Player("ANNA");
+    EXPECT_EQ(world->Scores_Add(4500), 1);
+    EXPECT_EQ(Table()[4], (Row{4500, "ANNA"}));
+    EXPECT_FALSE(log.Contains("Can't create file"));
+    EXPECT_TRUE(std::filesystem::is_directory(log.Directory().Path() / "Data" / "Scores.dat"));
+    EXPECT_FALSE(std::filesystem::exists(log.Directory().Path() / "Scores.dat"));
+    EXPECT_FALSE(std::filesystem::exists(log.Directory().Path() / "Data" / "Scores.dat.tmp"));
 }
 
 // Whatever shape the file is in, loading keeps the file as it was and takes
@@ -198,8 +282,10 @@ TEST_F(Scores, AFailedWriteKeepsTheOldFileWholeAndTheNewEntryInMemory)
     std::filesystem::create_directories(log.Directory().Path() / "Data");
     world->Scores_Load();
     Player("ANNA");
-    // The write goes to a file beside the table first; a folder there makes it fail.
+    // The write goes to a file beside the table first; a folder there makes it
+    // fail, in the data folder and in the working folder.
     std::filesystem::create_directories(log.Directory().Path() / "Data" / "Scores.dat.tmp");
+    std::filesystem::create_directories(log.Directory().Path() / "Scores.dat.tmp");
     EXPECT_EQ(world->Scores_Add(4500), 1);
     EXPECT_EQ(world->scores.lastPlace, 5);
     EXPECT_EQ(Table()[4], (Row{4500, "ANNA"}));

@@ -456,9 +456,12 @@ TEST_F(PsEditorMainWindow, AFailedSaveNamesTheFileAndKeepsTheEffect)
     LogPage log(directory);
     AddEmitters(2);
     const std::vector<std::string> rows = ListRows("PSEDITOR_MAINWND_EMITLIST");
-    // A file where the effects folder should be: nothing can be written in it.
+    // A file where the effects folder should be, in the data folder and in
+    // the working folder that takes a save the data folder refuses: nothing
+    // can be written in either.
     std::filesystem::remove_all(directory.Path() / "Data" / "ps");
     directory.WriteFile("Data/ps", "not a folder");
+    directory.WriteFile("ps", "not a folder");
     SetEffectName("PS_LOST");
     ClickControl("PSEDITOR_MAINWND_SAVE");
     EXPECT_EQ(OnMainWndSave(nullptr, 0, 0), 0);
@@ -469,7 +472,7 @@ TEST_F(PsEditorMainWindow, AFailedSaveNamesTheFileAndKeepsTheEffect)
     std::filesystem::create_directories(directory.Path() / "Data" / "ps" / "PS_FOLDER");
     SetEffectName("PS_FOLDER");
     EXPECT_EQ(OnMainWndSave(nullptr, 0, 0), 0);
-    EXPECT_EQ(2, log.Count("Can't write particle effect file Data\\ps\\PS_LOST."));
+    EXPECT_EQ(2, log.Count("Can't write particle effect file Data\\ps\\PS_LOST: Not a directory."));
     EXPECT_EQ(1, log.Count("Can't write particle effect file Data\\ps\\PS_FOLDER."));
 }
 
