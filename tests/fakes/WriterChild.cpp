@@ -7,8 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <utility>
-#include <vector>
 
 int RunOnAFullDisk(const std::function<int()>& body, size_t limit)
 {
@@ -30,21 +28,19 @@ int RunOnAFullDisk(const std::function<int()>& body, size_t limit)
     return WEXITSTATUS(status);
 }
 
-int RunWithAReadOnlyFolder(const std::filesystem::path& folder, const std::function<int()>& body)
+FolderModes MakeReadOnly(const std::filesystem::path& folder, const std::filesystem::path& gameFolder)
 {
     namespace fs = std::filesystem;
-    constexpr uid_t kNobody = 65534;
-    const bool root = geteuid() == 0;
-    // The modes to put back, folders first so that the tree can be walked.
-    std::vector<std::pair<fs::path, fs::perms>> modes;
-    std::error_code error;
+    // Folders first, so that the tree can still be walked.
+    FolderModes modes;
     const auto keep = [&modes](const fs::path& path, fs::perms mode) {
-        std::error_code statusError;
-        modes.emplace_back(path, fs::status(path, statusError).permissions());
-        fs::permissions(path, mode, statusError);
+        std::error_code error;
+        modes.emplace_back(path, fs::status(path, error).permissions());
+        fs::permissions(path, mode, error);
     };
-    if (root)
-        keep(fs::current_path(error), fs::perms::all);
+    if (geteuid() == 0)
+        keep(gameFolder, fs::perms::all);
+    std::error_code error;
     std::vector<fs::path> folders{folder};
     for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
         if (it->is_directory(error) && !it->is_symlink(error))
@@ -53,20 +49,35 @@ int RunWithAReadOnlyFolder(const std::filesystem::path& folder, const std::funct
                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
     for (const fs::path& path : folders)
         keep(path, kReadOnly);
+    return modes;
+}
 
+void PutModesBack(const FolderModes& modes)
+{
+    std::error_code error;
+    for (auto it = modes.rbegin(); it != modes.rend(); ++it)
+        std::filesystem::permissions(it->first, it->second, error);
+}
+
+bool BecomeAnotherUser()
+{
+    constexpr uid_t kNobody = 65534;
+    return geteuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0);
+}
+
+int RunWithAReadOnlyFolder(const std::filesystem::path& folder, const std::function<int()>& body)
+{
+    std::error_code error;
+    const FolderModes modes = MakeReadOnly(folder, std::filesystem::current_path(error));
+    constexpr int kNoOtherUser = 254;
     int result = -1;
     const pid_t child = fork();
     if (child == 0)
-    {
-        if (root && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
-            _exit(254);
-        _exit(body() & 0xFF);
-    }
+        _exit(BecomeAnotherUser() ? body() & 0xFF : kNoOtherUser);
     int status = 0;
     if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
-        result = root && WEXITSTATUS(status) == 254 ? kNoReadOnlyFolder : WEXITSTATUS(status);
-    for (auto it = modes.rbegin(); it != modes.rend(); ++it)
-        fs::permissions(it->first, it->second, error);
+        result = geteuid() == 0 && WEXITSTATUS(status) == kNoOtherUser ? kNoReadOnlyFolder : WEXITSTATUS(status);
+    PutModesBack(modes);
     return result;
 }
 

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <utility>
+#include <vector>
 
 // Writers run in a forked child, for tests of what a failed or interrupted
 // save leaves on disk. The parent's memory is untouched by the child's work.
@@ -12,16 +14,30 @@
 // child could not run or did not exit normally.
 int RunOnAFullDisk(const std::function<int()>& body, size_t limit = 4096);
 
+// The modes of folders, to be put back.
+using FolderModes = std::vector<std::pair<std::filesystem::path, std::filesystem::perms>>;
+
+// Makes folder and every folder under it (never through a link) read-only,
+// mode 0555, as a read-only install's data folder; root writes anywhere, so
+// under root gameFolder is also opened to everyone, for a child that plays
+// as another user (BecomeAnotherUser). The modes to put back.
+FolderModes MakeReadOnly(const std::filesystem::path& folder, const std::filesystem::path& gameFolder);
+void PutModesBack(const FolderModes& modes);
+
+// Under root, the process goes on as the user nobody (65534), for whom
+// MakeReadOnly's folders cannot be written; false when it cannot. True, and
+// nothing changes, for any other user.
+bool BecomeAnotherUser();
+
 // What RunWithAReadOnlyFolder returns when its child could not become a user
 // for whom the folder is read-only (the test is skipped, not failed).
 constexpr int kNoReadOnlyFolder = -2;
 
 // Runs body in a child for whom folder and every folder under it cannot be
-// written, as a read-only install's data folder (mode 0555), while the working
-// folder can; returns body's result (0..255), -1 when the child did not exit
-// normally, or kNoReadOnlyFolder. Root writes anywhere, so under root the
-// child runs as the user nobody (65534) and the working folder is opened to
-// it for the run. Every mode is put back afterwards.
+// written (MakeReadOnly, with the working folder as the game folder), while
+// the working folder can; returns body's result (0..255), -1 when the child
+// did not exit normally, or kNoReadOnlyFolder. Every mode is put back
+// afterwards.
 int RunWithAReadOnlyFolder(const std::filesystem::path& folder, const std::function<int()>& body);
 
 // Starts a child that calls save(1), save(2), ... without end, waits until the

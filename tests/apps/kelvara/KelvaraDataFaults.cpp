@@ -54,11 +54,11 @@
 #include "game/board/KVRField.h"
 #include "game/board/KVRFieldItem.h"
 #include "tests/apps/kelvara/KelvaraPlayer.h"
+#include "tests/fakes/WriterChild.h"
 #include "tests/game/board/KVRMeltingMove.h"
 
 #include <SDL.h>
 #include <fcntl.h>
-#include <grp.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -101,7 +101,6 @@ constexpr const char* kErrorFile = "stderr.txt";
 // child that could not play its case at all.
 constexpr const char* kNotSavedNote = "told that the game could not be saved:";
 constexpr const char* kSkipped = "skipped ";
-constexpr uid_t kNobody = 65534;
 // A child still running after this long is killed; a sanitizer build draws slowly.
 constexpr int kChildSeconds = 600;
 // A new log line seen more often than this is a fault repeated every frame.
@@ -276,8 +275,7 @@ int Play(const std::string& setting)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (setting == "--read-only" && geteuid() == 0 &&
-        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+    if (setting == "--read-only" && !BecomeAnotherUser())
     {
         std::ofstream(kPlayerFile) << kSkipped << "no user for whom Data/ is read-only\n";
         return 0;
@@ -765,26 +763,6 @@ void JudgePlayerFiles(const fs::path& folder, const std::map<std::string, Bytes>
         faults.push_back("the game could not be saved");
 }
 
-// Data/ and every real folder under it read-only (or writable again); under
-// root the child plays as another user, so the game folder is opened to it.
-void SetDataReadOnly(const fs::path& folder, bool readOnly)
-{
-    std::error_code error;
-    const fs::perms mode = readOnly ? fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec
-                                    : fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                          fs::perms::others_read | fs::perms::others_exec;
-    std::vector<fs::path> folders{folder / "Data"};
-    for (fs::recursive_directory_iterator it(folder / "Data", error), end; !error && it != end; it.increment(error))
-        if (it->is_directory(error) && !it->is_symlink(error))
-            folders.push_back(it->path());
-    // Symbolic links lead to the generated data: their targets stay as they are.
-    for (const fs::path& path : folders)
-        fs::permissions(path, mode, error);
-    if (geteuid() == 0)
-        fs::permissions(folder, readOnly ? fs::perms::all : mode, error);
-}
-
 // Copies the archive member by member, raw (no inflating and deflating again),
 // except the damaged member: left out, or written whole with its new bytes.
 bool RewriteArchive(const fs::path& from, const fs::path& to, const std::string& member, Damage damage)
@@ -892,8 +870,6 @@ bool PrepareCase(const fs::path& data, const DataFile& file, Damage damage, bool
             if (StartBytes(seed, file, damage, path, bytes) && !WriteAll(folder / path, bytes))
                 return false;
         }
-        if (damage == Damage::ReadOnly)
-            SetDataReadOnly(folder, true);
         return true;
     }
     if (!file.Archived)
@@ -1125,6 +1101,8 @@ struct Case
     // that keeps what came through it.
     int Errors = -1;
     int ErrorCopy = -1;
+    // The modes of a read-only case's folders, put back when it ends.
+    FolderModes Modes;
     std::chrono::steady_clock::time_point Started;
     int Status = 0;
     bool Finished = false;
@@ -1199,11 +1177,15 @@ void RunCases(const std::string& self, std::vector<Case*>& cases, int jobs, cons
                 finished(c);
                 continue;
             }
+            // Data/ cannot be written by the child, which plays as another user under root.
+            if (c.Kind == Damage::ReadOnly)
+                c.Modes = MakeReadOnly(c.Folder / "Data", c.Folder);
             c.Child = StartChild(self, c);
             c.Started = std::chrono::steady_clock::now();
             if (c.Child < 0)
             {
                 CopyErrors(c, true);
+                PutModesBack(c.Modes);
                 c.Status = 0x7f00;
                 c.Finished = true;
                 finished(c);
@@ -1229,8 +1211,7 @@ void RunCases(const std::string& self, std::vector<Case*>& cases, int jobs, cons
                 continue;
             }
             CopyErrors(c, true);
-            if (c.Kind == Damage::ReadOnly)
-                SetDataReadOnly(c.Folder, false);
+            PutModesBack(c.Modes);
             c.Status = status;
             c.Finished = true;
             finished(c);

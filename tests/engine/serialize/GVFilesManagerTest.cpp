@@ -147,6 +147,13 @@ void RefuseInDataFolder(const TempWorkingDirectory& dir, const std::string& name
 // One moment for every file of a test, so that two files of one age are as old.
 const std::filesystem::file_time_type kNow = std::filesystem::file_time_type::clock::now();
 
+// Writes the text through the files manager's write mode; whether it is in place.
+bool Save(GVFilesManager& files, const std::string& name, const std::string& text)
+{
+    std::unique_ptr<GVFile> file(files.OpenFile(name, GV_FILE_WRITE));
+    return file && file->Write(text.data(), static_cast<int>(text.size())) == 1 && file->Close() == 1;
+}
+
 void SetAge(const TempWorkingDirectory& dir, const std::string& name, int secondsAgo)
 {
     std::filesystem::last_write_time(dir.Path() / name, kNow - std::chrono::seconds(secondsAgo));
@@ -163,10 +170,7 @@ TEST(GVFilesManager, ASaveTheDataFolderRefusesIsReadBackFromTheWorkingFolder)
     RefuseInDataFolder(dir, "profiles.dat");
     GVFilesManager files;
     files.SetSearchPath("Data", false);
-    std::unique_ptr<GVFile> file(files.OpenFile("profiles.dat", GV_FILE_WRITE));
-    ASSERT_NE(nullptr, file);
-    ASSERT_EQ(1, file->Write("new", 3));
-    ASSERT_EQ(1, file->Close());
+    ASSERT_TRUE(Save(files, "profiles.dat", "new"));
     EXPECT_EQ("new", dir.ReadFile("profiles.dat"));
     EXPECT_EQ("old", dir.ReadFile("Data/profiles.dat"));
 
@@ -175,10 +179,7 @@ TEST(GVFilesManager, ASaveTheDataFolderRefusesIsReadBackFromTheWorkingFolder)
     EXPECT_EQ("new", OpenAndRead(restarted, "profiles.dat"));
     // Once the data folder takes a save again, its copy is the later one.
     std::filesystem::remove(dir.Path() / "Data/profiles.dat.tmp");
-    file.reset(restarted.OpenFile("profiles.dat", GV_FILE_WRITE));
-    ASSERT_NE(nullptr, file);
-    ASSERT_EQ(1, file->Write("newer", 5));
-    ASSERT_EQ(1, file->Close());
+    ASSERT_TRUE(Save(restarted, "profiles.dat", "newer"));
     EXPECT_EQ("newer", OpenAndRead(restarted, "profiles.dat"));
     EXPECT_EQ("new", dir.ReadFile("profiles.dat"));
 }
@@ -224,10 +225,7 @@ TEST(GVFilesManager, ASaveTheDataFolderRefusesMakesItsFolderInTheWorkingFolder)
     RefuseInDataFolder(dir, "Levels/relax_00.lvl");
     GVFilesManager files;
     files.SetSearchPath("Data", false);
-    std::unique_ptr<GVFile> file(files.OpenFile("Levels\\relax_00.lvl", GV_FILE_WRITE));
-    ASSERT_NE(nullptr, file);
-    ASSERT_EQ(1, file->Write("level", 5));
-    ASSERT_EQ(1, file->Close());
+    ASSERT_TRUE(Save(files, "Levels\\relax_00.lvl", "level"));
     EXPECT_EQ("level", dir.ReadFile("Levels/relax_00.lvl"));
     EXPECT_EQ("level", OpenAndRead(files, "Levels\\relax_00.lvl"));
 
@@ -245,8 +243,7 @@ TEST(GVFilesManager, AReadOnlyDataFolderSendsTheSaveToTheWorkingFolderWhereTheNe
     const int saved = RunWithAReadOnlyFolder(dir.Path() / "Data", [] {
         GVFilesManager files;
         files.SetSearchPath("Data", false);
-        std::unique_ptr<GVFile> file(files.OpenFile("profiles.dat", GV_FILE_WRITE));
-        return file && file->Write("new", 3) == 1 && file->Close() == 1 ? 1 : 0;
+        return Save(files, "profiles.dat", "new") ? 1 : 0;
     });
     if (saved == kNoReadOnlyFolder)
         GTEST_SKIP() << "no user for whom a folder is read-only";
@@ -281,10 +278,7 @@ TEST(GVFilesManager, ADamagedFileIsKeptBesideItselfUnderANewNameEachTime)
     // A save replaces the file's name; the kept copy keeps its bytes.
     GVFilesManager files;
     files.SetSearchPath("Data", false);
-    std::unique_ptr<GVFile> file(files.OpenFile("profiles.dat", GV_FILE_WRITE));
-    ASSERT_NE(nullptr, file);
-    ASSERT_EQ(1, file->Write("whole", 5));
-    ASSERT_EQ(1, file->Close());
+    ASSERT_TRUE(Save(files, "profiles.dat", "whole"));
     EXPECT_EQ("damaged twice", dir.ReadFile("Data/profiles.dat.damaged.2"));
 
     EXPECT_EQ("", GVFilesManager::KeepDamagedCopy("Data/missing.dat"));
