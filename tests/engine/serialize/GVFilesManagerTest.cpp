@@ -74,6 +74,28 @@ std::string OpenAndRead(GVFilesManager& files, const std::string& name)
     file->Close();
     return bytes;
 }
+
+// A folder where the temporary file of the data folder's copy would go: the
+// data folder refuses that one save, as a read-only one refuses them all.
+void RefuseInDataFolder(const TempWorkingDirectory& dir, const std::string& name)
+{
+    std::filesystem::create_directories(dir.Path() / "Data" / (name + ".tmp"));
+}
+
+// One moment for every file of a test, so that two files of one age are as old.
+const std::filesystem::file_time_type kNow = std::filesystem::file_time_type::clock::now();
+
+// Writes the text through the files manager's write mode; whether it is in place.
+bool Save(GVFilesManager& files, const std::string& name, const std::string& text)
+{
+    std::unique_ptr<GVFile> file(files.OpenFile(name, GV_FILE_WRITE));
+    return file && file->Write(text.data(), static_cast<int>(text.size())) == 1 && file->Close() == 1;
+}
+
+void SetAge(const TempWorkingDirectory& dir, const std::string& name, int secondsAgo)
+{
+    std::filesystem::last_write_time(dir.Path() / name, kNow - std::chrono::seconds(secondsAgo));
+}
 }
 
 TEST(GVFilesManager, DataFolderHidesWorkingDirectoryWhichHidesArchives)
@@ -82,6 +104,9 @@ TEST(GVFilesManager, DataFolderHidesWorkingDirectoryWhichHidesArchives)
     dir.WriteFile("Data/pack.fake", "");
     dir.WriteFile("Data/levels/level_01.lvl", "data folder");
     dir.WriteFile("levels/level_01.lvl", "working directory");
+    // Not written later than the data folder's copy (a later one is read, as
+    // a save the data folder refused).
+    SetAge(dir, "levels/level_01.lvl", 60);
     FakeArchiveCodec codec("FAKE", ".fake");
     codec.Members["Data\\pack.fake|levels\\level_01.lvl"] = "archive";
     GVFilesManager files;
@@ -133,31 +158,6 @@ TEST(GVFilesManager, WritesIntoTheDataFolderWhenItExistsElseTheWorkingDirectory)
     inData->Close();
     EXPECT_EQ("2", dir.ReadFile("Data/Scores.dat"));
     EXPECT_EQ("1", dir.ReadFile("Scores.dat"));
-}
-
-namespace
-{
-// A folder where the temporary file of the data folder's copy would go: the
-// data folder refuses that one save, as a read-only one refuses them all.
-void RefuseInDataFolder(const TempWorkingDirectory& dir, const std::string& name)
-{
-    std::filesystem::create_directories(dir.Path() / "Data" / (name + ".tmp"));
-}
-
-// One moment for every file of a test, so that two files of one age are as old.
-const std::filesystem::file_time_type kNow = std::filesystem::file_time_type::clock::now();
-
-// Writes the text through the files manager's write mode; whether it is in place.
-bool Save(GVFilesManager& files, const std::string& name, const std::string& text)
-{
-    std::unique_ptr<GVFile> file(files.OpenFile(name, GV_FILE_WRITE));
-    return file && file->Write(text.data(), static_cast<int>(text.size())) == 1 && file->Close() == 1;
-}
-
-void SetAge(const TempWorkingDirectory& dir, const std::string& name, int secondsAgo)
-{
-    std::filesystem::last_write_time(dir.Path() / name, kNow - std::chrono::seconds(secondsAgo));
-}
 }
 
 // The save a data folder refuses lands in the working folder, and the next
