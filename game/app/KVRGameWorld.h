@@ -4,6 +4,7 @@
 #include "engine/core/GVString.h"
 #include "engine/core/GVTimer.h"
 #include "game/app/KVRFlyingSprite.h"
+#include "game/app/KVRGameConstants.h"
 #include "game/app/KVRPenguin.h"
 #include "game/app/KVRProfile.h"
 #include "game/app/KVRScoreTable.h"
