@@ -2,6 +2,8 @@
 
 #include "bench/render_d3d8/FrameBenchScene.h"
 #include "engine/render/GVGUIFont.h"
+#include "platform/render_gl/GVGLContextDeleter.h"
+#include "platform/window/GVSDLWindowDeleter.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -182,14 +184,13 @@ int RunGLReferenceFrame(const FrameBenchScene& scene, double seconds)
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    SDL_Window* window = SDL_CreateWindow("opengl reference", 0, 0, FrameBenchScene::Width, FrameBenchScene::Height,
-                                          SDL_WINDOW_OPENGL);
-    SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
+    // Declared in this order so that the context is deleted before its window.
+    const GVSDLWindowPtr window(SDL_CreateWindow("opengl reference", 0, 0, FrameBenchScene::Width,
+                                                 FrameBenchScene::Height, SDL_WINDOW_OPENGL));
+    const GVGLContextPtr context(window != nullptr ? SDL_GL_CreateContext(window.get()) : nullptr);
     if (context == nullptr)
     {
         std::printf("gl-error %s\n", SDL_GetError());
-        if (window != nullptr)
-            SDL_DestroyWindow(window);
         return 1;
     }
     SDL_GL_SetSwapInterval(0);
@@ -199,7 +200,7 @@ int RunGLReferenceFrame(const FrameBenchScene& scene, double seconds)
         {{nullptr,
           [&] {
               reference.Draw(true);
-              SDL_GL_SwapWindow(window);
+              SDL_GL_SwapWindow(window.get());
           }},
          {nullptr,
           [&] {
@@ -209,7 +210,7 @@ int RunGLReferenceFrame(const FrameBenchScene& scene, double seconds)
          {nullptr,
           [&] {
               reference.Draw(false);
-              SDL_GL_SwapWindow(window);
+              SDL_GL_SwapWindow(window.get());
           }}},
         seconds);
     const double present = fps[0], noPresent = fps[1], noText = fps[2];
@@ -217,7 +218,5 @@ int RunGLReferenceFrame(const FrameBenchScene& scene, double seconds)
     std::printf("glref %.2f %.2f %.2f %s%s\n", present, noPresent, noText,
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)), error != 0 ? " (GL error)" : "");
     reference.Release();
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
     return 0;
 }

@@ -17,6 +17,7 @@
 #include <SDL_opengl.h>
 
 #include <new>
+#include <utility>
 
 GVObject* GVCreateGLRenderSystem() { return new GVGLRenderSystem(); }
 
@@ -90,8 +91,7 @@ void GVGLRenderSystem::Release()
         // and must not be named, but the context is still deleted while this
         // object's hold keeps SDL's video (and its display) open.
         SDL_GL_MakeCurrent(m_Window == GVGetSDLWindow() ? m_Window : nullptr, nullptr);
-        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_Context));
-        m_Context = nullptr;
+        m_Context.reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     m_Window = nullptr;
@@ -114,22 +114,21 @@ int GVGLRenderSystem::Init()
         GetLog()->Error("SetPixelFormat Failed");
         return 0;
     }
-    SDL_GLContext context = SDL_GL_CreateContext(m_Window);
+    GVGLContextPtr context(SDL_GL_CreateContext(m_Window));
     if (!context)
     {
         GetLog()->Error("wglCreateContext Failed");
         GetLog()->Message("SDL: %s", SDL_GetError());
         return 0;
     }
-    if (SDL_GL_MakeCurrent(m_Window, context) != 0)
+    if (SDL_GL_MakeCurrent(m_Window, context.get()) != 0)
     {
         GetLog()->Error("wglCreateContext Failed");
-        SDL_GL_DeleteContext(context);
         return 0;
     }
     // Held until the context is deleted, which may be after the window is.
     SDL_InitSubSystem(SDL_INIT_VIDEO);
-    m_Context = context;
+    m_Context = std::move(context);
     m_RenderMode = GV_RENDER_MODE_3D;
     int stencil = 0;
     SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);

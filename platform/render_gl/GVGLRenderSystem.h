@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/GVIRenderSystem.h"
+#include "platform/render_gl/GVGLContextDeleter.h"
 
 struct SDL_Window;
 
@@ -114,6 +115,6 @@ private:
     int m_VertexBuffers = 0;
     GVIRenderTexture* m_CurrentTexture = nullptr;
     int m_RenderMode = GV_RENDER_MODE_3D;
-    void* m_Context = nullptr;
+    GVGLContextPtr m_Context;
     SDL_Window* m_Window = nullptr;
 };

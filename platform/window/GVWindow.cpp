@@ -30,10 +30,9 @@ void GVWindow::Release()
         return;
     if (m_Focused)
         Deactivate(false);
-    if (GVGetSDLWindow() == m_Window)
+    if (GVGetSDLWindow() == m_Window.get())
         GVSetSDLWindow(nullptr);
-    SDL_DestroyWindow(m_Window);
-    m_Window = nullptr;
+    m_Window.reset();
     if (m_Settings && m_Settings->FullScreen && GetDisplayModes())
         GetDisplayModes()->RestoreDesktopMode();
     StopVideo();
@@ -127,7 +126,7 @@ int GVWindow::Create(const char* const* captionField, GVEngineSettings* settings
     if (settings->RenderClassId == GV_CLASS_RENDER_GL)
         GVSetSDLPixelFormat(*settings);
     const char* caption = captionField && *captionField ? *captionField : "";
-    m_Window = SDL_CreateWindow(caption, 0, 0, settings->Width, settings->Height, WindowFlags(*settings));
+    m_Window.reset(SDL_CreateWindow(caption, 0, 0, settings->Width, settings->Height, WindowFlags(*settings)));
     if (!m_Window)
     {
         GetLog()->Error("CreateWindowEx failed.");
@@ -144,7 +143,7 @@ int GVWindow::Create(const char* const* captionField, GVEngineSettings* settings
             settings->Width = settings->DefaultWidth;
             settings->Height = settings->DefaultHeight;
             settings->FullScreen = 0;
-            m_Window = SDL_CreateWindow(caption, 0, 0, settings->Width, settings->Height, WindowFlags(*settings));
+            m_Window.reset(SDL_CreateWindow(caption, 0, 0, settings->Width, settings->Height, WindowFlags(*settings)));
             if (!m_Window)
             {
                 GetLog()->Error("CreateWindowEx failed.");
@@ -158,7 +157,7 @@ int GVWindow::Create(const char* const* captionField, GVEngineSettings* settings
         StopVideo();
         return 0;
     }
-    GVSetSDLWindow(m_Window);
+    GVSetSDLWindow(m_Window.get());
     SDL_DisableScreenSaver();
 
     // The first size, as a newly created window reports it.
@@ -207,8 +206,8 @@ void GVWindow::Show()
 {
     if (!m_Window)
         return;
-    SDL_ShowWindow(m_Window);
-    SDL_RaiseWindow(m_Window);
+    SDL_ShowWindow(m_Window.get());
+    SDL_RaiseWindow(m_Window.get());
     // Showing activates the window at once; the focus event may come late or,
     // without a window manager, never.
     Activate();
@@ -217,7 +216,7 @@ void GVWindow::Show()
 void GVWindow::Hide()
 {
     if (m_Window)
-        SDL_HideWindow(m_Window);
+        SDL_HideWindow(m_Window.get());
 }
 
 int GVWindow::IsActive() { return m_Active; }
@@ -302,7 +301,7 @@ void GVWindow::OnLiveSize()
         return;
     int width = 0;
     int height = 0;
-    SDL_GetWindowSize(m_Window, &width, &height);
+    SDL_GetWindowSize(m_Window.get(), &width, &height);
     OnSize(width, height);
 }
 
@@ -317,7 +316,7 @@ void GVWindow::Activate()
     if (GVISDLEventSink* sink = GVGetSDLEventSink())
         sink->OnFocusChange(1);
     if (m_Window)
-        SDL_RestoreWindow(m_Window);
+        SDL_RestoreWindow(m_Window.get());
     OnActivate();
 }
 
@@ -332,6 +331,6 @@ void GVWindow::Deactivate(bool minimise)
     if (GVISDLEventSink* sink = GVGetSDLEventSink())
         sink->OnFocusChange(0);
     if (minimise && m_Window)
-        SDL_MinimizeWindow(m_Window);
+        SDL_MinimizeWindow(m_Window.get());
     OnDeactivate();
 }

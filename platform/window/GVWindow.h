@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/GVIWindow.h"
+#include "platform/window/GVSDLWindowDeleter.h"
 
-struct SDL_Window;
 union SDL_Event;
 
 // The program's one top-level window on SDL2 and the owner of the main loop.
@@ -40,7 +40,7 @@ public:
     void OnActivate() override;
     void OnDeactivate() override;
 
-    SDL_Window* GetHandle() const { return m_Window; }
+    SDL_Window* GetHandle() const { return m_Window.get(); }
     int IsQuitting() const { return m_Quit; }
 
     // How long Create waits for a display that does not answer yet (2 s
@@ -61,7 +61,7 @@ private:
 
     int m_Active = 0;
     int m_Quit = 0;
-    SDL_Window* m_Window = nullptr;
+    GVSDLWindowPtr m_Window;
     GVEngineSettings* m_Settings = nullptr;
     // Whether the activation effects are in force, so that a focus event SDL
     // repeats (Show activates at once, a window manager reports it again) does
