@@ -7,6 +7,7 @@
 #include "tests/fakes/LogCapture.h"
 #include "tests/platform/render_gl/GLTestWindow.h"
 
+#include <SDL.h>
 #include <SDL_opengl.h>
 #include <gtest/gtest.h>
 
@@ -336,6 +337,34 @@ TEST_F(GVGLRenderSystemTest, InitLogsTheGPUInfoTable)
                              "Auto mipmap generation", "VBO", "Stencil buffer depth"})
         EXPECT_TRUE(log.Contains(text)) << text;
     EXPECT_TRUE(log.Contains(m_RenderSystem.GetRenderer()));
+}
+
+// A context the driver refuses (Mesa has no reset isolation) must leave nothing
+// current and take no hold on SDL's video, and the next start on the same
+// window must draw.
+TEST_F(GVGLRenderSystemTest, AContextThatCannotBeMadeLeavesNothingBehindAndTheNextStartDraws)
+{
+    m_RenderSystem.Release();
+    ASSERT_EQ(0, SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_RESET_ISOLATION_FLAG));
+    int started = 0;
+    {
+        LogCapture log;
+        started = m_RenderSystem.Init();
+        EXPECT_EQ(started == 0, log.Contains("wglCreateContext Failed"));
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+    if (started)
+        GTEST_SKIP() << "this driver makes a context with reset isolation: none is refused";
+    EXPECT_EQ(nullptr, SDL_GL_GetCurrentContext());
+
+    ASSERT_EQ(1, m_RenderSystem.Init());
+    BeginFrame();
+    m_RenderSystem.DrawRectAlt(10, 10, 20, 20, 1, 0.0f);
+    EXPECT_TRUE(IsLit(15, 15));
+
+    m_RenderSystem.Release();
+    m_Window.Release();
+    EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_VIDEO)) << "a hold on SDL's video was left behind";
 }
 
 TEST(GVGLRenderSystemStart, FailsWithoutAnOpenGLWindow)

@@ -28,6 +28,7 @@
 #include <thread>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -314,6 +315,36 @@ TEST_F(GVWindowTest, PublishesItsHandleWhileItExists)
     m_Window.Release();
     EXPECT_EQ(nullptr, GVGetSDLWindow());
     EXPECT_EQ(nullptr, m_Window.GetHandle());
+}
+
+// The SDL window goes with the object on each way out; SDL's video is kept
+// up meanwhile, as the window stopping it would hide a window left behind.
+TEST_F(GVWindowTest, TheSDLWindowGoesWithReleaseAndWithTheObject)
+{
+    const struct
+    {
+        const char* name;
+        bool destroyObject;
+    } cases[] = {
+        {"Release", false},
+        {"destructor", true},
+    };
+    ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_VIDEO));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto window = std::make_unique<GVWindow>();
+        ASSERT_EQ(1, window->Create(&m_Settings.Caption, &m_Settings));
+        const Uint32 id = SDL_GetWindowID(window->GetHandle());
+        ASSERT_NE(nullptr, SDL_GetWindowFromID(id));
+        if (c.destroyObject)
+            window.reset();
+        else
+            window->Release();
+        EXPECT_EQ(nullptr, SDL_GetWindowFromID(id));
+        EXPECT_EQ(nullptr, GVGetSDLWindow());
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(GVWindowTest, AFailedStartLogsItsStepAndCreatesNothing)
