@@ -4,6 +4,7 @@
 #include "engine/core/GVServices.h"
 #include "engine/serialize/GVFilesManager.h"
 #include "tests/fakes/LogCapture.h"
+#include "tests/fakes/ServiceOverride.h"
 #include "tests/fakes/WriterChild.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +112,7 @@ KVRProfile DistinctProfile()
 class KVRGameWorldProfiles : public ::testing::Test
 {
 protected:
-    KVRGameWorldProfiles() { GVServices().FilesManager = &files; }
+    KVRGameWorldProfiles() { services.Set(&files); }
 
     const TempWorkingDirectory& Dir() const { return log.Directory(); }
     // The log's lines that hold the text.
@@ -124,6 +125,7 @@ protected:
     }
 
     LogCapture log;
+    ServiceOverride services;
     GVFilesManager files;
     KVRGameWorld world;
 };
@@ -368,7 +370,7 @@ TEST_F(KVRGameWorldProfiles, ASaveThatCannotOpenIsReportedAndChangesNothing)
         log.Contains("Profiles_Save() - Can't write file profiles.dat: Is a directory; the previous one is kept."));
     EXPECT_EQ(Dir().ReadFile("profiles.dat/keep"), "x");
 
-    GVServices().FilesManager = nullptr;
+    services.Clear<GVFilesManager>();
     EXPECT_EQ(world.Profiles_Save("other.dat"), 0);
     EXPECT_EQ(world.Profiles_Load("other.dat"), 0);
 }
@@ -468,7 +470,7 @@ TEST_F(KVRGameWorldProfiles, AReadOnlyDataFolderKeepsTheSaveInTheWorkingFolderAn
     ASSERT_EQ(saved, 1);
 
     GVFilesManager restartedFiles;
-    GVServices().FilesManager = &restartedFiles;
+    ServiceOverride restartedServices(&restartedFiles);
     restartedFiles.SetSearchPath("Data", false);
     KVRGameWorld restarted;
     ASSERT_EQ(restarted.Profiles_Load("profiles.dat"), 1);

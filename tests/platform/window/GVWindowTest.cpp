@@ -9,6 +9,7 @@
 #include "engine/media/GVSoundManager.h"
 #include "tests/fakes/FakeSoundBackend.h"
 #include "tests/fakes/SDLQuitWatchdog.h"
+#include "tests/fakes/ServiceOverride.h"
 #include "tests/fakes/RecordingRenderSystem.h"
 #include "tests/fakes/FakeClock.h"
 #include "tests/fakes/FakeGameWorld.h"
@@ -69,8 +70,7 @@ public:
         m_Settings.Height = 200;
         m_Settings.FullScreen = 0;
         m_Settings.RenderClassId = GV_CLASS_RENDER_D3D8;
-        GVServices().EngineSettings = &m_Settings;
-        GVServices().Window = &m_Window;
+        m_Scope.Set(&m_Settings, &m_Window);
         GVSetSDLEventSink(&m_Sink);
     }
 
@@ -133,7 +133,7 @@ public:
         EXPECT_FALSE(watchdog.Fired()) << "the loop did not end by itself";
     }
 
-    GVScopedServices m_Scope;
+    ServiceOverride m_Scope;
     GVEngineSettings m_Settings;
     GVWindow m_Window;
     std::vector<std::string> m_Trace;
@@ -197,7 +197,7 @@ TEST_F(GVWindowTest, LogsTheStartAndEndOfTheLoop)
     TempWorkingDirectory dir;
     GVLog log;
     ASSERT_EQ(1, log.Open("syslog.html"));
-    GVServices().Log = &log;
+    ServiceOverride logged(&log);
     Open();
     RunLoop([](int) { return 0; });
     const std::string page = dir.ReadFile("syslog.html");
@@ -238,7 +238,7 @@ TEST_F(GVWindowTest, DeactivationPausesTheSoundAndTellsTheWorldAndActivationUndo
     FakeSoundBackend* sound = backend.get();
     GVSoundManager soundManager(std::move(backend));
     ASSERT_NE(0, soundManager.Init());
-    GVServices().SoundManager = &soundManager;
+    ServiceOverride sounding(&soundManager);
     Open();
     sound->Pauses.clear();
     EXPECT_EQ(1, m_Window.IsActive());
@@ -254,7 +254,6 @@ TEST_F(GVWindowTest, DeactivationPausesTheSoundAndTellsTheWorldAndActivationUndo
     DeliverWindowEvent();
     EXPECT_EQ((std::vector<int>{1, 0}), sound->Pauses);
     m_Window.Release();
-    GVServices().SoundManager = nullptr;
 }
 
 TEST_F(GVWindowTest, ShowingActivatesAtOnce)
@@ -288,7 +287,7 @@ TEST_F(GVWindowTest, KeepsTheSettingsSizeEqualToTheClientSizeAndResizesTheRender
 {
     RecordingRenderSystem renderSystem;
     Open();
-    GVServices().RenderSystem = &renderSystem;
+    ServiceOverride rendering(&renderSystem);
     EXPECT_EQ(320, m_Settings.Width);
     EXPECT_EQ(200, m_Settings.Height);
     PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 640, 480);
@@ -321,7 +320,7 @@ TEST_F(GVWindowTest, AFailedStartLogsItsStepAndCreatesNothing)
     TempWorkingDirectory dir;
     GVLog log;
     ASSERT_EQ(1, log.Open("syslog.html"));
-    GVServices().Log = &log;
+    ServiceOverride logged(&log);
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
     const int created = m_Window.Create(&m_Settings.Caption, &m_Settings);
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
