@@ -104,8 +104,7 @@ void KVRCachedWorldGoldenTest::ExpectGoldenAndFault(const std::string& name, int
     const std::string golden = AppGoldenPath(name);
     const GoldenCheck check = CheckGolden(*frame, golden, tolerance, maxDiffering, name);
     ASSERT_TRUE(check.failure.empty()) << check.failure;
-    if (check.written)
-        GTEST_SKIP() << "KELVARA_UPDATE_GOLDEN=1: wrote " << golden << " instead of comparing";
+    KELVARA_SKIP_IF_GOLDEN_WRITTEN(check);
     const std::unique_ptr<GVImage> expected = ReadTestPng(golden);
     ASSERT_NE(expected, nullptr);
     fault();

@@ -6,6 +6,7 @@
 #include "tests/fakes/LogCapture.h"
 #include "tests/fakes/ServiceOverride.h"
 #include "tests/fakes/WriterChild.h"
+#include "tests/support/image/TestGolden.h"
 
 #include <gtest/gtest.h>
 
@@ -139,12 +140,9 @@ TEST_F(KVRGameWorldProfiles, WritesTheBodyByteForByte)
     world.currentProfile = 0;
     ASSERT_EQ(world.Profiles_Save("profiles.dat"), 1);
     const std::string written = Dir().ReadFile("profiles.dat");
-    const char* update = std::getenv("KELVARA_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1")
-    {
-        std::ofstream(GoldenPath(), std::ios::binary) << written;
-        GTEST_SKIP() << "KELVARA_UPDATE_GOLDEN=1: wrote " << GoldenPath() << " instead of comparing";
-    }
+    const GoldenCheck check = UpdateGoldenFile(written, GoldenPath());
+    ASSERT_TRUE(check.failure.empty()) << check.failure;
+    KELVARA_SKIP_IF_GOLDEN_WRITTEN(check);
     const std::string golden = ReadHostFile(GoldenPath());
     ASSERT_EQ(golden.size(), 8u + 4u + 4u + KVRProfileBody::FileSize);
     for (size_t i = 0; i < golden.size(); ++i)

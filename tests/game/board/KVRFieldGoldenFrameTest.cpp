@@ -221,8 +221,7 @@ TEST_F(BoardGoldenFrame, MatchesTheGoldenPicture)
     const GoldenCheck check =
         CheckGolden(*frame, GoldenPath(), kChannelTolerance, kMaxDifferingPixels, "board_frame");
     ASSERT_TRUE(check.failure.empty()) << check.failure;
-    if (check.written)
-        GTEST_SKIP() << "KELVARA_UPDATE_GOLDEN=1: wrote " << GoldenPath() << " instead of comparing";
+    KELVARA_SKIP_IF_GOLDEN_WRITTEN(check);
 }
 
 // Each of these small faults must fail the comparison: the tolerance is no

@@ -263,8 +263,7 @@ TEST_F(ControlsGoldenFrame, MatchesTheGoldenPicture)
     const GoldenCheck check =
         CheckGolden(*frame, GoldenPath(), kChannelTolerance, kMaxDifferingPixels, "controls_frame");
     ASSERT_TRUE(check.failure.empty()) << check.failure;
-    if (check.written)
-        GTEST_SKIP() << "KELVARA_UPDATE_GOLDEN=1: wrote " << GoldenPath() << " instead of comparing";
+    KELVARA_SKIP_IF_GOLDEN_WRITTEN(check);
 }
 
 // Each of these small faults must fail the comparison: the tolerance is no

@@ -273,8 +273,7 @@ TEST_F(ProfileLogicGoldenFrame, MatchesTheGoldenPicture)
 
     const GoldenCheck check =
         CheckGolden(*frame, GoldenPath(), kChannelTolerance, kMaxDifferingPixels, "profiles_logic_1024x768");
-    if (check.written)
-        GTEST_SKIP() << "KELVARA_UPDATE_GOLDEN=1: wrote " << GoldenPath() << " instead of comparing";
+    KELVARA_SKIP_IF_GOLDEN_WRITTEN(check);
     EXPECT_TRUE(check.failure.empty()) << check.failure;
 }
 
