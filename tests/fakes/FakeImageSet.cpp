@@ -1,6 +1,5 @@
 #include "tests/fakes/FakeImageSet.h"
 
-#include "engine/core/GVServices.h"
 #include "engine/image/GVImage.h"
 #include "engine/image/GVImageCodec.h"
 
@@ -41,19 +40,18 @@ private:
 };
 }
 
-FakeImageSet::FakeImageSet() : m_Previous(GVServices().ImageCodecManager)
+FakeImageSet::FakeImageSet()
 {
     for (const char* extension : {"BMP", "JPG", "PNG", "TGA"})
     {
         m_Codecs.push_back(std::make_unique<FakeImageCodec>(extension, this));
         m_Manager.RegisterCodec(m_Codecs.back().get());
     }
-    GVServices().ImageCodecManager = &m_Manager;
+    m_Services.Set(&m_Manager);
 }
 
 FakeImageSet::~FakeImageSet()
 {
-    GVServices().ImageCodecManager = m_Previous;
     m_Manager.Release();
 }
 

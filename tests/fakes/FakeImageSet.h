@@ -2,6 +2,7 @@
 
 #include "engine/image/GVImageCodecManager.h"
 #include "engine/render/GVColor.h"
+#include "tests/fakes/ServiceOverride.h"
 
 #include <map>
 #include <memory>
@@ -44,5 +45,5 @@ private:
     std::map<std::string, int> m_Loads;
     std::vector<std::unique_ptr<GVImageCodec>> m_Codecs;
     GVImageCodecManager m_Manager;
-    GVImageCodecManager* m_Previous;
+    ServiceOverride m_Services;
 };

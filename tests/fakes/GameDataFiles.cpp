@@ -11,23 +11,14 @@
 GameDataFiles::GameDataFiles(const std::string& folder) : m_Folder(folder)
 {
     m_Ok = std::filesystem::exists(std::filesystem::path(folder) / "kelvara.zip");
-    GVServiceTable& table = GVServices();
-    m_SavedFiles = table.FilesManager;
-    m_SavedManager = table.ImageCodecManager;
     m_Files.RegisterArchiveCodec(&m_Zip);
     if (m_Ok)
         m_Files.SetSearchPath(folder, true);
     m_Codecs.RegisterWith(m_Manager);
-    table.FilesManager = &m_Files;
-    table.ImageCodecManager = &m_Manager;
+    m_Services.Set(&m_Files, &m_Manager);
 }
 
-GameDataFiles::~GameDataFiles()
-{
-    GVServiceTable& table = GVServices();
-    table.FilesManager = m_SavedFiles;
-    table.ImageCodecManager = m_SavedManager;
-}
+GameDataFiles::~GameDataFiles() = default;
 
 bool GameDataFiles::LoadFont(const GVString& name, const std::string& sheetFile)
 {

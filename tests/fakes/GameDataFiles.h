@@ -6,6 +6,7 @@
 #include "engine/render/GVTextureParams.h"
 #include "engine/serialize/GVFilesManager.h"
 #include "engine/serialize/zip/GVZipArchiveCodec.h"
+#include "tests/fakes/ServiceOverride.h"
 
 #include <string>
 
@@ -13,8 +14,8 @@
 // KELVARA_DATA_DIR) behind the accessors, read as the game reads it: a files
 // manager searching the folder with its zip archive registered, and the
 // program's four image codecs. Pictures, fonts and level lists then load by
-// their game names ("gui\\btn_big.jpg"). The two accessors it replaces are put
-// back on exit. The helpers fill what the loading screen would have loaded.
+// their game names ("gui\\btn_big.jpg"). The service table is put back as it
+// was on exit. The helpers fill what the loading screen would have loaded.
 class GameDataFiles
 {
 public:
@@ -45,6 +46,5 @@ private:
     GVFilesManager m_Files;
     GVStandardImageCodecs m_Codecs;
     GVImageCodecManager m_Manager;
-    GVFilesManager* m_SavedFiles = nullptr;
-    GVImageCodecManager* m_SavedManager = nullptr;
+    ServiceOverride m_Services;
 };

@@ -21,19 +21,14 @@ GuiTest::GuiTest()
 {
     settings.Width = 800;
     settings.Height = 600;
-    GVServiceTable& table = GVServices();
-    table.EngineSettings = &settings;
-    table.RenderSystem = &render;
-    table.FontManager = &fonts;
-    table.GUIManager = &gui;
-    table.Input = &input;
+    services.Set(&settings, &render, &fonts, &gui, &input);
 
     auto backend = std::make_unique<FakeSoundBackend>();
     soundBackend = backend.get();
     sound = new GVSoundManager(std::move(backend));
     sound->Init();
     sound->LoadSample("click.wav", "SND_BTNCLICK");
-    table.SoundManager = sound;
+    services.Set(sound);
 
     GVImage sheet;
     MakeFixedWidthSheet(sheet);

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "engine/core/GVEngineSettings.h"
-#include "engine/core/GVServices.h"
 #include "engine/gui/GVGUIManager.h"
 #include "engine/media/GVSoundManager.h"
 #include "engine/render/GVFontManager.h"
 #include "tests/fakes/FakeSoundBackend.h"
 #include "tests/fakes/RecordingRenderSystem.h"
 #include "tests/fakes/ScriptedInput.h"
+#include "tests/fakes/ServiceOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ protected:
     // Texts drawn since the last ClearCalls, in order.
     std::vector<std::string> DrawnTexts() const;
 
-    GVScopedServices services;
+    ServiceOverride services;
     GVEngineSettings settings;
     RecordingRenderSystem render;
     GVFontManager fonts;

@@ -5,7 +5,7 @@
 LogCapture::LogCapture()
 {
     m_Log.Open("syslog.html");
-    GVServices().Log = &m_Log;
+    m_Services.Set(&m_Log);
 }
 
 LogCapture::~LogCapture() = default;

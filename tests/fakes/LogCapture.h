@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/GVLog.h"
-#include "engine/core/GVServices.h"
+#include "tests/fakes/ServiceOverride.h"
 #include "tests/fakes/TempWorkingDirectory.h"
 
 #include <string>
@@ -29,6 +29,6 @@ public:
 
 private:
     TempWorkingDirectory m_Directory;
-    GVScopedServices m_Services;
+    ServiceOverride m_Services;
     GVLog m_Log;
 };

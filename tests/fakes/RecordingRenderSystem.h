@@ -17,8 +17,8 @@ class RecordingRenderTexture;
 // order, its colours and its texture. Capabilities answer as a desktop device
 // would; tests may change them and make texture or font creation fail.
 //
-// Install it for the code under test with GVScopedServices and
-// GVServices().RenderSystem = &renderSystem.
+// Install it for the code under test with a ServiceOverride
+// (tests/fakes/ServiceOverride.h).
 class RecordingRenderSystem final : public GVIRenderSystem
 {
 public:

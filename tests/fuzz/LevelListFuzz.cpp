@@ -4,6 +4,7 @@
 #include "engine/core/GVServices.h"
 #include "engine/serialize/GVFilesManager.h"
 #include "game/app/KVRGameWorld.h"
+#include "tests/fakes/ServiceOverride.h"
 #include "tests/fuzz/FuzzWorkingFolder.h"
 
 #include <cstdint>
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!ready || size > (1u << 16) || !folder.Write("Data/Levels/Quest.lst", data, size))
         return 0;
     FuzzInFolder inside(folder);
-    GVServices().FilesManager = &files;
+    ServiceOverride services(&files);
     files.SetSearchPath("Data", false);
 
     static KVRGameWorld world;
@@ -51,6 +52,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     world.LevelList_Load(&list, "Levels\\Quest.lst");
     if (list != Lines(data, size))
         std::abort();
-    GVServices().FilesManager = nullptr;
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "engine/serialize/GVFile.h"
 #include "tests/apps/kelvara/KelvaraPlayer.h"
 #include "tests/fakes/GameDataLinks.h"
+#include "tests/fakes/ServiceOverride.h"
 #include "tests/fakes/TempWorkingDirectory.h"
 #include "tests/game/board/KVRMeltingMove.h"
 
@@ -393,11 +394,11 @@ protected:
         EXPECT_FALSE(player.ClosedByPlayer()) << "the program did not end by QUIT and YES";
         // The log page stays open for the program's whole life; each run makes its own.
         delete GetLog();
-        GVServices().Log = nullptr;
+        scope.Clear<GVLog>();
     }
 
     TempWorkingDirectory dir;
-    GVScopedServices scope;
+    ServiceOverride scope;
     KelvaraPlayer player;
 };
 }

@@ -12,6 +12,7 @@
 #include "engine/serialize/GVFilesManager.h"
 #include "tests/fakes/LogCapture.h"
 #include "tests/fakes/RecordingRenderSystem.h"
+#include "tests/fakes/ServiceOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -125,11 +126,8 @@ protected:
         g_Journal.clear();
         g_Script = Script{};
         g_Render = nullptr;
-        GVServiceTable& table = GVServices();
-        table.EngineSettings = &m_Settings;
-        table.FilesManager = &m_Files;
-        table.ImageCodecManager = &m_Images;
-        table.EngineCore = nullptr;
+        m_Services.Set(&m_Settings, &m_Files, &m_Images);
+        m_Services.Clear<GVEngineCore>();
         GVClassFactory::RegisterClass(GV_CLASS_WINDOW, MakeWindow);
         GVClassFactory::RegisterClass(GV_CLASS_INPUT, MakeInput);
         GVClassFactory::RegisterClass(GV_CLASS_RENDER_D3D8, MakeRender);
@@ -141,7 +139,7 @@ protected:
     }
 
     LogCapture m_Log;
-    GVScopedServices m_Services;
+    ServiceOverride m_Services;
     GVEngineSettings m_Settings;
     GVFilesManager m_Files;
     GVImageCodecManager m_Images;

@@ -4,6 +4,7 @@
 #include "engine/core/GVPoint.h"
 #include "engine/core/GVServices.h"
 #include "tests/fakes/FakeCPUInfo.h"
+#include "tests/fakes/ServiceOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ protected:
         GVMath::SetProcessorRoutines(nullptr);
         GVCSrand(1);
     }
-    GVScopedServices m_Services;
+    ServiceOverride m_Services;
 };
 
 float FakeSseSqrt(float) { return -1.0f; }
@@ -103,7 +104,7 @@ TEST(GVMathEngineGenerator, NeverStartsFromAZeroState)
 TEST_F(GVMathFixture, AutomaticChoiceInstallsTheEngineGeneratorOnSSE2)
 {
     FakeCPUInfo cpu({GV_CPU_MMX, GV_CPU_SSE, GV_CPU_SSE2});
-    GVServices().CPUInfo = &cpu;
+    m_Services.Set(&cpu);
     ASSERT_TRUE(GVMath::SetImplementation(GV_MATH_AUTO));
     EXPECT_FLOAT_EQ(18446744073709551616.0f, g_pMath->RandMax());
     EXPECT_EQ(GVMath::GenericTable().Sin, g_pMath->Sin);
@@ -113,7 +114,7 @@ TEST_F(GVMathFixture, AutomaticChoiceInstallsTheEngineGeneratorOnSSE2)
 TEST_F(GVMathFixture, WithoutFeaturesTheGenericSetStays)
 {
     FakeCPUInfo cpu;
-    GVServices().CPUInfo = &cpu;
+    m_Services.Set(&cpu);
     ASSERT_TRUE(GVMath::SetImplementation(GV_MATH_AUTO));
     EXPECT_FLOAT_EQ(32767.0f, g_pMath->RandMax());
 }
@@ -121,7 +122,7 @@ TEST_F(GVMathFixture, WithoutFeaturesTheGenericSetStays)
 TEST_F(GVMathFixture, AFixedKindWithoutItsFeatureChangesNothing)
 {
     FakeCPUInfo cpu({GV_CPU_MMX});
-    GVServices().CPUInfo = &cpu;
+    m_Services.Set(&cpu);
     GVMath::SetProcessorRoutines(&kFakeRoutines);
     EXPECT_FALSE(GVMath::SetImplementation(GV_MATH_SSE));
     EXPECT_FLOAT_EQ(2.0f, g_pMath->Sqrt(4.0f));
@@ -133,7 +134,7 @@ TEST_F(GVMathFixture, AFixedKindWithoutItsFeatureChangesNothing)
 TEST_F(GVMathFixture, SSEInstallsTheProcessorRoutines)
 {
     FakeCPUInfo cpu({GV_CPU_MMX, GV_CPU_SSE});
-    GVServices().CPUInfo = &cpu;
+    m_Services.Set(&cpu);
     GVMath::SetProcessorRoutines(&kFakeRoutines);
     ASSERT_TRUE(GVMath::SetImplementation(GV_MATH_SSE));
     EXPECT_FLOAT_EQ(-1.0f, g_pMath->Sqrt(4.0f));

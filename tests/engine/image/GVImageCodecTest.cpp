@@ -7,6 +7,7 @@
 #include "engine/image/png/GVImageCodecPNG.h"
 #include "engine/serialize/GVFilesManager.h"
 #include "tests/fakes/LogCapture.h"
+#include "tests/fakes/ServiceOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ class ImageCodecTest : public ::testing::Test
 protected:
     ImageCodecTest()
     {
-        GVServices().FilesManager = &m_Files;
+        m_Services.Set(&m_Files);
         m_Codecs.RegisterWith(m_Manager);
     }
 
@@ -56,7 +57,7 @@ protected:
     std::unique_ptr<GVImage> LoadFixture(const std::string& name) { return Load(kFixtures + name); }
 
     LogCapture m_Log;
-    GVScopedServices m_Services;
+    ServiceOverride m_Services;
     GVFilesManager m_Files;
     GVStandardImageCodecs m_Codecs;
     GVImageCodecManager m_Manager;
@@ -360,7 +361,7 @@ TEST_F(ImageCodecTest, AHugeDeclaredSizeIsRefusedFromTheHeaderWithALogLine)
 TEST_F(ImageCodecTest, BmpSavingWritesEveryLevel)
 {
     GVFilesManager plainFiles; // no search path: files go to the working directory
-    GVServices().FilesManager = &plainFiles;
+    ServiceOverride plain(&plainFiles);
     auto source = LoadFixture("png_rgba.png");
     ASSERT_NE(nullptr, source);
     source->Resize(8, 4);

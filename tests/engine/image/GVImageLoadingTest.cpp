@@ -10,6 +10,7 @@
 #include "tests/fakes/LogCapture.h"
 #include "tests/fakes/RecordingRenderSystem.h"
 #include "tests/fakes/RecordingRenderTexture.h"
+#include "tests/fakes/ServiceOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +25,12 @@ protected:
     ImageLoadingTest()
     {
         m_Files.SetSearchPath(std::string(KELVARA_TEST_SOURCE_DIR) + "/engine/image/fixtures", false);
-        GVServices().FilesManager = &m_Files;
-        GVServices().ImageCodecManager = &m_Manager;
-        GVServices().RenderSystem = &m_RenderSystem;
-        GVServices().FontManager = &m_Fonts;
+        m_Services.Set(&m_Files, &m_Manager, &m_RenderSystem, &m_Fonts);
         m_Codecs.RegisterWith(m_Manager);
     }
 
     LogCapture m_Log;
-    GVScopedServices m_Services;
+    ServiceOverride m_Services;
     GVFilesManager m_Files;
     GVStandardImageCodecs m_Codecs;
     GVImageCodecManager m_Manager;

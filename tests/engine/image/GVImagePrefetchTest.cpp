@@ -5,6 +5,7 @@
 #include "engine/image/GVStandardImageCodecs.h"
 #include "engine/serialize/GVFilesManager.h"
 #include "tests/fakes/LogCapture.h"
+#include "tests/fakes/ServiceOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +56,7 @@ protected:
     ImagePrefetch()
     {
         m_Files.SetSearchPath("Pictures", false);
-        GVServices().FilesManager = &m_Files;
-        GVServices().ImageCodecManager = &m_Manager;
+        m_Services.Set(&m_Files, &m_Manager);
         m_Codecs.RegisterWith(m_Manager);
     }
 
@@ -74,7 +74,7 @@ protected:
     }
 
     LogCapture m_Log;
-    GVScopedServices m_Services;
+    ServiceOverride m_Services;
     GVFilesManager m_Files;
     GVStandardImageCodecs m_Codecs;
     GVImageCodecManager m_Manager;

@@ -12,6 +12,7 @@
 #include "tests/fakes/LogCapture.h"
 #include "tests/fakes/RecordingRenderSystem.h"
 #include "tests/fakes/RecordingRenderTexture.h"
+#include "tests/fakes/ServiceOverride.h"
 #include "tests/fakes/WriterChild.h"
 
 #include <gtest/gtest.h>
@@ -62,9 +63,7 @@ protected:
     ParticleManagerTest()
     {
         codecs.RegisterCodec(&codec);
-        GVServices().ImageCodecManager = &codecs;
-        GVServices().RenderSystem = &renderSystem;
-        GVServices().ParticleManager = manager.get();
+        services.Set(&codecs, &renderSystem, manager.get());
     }
     ~ParticleManagerTest() override { manager.reset(); }
 
@@ -90,6 +89,7 @@ protected:
 
     FakeClock clock{5000};
     LogCapture log;
+    ServiceOverride services;
     RecordingRenderSystem renderSystem;
     SizeFileCodec codec;
     GVImageCodecManager codecs;
@@ -307,13 +307,13 @@ TEST_F(ParticleManagerTest, NamesThatLeaveTheEffectsFolderAreRefused)
 
 TEST(GVParticleManager, TheAccessorAnswersTheInstalledManagerOrAnIdleOne)
 {
-    GVScopedServices scope;
-    GVServices().ParticleManager = nullptr;
+    ServiceOverride scope;
+    scope.Clear<GVParticleManager>();
     GVParticleManager* idle = GetParticleManager();
     ASSERT_NE(nullptr, idle);
     EXPECT_EQ(1.0f, idle->GetScaleX());
     EXPECT_EQ(idle, GetParticleManager());
     GVParticleManager installed;
-    GVServices().ParticleManager = &installed;
+    scope.Set(&installed);
     EXPECT_EQ(&installed, GetParticleManager());
 }

@@ -5,6 +5,7 @@
 #include "tests/fakes/FakeClock.h"
 #include "tests/fakes/FixedRandom.h"
 #include "tests/fakes/LogCapture.h"
+#include "tests/fakes/ServiceOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ void MakeStill(GVParticleEmitter& e, float life, float size)
 class ParticleTest : public ::testing::Test
 {
 protected:
-    ParticleTest() { GVServices().ParticleManager = &manager; }
+    ParticleTest() { scope.Set(&manager); }
 
     template <typename T> void Frame(T& updated, uint32_t ms)
     {
@@ -47,7 +48,7 @@ protected:
     }
 
     FakeClock clock{1000};
-    GVScopedServices scope;
+    ServiceOverride scope;
     GVParticleManager manager;
 };
 }

@@ -4,6 +4,7 @@
 #include "engine/core/GVServices.h"
 #include "tests/fakes/FakeClock.h"
 #include "tests/fakes/FakeSoundBackend.h"
+#include "tests/fakes/ServiceOverride.h"
 #include "tests/fakes/TempWorkingDirectory.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ protected:
         fake = backend.get();
         manager = std::make_unique<GVSoundManager>(std::move(backend));
         log.Open("syslog.html");
-        GVServices().Log = &log;
+        scope.Set(&log);
     }
 
     // The page's text after its header, where the lines start.
@@ -38,7 +39,7 @@ protected:
 
     TempWorkingDirectory dir;
     FakeClock clock;
-    GVScopedServices scope;
+    ServiceOverride scope;
     GVLog log;
     FakeSoundBackend* fake = nullptr;
     std::unique_ptr<GVSoundManager> manager;
@@ -256,10 +257,10 @@ TEST(GVSoundManager, WithoutABackendItStartsSilent)
 {
     TempWorkingDirectory dir;
     FakeClock clock;
-    GVScopedServices scope;
+    ServiceOverride scope;
     GVLog log;
     log.Open("syslog.html");
-    GVServices().Log = &log;
+    scope.Set(&log);
     GVSoundManager manager;
     EXPECT_EQ(1, manager.Init());
     EXPECT_EQ(0, manager.IsInitialised());
@@ -269,14 +270,14 @@ TEST(GVSoundManager, WithoutABackendItStartsSilent)
 
 TEST(GVSoundManager, TheAccessorAnswersTheInstalledManagerOrASilentOne)
 {
-    GVScopedServices scope;
-    GVServices().SoundManager = nullptr;
+    ServiceOverride scope;
+    scope.Clear<GVSoundManager>();
     GVSoundManager* fallback = GetSoundManager();
     ASSERT_NE(nullptr, fallback);
     EXPECT_EQ(0, fallback->IsInitialised());
     EXPECT_EQ(1, fallback->PlaySample("SND_BTNCLICK"));
 
     GVSoundManager installed(std::make_unique<FakeSoundBackend>());
-    GVServices().SoundManager = &installed;
+    scope.Set(&installed);
     EXPECT_EQ(&installed, GetSoundManager());
 }

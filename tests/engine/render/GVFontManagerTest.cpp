@@ -4,6 +4,7 @@
 #include "engine/render/GVGUIFont.h"
 #include "tests/fakes/LogCapture.h"
 #include "tests/fakes/RecordingRenderSystem.h"
+#include "tests/fakes/ServiceOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,12 @@ class GVFontManagerTest : public ::testing::Test
 protected:
     GVFontManagerTest()
     {
-        GVServices().RenderSystem = &m_RenderSystem;
+        m_Services.Set(&m_RenderSystem);
         EXPECT_TRUE(m_Sheet.Allocate(GV_IMAGE_FORMAT_RGBA, 64, 64));
     }
 
     LogCapture m_Log;
-    GVScopedServices m_Services;
+    ServiceOverride m_Services;
     RecordingRenderSystem m_RenderSystem;
     GVImage m_Sheet;
     GVFontManager m_Fonts;

@@ -6,6 +6,7 @@
 #include "game/app/KVRGameWorld.h"
 #include "tests/fakes/LogCapture.h"
 #include "tests/fakes/RecordingRenderSystem.h"
+#include "tests/fakes/ServiceOverride.h"
 #include "tests/tools/particle_editor/PsEditorTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -90,9 +91,9 @@ TEST(KVRAppHooks, GameModeStartsDrawsAndShutsTheWorldDown)
     LogCapture log;
     HookFlags flags;
     RecordingRenderSystem render;
-    GVServices().RenderSystem = &render;
+    ServiceOverride services(&render);
     GVEngineSettings settings;
-    GVServices().EngineSettings = &settings;
+    services.Set(&settings);
     AppConfigure(nullptr, &settings, "");
     AppInit(nullptr);
     EXPECT_TRUE(log.Contains("Kelvara v1.0"));
@@ -127,7 +128,7 @@ TEST(KVRAppHooks, ASaveAtQuitThatFailsIsLogged)
     LogCapture log;
     HookFlags flags;
     GVFilesManager files;
-    GVServices().FilesManager = &files;
+    ServiceOverride services(&files);
     GVEngineSettings settings;
     AppConfigure(nullptr, &settings, "");
     g_World->Profile_Add("ANN");
@@ -167,9 +168,9 @@ TEST(KVRAppHooks, AStartAtTheDefaultWindowStoresItOnlyWhenTheFileAskedForTheFail
         LogCapture log;
         HookFlags flags;
         RecordingRenderSystem render;
-        GVServices().RenderSystem = &render;
+        ServiceOverride services(&render);
         GVEngineSettings settings;
-        GVServices().EngineSettings = &settings;
+        services.Set(&settings);
         log.Directory().WriteFile("options.ini", c.file);
         AppConfigure(nullptr, &settings, c.commandLine);
         EXPECT_EQ(settings.DefaultWidth, 1024);

@@ -13,13 +13,7 @@ bool KVRDataWorldTest::UseGeneratedData(const std::filesystem::path& folder)
 {
     if (!LinkGeneratedData(folder))
         return false;
-    GVServiceTable& table = GVServices();
-    table.FontManager = &fonts;
-    table.GUIManager = &gui;
-    table.FilesManager = &files;
-    table.ImageCodecManager = &codecManager;
-    table.ParticleManager = &particles;
-    table.SoundManager = &sound;
+    services.Set(&fonts, &gui, &files, &codecManager, &particles, &sound);
     files.RegisterArchiveCodec(&zip);
     codecs.RegisterWith(codecManager);
     return true;
@@ -47,7 +41,7 @@ void KVRGoldenWorldTest::SetUp()
         GTEST_SKIP() << "no SDL dummy video: " << SDL_GetError();
     if (!UseGeneratedData(scene.Log().Directory().Path()))
         GTEST_SKIP() << "no generated data in " << GeneratedDataSource();
-    GVServices().Input = &input;
+    services.Set(&input);
     CreateWorld();
 }
 
@@ -70,8 +64,7 @@ void KVRCachedWorldGoldenTest::SetUp()
         GTEST_SKIP() << "no SDL dummy video: " << SDL_GetError();
     if (!data.Ok())
         GTEST_SKIP() << "no generated data at " << KELVARA_DATA_DIR;
-    GVServices().FontManager = &fonts;
-    GVServices().GUIManager = &gui;
+    services.Set(&fonts, &gui);
     m_SavedWorld = g_World;
     g_World = &world;
 
@@ -111,8 +104,7 @@ void KVRCachedWorldGoldenTest::ExpectGoldenAndFault(const std::string& name, int
     const std::string golden = AppGoldenPath(name);
     const GoldenCheck check = CheckGolden(*frame, golden, tolerance, maxDiffering, name);
     ASSERT_TRUE(check.failure.empty()) << check.failure;
-    if (check.written)
-        GTEST_SKIP() << "KELVARA_UPDATE_GOLDEN=1: wrote " << golden << " instead of comparing";
+    KELVARA_SKIP_IF_GOLDEN_WRITTEN(check);
     const std::unique_ptr<GVImage> expected = ReadTestPng(golden);
     ASSERT_NE(expected, nullptr);
     fault();

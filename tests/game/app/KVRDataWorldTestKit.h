@@ -13,6 +13,7 @@
 #include "tests/fakes/FakeClock.h"
 #include "tests/fakes/GameDataFiles.h"
 #include "tests/fakes/ScriptedInput.h"
+#include "tests/fakes/ServiceOverride.h"
 #include "tests/platform/render_d3d8/D3D8TestScene.h"
 #include "tests/support/image/TestGolden.h"
 
@@ -41,7 +42,7 @@ protected:
     void CreateWorld();
     void TearDown() override;
 
-    GVScopedServices services;
+    ServiceOverride services;
     FakeClock clock{5000};
     GVFontManager fonts;
     GVGUIManager gui;
@@ -113,7 +114,7 @@ protected:
     GVGUIManager gui;
     KVRGameWorld world;
     // Declared last: puts the services back before the objects above go.
-    GVScopedServices services;
+    ServiceOverride services;
 
 private:
     KVRGameWorld* m_SavedWorld = nullptr;

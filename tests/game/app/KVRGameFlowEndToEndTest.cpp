@@ -48,15 +48,14 @@ protected:
         settings.Height = kHeight;
         settings.FullScreen = 0;
         settings.ExclusiveMouse = 0;
-        GVServiceTable& table = GVServices();
-        table.EngineSettings = &settings;
+        services.Set(&settings);
         if (!window.Create(&settings.Caption, &settings))
             GTEST_SKIP() << "no SDL dummy video: " << SDL_GetError();
-        table.Window = &window;
+        services.Set(&window);
         ASSERT_EQ(input.Init(), 1);
-        table.Input = &input;
+        services.Set(&input);
         ASSERT_EQ(render.Init(), 1);
-        table.RenderSystem = &render;
+        services.Set(&render);
         render.DisableLighting();
         render.SetAlphaFunc(51, 0.0f);
         render.SetBlendFunc(60, 61);

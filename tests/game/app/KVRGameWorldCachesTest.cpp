@@ -9,6 +9,7 @@
 #include "tests/fakes/LogCapture.h"
 #include "tests/fakes/RecordingRenderSystem.h"
 #include "tests/fakes/RecordingRenderTexture.h"
+#include "tests/fakes/ServiceOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,7 @@ class KVRGameWorldCachesTest : public ::testing::Test
 protected:
     KVRGameWorldCachesTest()
     {
-        GVServices().RenderSystem = &render;
-        GVServices().GUIManager = &gui;
-        GVServices().FontManager = &fonts;
+        services.Set(&render, &gui, &fonts);
         images.Add("red.png", GV_IMAGE_FORMAT_RGB, 4, 4, kRed);
         images.Add("blue.png", GV_IMAGE_FORMAT_RGB, 4, 4, kBlue);
         images.Add("odd.png", GV_IMAGE_FORMAT_RGB, 3, 3, kRed);
@@ -51,6 +50,7 @@ protected:
     }
 
     LogCapture log;
+    ServiceOverride services;
     RecordingRenderSystem render;
     GVGUIManager gui;
     GVFontManager fonts;

@@ -574,7 +574,7 @@ TEST_F(KVRGameWorldDialogKit, ARefusedControlLeavesNoWindowAndNoLeak)
     EXPECT_TRUE(log.Contains("Can't attach GUI window: ID-DLG_KIT_BTN, Caption-SECOND. It is already exist with this ID"));
     EXPECT_TRUE(log.Contains("Can't create GUI window: ID-DLG_KIT_BTN, Caption-TEXT. It is already exist with this ID"));
 
-    GVServices().GUIManager = nullptr;
+    services.Clear<GVGUIManager>();
     EXPECT_EQ(world.Control_CreateButtonBig(nullptr, "DLG_KIT_OTHER", "", 0, 0, RecordClick), nullptr);
     EXPECT_EQ(world.Control_CreateText(nullptr, "DLG_KIT_OTHER", "", 0, 0, 26), nullptr);
 }

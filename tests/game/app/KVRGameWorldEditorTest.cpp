@@ -15,6 +15,7 @@
 #include "game/board/KVRGameRules.h"
 #include "tests/fakes/GuiTest.h"
 #include "tests/fakes/LogCapture.h"
+#include "tests/fakes/ServiceOverride.h"
 #include "tests/fakes/TempWorkingDirectory.h"
 #include "tests/fakes/WriterChild.h"
 
@@ -499,9 +500,8 @@ protected:
             fs::create_symlink(archive, dir.Path() / "Data" / "kelvara.zip");
         files.RegisterArchiveCodec(&zip);
         files.SetSearchPath("Data", true);
-        GVServices().FilesManager = &files;
+        filesService.Set(&files);
     }
-    ~EditorFilesTest() override { GVServices().FilesManager = nullptr; }
 
     std::string LevelFile(const std::string& name) { return dir.ReadFile("Data/Levels/" + name + ".lvl"); }
 
@@ -520,6 +520,8 @@ protected:
     TempWorkingDirectory dir;
     SERIALIZE::GVZipArchiveCodec zip;
     GVFilesManager files;
+    // Declared after the files manager: takes it out of the table before it goes.
+    ServiceOverride filesService;
     bool archiveLinked = false;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/core/GVServices.h"
 #include "tests/fakes/FakeClock.h"
 #include "tests/fakes/RecordingRenderSystem.h"
+#include "tests/fakes/ServiceOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -163,13 +164,12 @@ TEST_F(KVRGameWorldFadeTest, NothingMovesWithoutAFade)
 
 TEST_F(KVRGameWorldFadeTest, TheCoverIsBlackAtTheFadesOpacityOverTheWholeWindow)
 {
-    GVScopedServices services;
+    ServiceOverride services;
     GVEngineSettings settings;
     settings.Width = 800;
     settings.Height = 600;
     RecordingRenderSystem render;
-    GVServices().EngineSettings = &settings;
-    GVServices().RenderSystem = &render;
+    services.Set(&settings, &render);
     render.EnableTexturing();
 
     world.Fade_Render();

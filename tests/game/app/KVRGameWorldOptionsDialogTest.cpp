@@ -8,6 +8,7 @@
 #include "game/controls/KVRTrackBar.h"
 #include "game/controls/KVRWindowById.h"
 #include "platform/window/GVDisplayModes.h"
+#include "tests/fakes/ServiceOverride.h"
 #include "tests/game/app/KVRMenuTestKit.h"
 #include "tests/platform/window/ScriptedDisplayDriver.h"
 
@@ -35,13 +36,12 @@ protected:
         soundManager->LoadMusic("menu.ogg", "MUSIC_MENU");
         soundManager->PlayMusic("MUSIC_MENU");
     }
-    ~KVROptionsDialog() override { GVServices().DisplayModes = nullptr; }
 
     void Offer(std::vector<GVDisplayMode> modes)
     {
         driver.offered = std::move(modes);
         displayModes = std::make_unique<GVDisplayModes>(&driver);
-        GVServices().DisplayModes = displayModes.get();
+        modesService.Set(displayModes.get());
     }
     int Checked(const std::string& id)
     {
@@ -78,6 +78,8 @@ protected:
 
     ScriptedDisplayDriver driver;
     std::unique_ptr<GVDisplayModes> displayModes;
+    // Declared after the modes: takes them out of the table before they go.
+    ServiceOverride modesService;
 };
 }
 

@@ -4,7 +4,9 @@
 #include "engine/core/GVServices.h"
 #include "engine/serialize/GVFilesManager.h"
 #include "tests/fakes/LogCapture.h"
+#include "tests/fakes/ServiceOverride.h"
 #include "tests/fakes/WriterChild.h"
+#include "tests/support/image/TestGolden.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +113,7 @@ KVRProfile DistinctProfile()
 class KVRGameWorldProfiles : public ::testing::Test
 {
 protected:
-    KVRGameWorldProfiles() { GVServices().FilesManager = &files; }
+    KVRGameWorldProfiles() { services.Set(&files); }
 
     const TempWorkingDirectory& Dir() const { return log.Directory(); }
     // The log's lines that hold the text.
@@ -124,6 +126,7 @@ protected:
     }
 
     LogCapture log;
+    ServiceOverride services;
     GVFilesManager files;
     KVRGameWorld world;
 };
@@ -137,12 +140,9 @@ TEST_F(KVRGameWorldProfiles, WritesTheBodyByteForByte)
     world.currentProfile = 0;
     ASSERT_EQ(world.Profiles_Save("profiles.dat"), 1);
     const std::string written = Dir().ReadFile("profiles.dat");
-    const char* update = std::getenv("KELVARA_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1")
-    {
-        std::ofstream(GoldenPath(), std::ios::binary) << written;
-        GTEST_SKIP() << "KELVARA_UPDATE_GOLDEN=1: wrote " << GoldenPath() << " instead of comparing";
-    }
+    const GoldenCheck check = UpdateGoldenFile(written, GoldenPath());
+    ASSERT_TRUE(check.failure.empty()) << check.failure;
+    KELVARA_SKIP_IF_GOLDEN_WRITTEN(check);
     const std::string golden = ReadHostFile(GoldenPath());
     ASSERT_EQ(golden.size(), 8u + 4u + 4u + KVRProfileBody::FileSize);
     for (size_t i = 0; i < golden.size(); ++i)
@@ -368,7 +368,7 @@ TEST_F(KVRGameWorldProfiles, ASaveThatCannotOpenIsReportedAndChangesNothing)
         log.Contains("Profiles_Save() - Can't write file profiles.dat: Is a directory; the previous one is kept."));
     EXPECT_EQ(Dir().ReadFile("profiles.dat/keep"), "x");
 
-    GVServices().FilesManager = nullptr;
+    services.Clear<GVFilesManager>();
     EXPECT_EQ(world.Profiles_Save("other.dat"), 0);
     EXPECT_EQ(world.Profiles_Load("other.dat"), 0);
 }
@@ -468,7 +468,7 @@ TEST_F(KVRGameWorldProfiles, AReadOnlyDataFolderKeepsTheSaveInTheWorkingFolderAn
     ASSERT_EQ(saved, 1);
 
     GVFilesManager restartedFiles;
-    GVServices().FilesManager = &restartedFiles;
+    ServiceOverride restartedServices(&restartedFiles);
     restartedFiles.SetSearchPath("Data", false);
     KVRGameWorld restarted;
     ASSERT_EQ(restarted.Profiles_Load("profiles.dat"), 1);

@@ -7,6 +7,7 @@
 #include "engine/render/GVFontManager.h"
 #include "engine/render/GVTextureParams.h"
 #include "tests/fakes/RecordingRenderSystem.h"
+#include "tests/fakes/ServiceOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,7 @@ class KVRGameWorldTest : public ::testing::Test
 protected:
     KVRGameWorldTest()
     {
-        GVServiceTable& table = GVServices();
-        table.EngineSettings = &settings;
-        table.RenderSystem = &render;
-        table.FontManager = &fonts;
-        table.GUIManager = &gui;
+        services.Set(&settings, &render, &fonts, &gui);
     }
     ~KVRGameWorldTest() override
     {
@@ -46,7 +43,7 @@ protected:
         ASSERT_EQ(fonts.CreateFont(name, &sheet), 1);
     }
 
-    GVScopedServices services;
+    ServiceOverride services;
     GVEngineSettings settings;
     RecordingRenderSystem render;
     GVFontManager fonts;

@@ -43,7 +43,7 @@ KVRMenuTest::KVRMenuTest()
                               "dlg_information"})
         WriteSkin(std::string("gui/") + frame);
     files.SetSearchPath("Data", false);
-    GVServices().Window = &window;
+    services.Set(&window);
     soundManager->Init();
     soundManager->LoadSample("click.ogg", "SND_BTNCLICK");
     soundManager->LoadSample("key.ogg", "SND_KEYPRESS");

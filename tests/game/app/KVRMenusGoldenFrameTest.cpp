@@ -50,7 +50,7 @@ protected:
             return;
         driver.offered = {{640, 480, 32, 60}, {800, 600, 32, 60}, {1024, 768, 32, 60}, {1280, 1024, 32, 60}};
         displayModes = std::make_unique<GVDisplayModes>(&driver);
-        GVServices().DisplayModes = displayModes.get();
+        services.Set(displayModes.get());
         g_ResolutionIndex = 2;
         cursorFrame = 0;
         cursorClock = 0.0f;

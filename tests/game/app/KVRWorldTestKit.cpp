@@ -7,21 +7,13 @@
 
 KVRWorldTest::KVRWorldTest()
 {
-    GVServiceTable& table = GVServices();
-    table.EngineSettings = &settings;
-    table.RenderSystem = &render;
-    table.Input = &input;
-    table.FontManager = &fonts;
-    table.GUIManager = &gui;
-    table.FilesManager = &files;
-    table.ImageCodecManager = &codecManager;
-    table.ParticleManager = &particles;
+    services.Set(&settings, &render, &input, &fonts, &gui, &files, &codecManager, &particles);
     codecs.RegisterWith(codecManager);
     auto backend = std::make_unique<FakeSoundBackend>();
     backend->InitResult = 1;
     sound = backend.get();
     soundManager = std::make_unique<GVSoundManager>(std::move(backend));
-    table.SoundManager = soundManager.get();
+    services.Set(soundManager.get());
     SetWindow(1024, 768);
     world = std::make_unique<KVRGameWorld>();
     m_SavedWorld = g_World;

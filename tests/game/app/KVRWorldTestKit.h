@@ -15,6 +15,7 @@
 #include "tests/fakes/LogCapture.h"
 #include "tests/fakes/RecordingRenderSystem.h"
 #include "tests/fakes/ScriptedInput.h"
+#include "tests/fakes/ServiceOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ protected:
     std::vector<RecordingRenderSystem::Call> TexturedRects() const;
 
     LogCapture log; // also the working folder
-    GVScopedServices services;
+    ServiceOverride services;
     FakeClock clock{1000};
     GVEngineSettings settings;
     RecordingRenderSystem render;

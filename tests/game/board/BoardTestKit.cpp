@@ -49,7 +49,7 @@ BoardTest::BoardTest() : clock(1000)
     FieldHost() = RecordingHost();
     settings.Width = 1024;
     settings.Height = 768;
-    GVServices().EngineSettings = &settings;
+    services.Set(&settings);
     GVCSrand(1);
     board = std::make_unique<KVRField>();
     world->field = board.get();

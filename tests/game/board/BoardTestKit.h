@@ -8,6 +8,7 @@
 #include "game/board/KVRGameRules.h"
 #include "tests/fakes/FakeClock.h"
 #include "tests/fakes/FakeGameWorld.h"
+#include "tests/fakes/ServiceOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ protected:
     KVRProfile& Profile() { return world->profiles[0]; }
 
     FakeClock clock;
-    GVScopedServices services;
+    ServiceOverride services;
     GVEngineSettings settings;
     KVRScopedFieldHost host;
     FakeGameWorldScope world;

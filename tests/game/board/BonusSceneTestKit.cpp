@@ -8,8 +8,7 @@
 
 BonusSceneTest::BonusSceneTest()
 {
-    GVServices().GUIManager = &gui;
-    GVServices().ParticleManager = &particles;
+    services.Set(&gui, &particles);
     FieldHost().GetCursor = DefaultFieldHost().GetCursor;
     menu = gui.CreateWindow(GV_GUI_WINDOW, "DLG_GAMEMENU", "", 600, 120, 255, 400, nullptr, 0);
     for (int k = 0; k < 5; ++k)

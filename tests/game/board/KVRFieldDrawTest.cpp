@@ -22,7 +22,7 @@ class KVRFieldDraw : public BoardTest
 protected:
     KVRFieldDraw()
     {
-        GVServices().RenderSystem = &rs;
+        services.Set(&rs);
         for (const char* id : {"KVR_ITEM_01", "KVR_ITEM_02", "KVR_SCOREUP_TEX", "KVR_HINTARROWHOR_TEX",
                                "KVR_HINTARROWVER_TEX", "KVR_TEX_LEVELCOMPLETE", "KVR_TEX_GAMEOVER", "KVR_TEX_TIMEOUT",
                                "KVR_TEX_NOMOVES"})
@@ -613,7 +613,7 @@ protected:
         world->texturesDialog.erase("KVR_FIELDQUAD_STATES_TEX");
         for (auto* codec : {&bmp, &jpg, &png})
             codecs.RegisterCodec(codec);
-        GVServices().ImageCodecManager = &codecs;
+        services.Set(&codecs);
         SetBoard({"0"});
         board->RebuildBorders();
     }

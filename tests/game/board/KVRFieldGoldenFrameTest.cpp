@@ -16,6 +16,7 @@
 #include "engine/render/GVTextureParams.h"
 #include "engine/serialize/GVFilesManager.h"
 #include "platform/render_d3d8/SD8Device.h"
+#include "tests/fakes/ServiceOverride.h"
 #include "tests/fakes/TempWorkingDirectory.h"
 #include "tests/game/board/BoardTestKit.h"
 #include "tests/game/board/BoardTestPictures.h"
@@ -58,8 +59,7 @@ protected:
     {
         if (!scene.Ok())
             GTEST_SKIP() << "no SDL dummy video: " << SDL_GetError();
-        GVServices().FilesManager = &files;
-        GVServices().ImageCodecManager = &codecManager;
+        dataServices.Set(&files, &codecManager);
         codecs.RegisterWith(codecManager);
         WriteBoardFiles();
         PutInCache(world->texturesDialog, "KVR_LOCK_ANIM_TEX", LockPicture());
@@ -208,7 +208,7 @@ protected:
     GVStandardImageCodecs codecs;
     GVImageCodecManager codecManager;
     // Declared last: puts the services back before the objects above go.
-    GVScopedServices dataServices;
+    ServiceOverride dataServices;
 };
 
 TEST_F(BoardGoldenFrame, MatchesTheGoldenPicture)
@@ -221,8 +221,7 @@ TEST_F(BoardGoldenFrame, MatchesTheGoldenPicture)
     const GoldenCheck check =
         CheckGolden(*frame, GoldenPath(), kChannelTolerance, kMaxDifferingPixels, "board_frame");
     ASSERT_TRUE(check.failure.empty()) << check.failure;
-    if (check.written)
-        GTEST_SKIP() << "KELVARA_UPDATE_GOLDEN=1: wrote " << GoldenPath() << " instead of comparing";
+    KELVARA_SKIP_IF_GOLDEN_WRITTEN(check);
 }
 
 // Each of these small faults must fail the comparison: the tolerance is no

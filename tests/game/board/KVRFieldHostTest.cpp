@@ -13,7 +13,7 @@ protected:
     KVRFieldHostDefaults()
     {
         FieldHost() = DefaultFieldHost();
-        GVServices().GUIManager = &gui;
+        services.Set(&gui);
     }
 
     GVGUIManager gui;

@@ -183,6 +183,7 @@ TEST_F(KVRFieldLevelFile, ADamagedOrForeignFileLeavesTheBoardAsItWas)
 
 #include "engine/core/GVLog.h"
 #include "engine/serialize/GVFilesManager.h"
+#include "tests/fakes/ServiceOverride.h"
 #include "tests/fakes/TempWorkingDirectory.h"
 #include "tests/fakes/WriterChild.h"
 
@@ -197,7 +198,7 @@ protected:
     KVRFieldLevelFileOnDisk()
     {
         FieldHost() = DefaultFieldHost();
-        GVServices().FilesManager = &files;
+        services.Set(&files);
     }
 
     TempWorkingDirectory dir;
@@ -284,7 +285,7 @@ TEST_F(KVRFieldLevelFileOnDisk, ARejectedLevelIsNamedInTheLog)
 {
     GVLog log;
     ASSERT_EQ(log.Open("syslog.html"), 1);
-    GVServices().Log = &log;
+    ServiceOverride logged(&log);
     SetMode(2);
     std::string bytes(904, '\0');
     bytes[0] = 2;
@@ -293,7 +294,6 @@ TEST_F(KVRFieldLevelFileOnDisk, ARejectedLevelIsNamedInTheLog)
     dir.WriteFile("Levels/bad.lvl", bytes.substr(0, 300));
     EXPECT_EQ(KVRField::LoadLevel("bad"), 0);
     log.Close();
-    GVServices().Log = nullptr;
     const std::string page = dir.ReadFile("syslog.html");
     EXPECT_NE(page.find("Levels\\bad.lvl"), std::string::npos) << page;
 }

@@ -439,7 +439,7 @@ class KVRButtonBonusEffectTest : public KVRButtonsTest
 protected:
     KVRButtonBonusEffectTest()
     {
-        GVServices().ParticleManager = &particles;
+        services.Set(&particles);
         GVParticleSystem trail;
         trail.SetLifetime(-1.0f);
         GVParticleEmitter* emitter = trail.AddEmitter();

@@ -32,6 +32,7 @@
 #include "tests/fakes/FakeClock.h"
 #include "tests/fakes/FakeGameWorld.h"
 #include "tests/fakes/GameDataFiles.h"
+#include "tests/fakes/ServiceOverride.h"
 #include "tests/game/controls/ControlsTestKit.h"
 #include "tests/platform/render_d3d8/D3D8TestScene.h"
 #include "tests/support/image/TestGolden.h"
@@ -68,8 +69,7 @@ protected:
             GTEST_SKIP() << "no SDL dummy video: " << SDL_GetError();
         if (!data.Ok())
             GTEST_SKIP() << "no generated data in " << data.Folder() << " (build the default preset first)";
-        GVServices().FontManager = &fonts;
-        GVServices().GUIManager = &gui;
+        services.Set(&fonts, &gui);
         ASSERT_TRUE(data.LoadFont("FONT_BASE_1", "font_base_1.tga"));
         gui.SetFontName("FONT_BASE_1");
         ASSERT_TRUE(data.LoadPicture(1, "back3.jpg", "TEST_BACKGROUND"));
@@ -253,6 +253,8 @@ protected:
     KVRButtonSmall* smallButtons[4] = {};
     KVRCheckBox* directx = nullptr;
     KVRDlgTimer* timer = nullptr;
+    // Declared last: puts the services back before the objects above go.
+    ServiceOverride services;
 };
 
 TEST_F(ControlsGoldenFrame, MatchesTheGoldenPicture)
@@ -261,8 +263,7 @@ TEST_F(ControlsGoldenFrame, MatchesTheGoldenPicture)
     const GoldenCheck check =
         CheckGolden(*frame, GoldenPath(), kChannelTolerance, kMaxDifferingPixels, "controls_frame");
     ASSERT_TRUE(check.failure.empty()) << check.failure;
-    if (check.written)
-        GTEST_SKIP() << "KELVARA_UPDATE_GOLDEN=1: wrote " << GoldenPath() << " instead of comparing";
+    KELVARA_SKIP_IF_GOLDEN_WRITTEN(check);
 }
 
 // Each of these small faults must fail the comparison: the tolerance is no

@@ -36,6 +36,7 @@
 #include "tests/fakes/FakeGameWorld.h"
 #include "tests/fakes/FixedRandom.h"
 #include "tests/fakes/GameDataFiles.h"
+#include "tests/fakes/ServiceOverride.h"
 #include "tests/platform/render_d3d8/D3D8TestScene.h"
 #include "tests/game/controls/ControlsTestKit.h"
 #include "tests/support/image/TestGolden.h"
@@ -100,8 +101,7 @@ class HelpGolden : public ::testing::Test
 protected:
     HelpGolden() : data(KELVARA_DATA_DIR)
     {
-        GVServices().FontManager = &fonts;
-        GVServices().GUIManager = &gui;
+        services.Set(&fonts, &gui);
     }
 
     ~HelpGolden() override
@@ -264,7 +264,7 @@ protected:
     D3D8TestScene scene{1024, 768};
     GameDataFiles data;
     // Declared after the data and the scene: puts the services back before they go.
-    GVScopedServices services;
+    ServiceOverride services;
     GVFontManager fonts;
     GVGUIManager gui;
     FakeClock clock;

@@ -35,6 +35,7 @@
 #include "tests/fakes/GameDataFiles.h"
 #include "tests/fakes/GuiCursor.h"
 #include "tests/fakes/ScriptedInput.h"
+#include "tests/fakes/ServiceOverride.h"
 #include "tests/game/controls/ControlsTestKit.h"
 #include "tests/platform/render_d3d8/D3D8TestScene.h"
 #include "tests/support/image/TestGolden.h"
@@ -87,10 +88,7 @@ protected:
             GTEST_SKIP() << "no SDL dummy video: " << SDL_GetError();
         if (!data.Ok())
             GTEST_SKIP() << "no generated data in " << data.Folder() << " (build the default preset first)";
-        GVServiceTable& table = GVServices();
-        table.FontManager = &fonts;
-        table.GUIManager = &gui;
-        table.Input = &input;
+        services.Set(&fonts, &gui, &input);
         ASSERT_TRUE(data.LoadFont("FONT_BASE_1", "font_base_1.tga"));
         fonts.SelectFont("FONT_BASE_1");
         gui.SetFontName("FONT_BASE_1");
@@ -260,7 +258,7 @@ protected:
     KVRButtonLogicTri* turning = nullptr;
     KVRDotsIndicator* dots = nullptr;
     // Declared last: puts the services back before the objects above go.
-    GVScopedServices services;
+    ServiceOverride services;
 };
 
 TEST_F(ProfileLogicGoldenFrame, MatchesTheGoldenPicture)
@@ -275,8 +273,7 @@ TEST_F(ProfileLogicGoldenFrame, MatchesTheGoldenPicture)
 
     const GoldenCheck check =
         CheckGolden(*frame, GoldenPath(), kChannelTolerance, kMaxDifferingPixels, "profiles_logic_1024x768");
-    if (check.written)
-        GTEST_SKIP() << "KELVARA_UPDATE_GOLDEN=1: wrote " << GoldenPath() << " instead of comparing";
+    KELVARA_SKIP_IF_GOLDEN_WRITTEN(check);
     EXPECT_TRUE(check.failure.empty()) << check.failure;
 }
 

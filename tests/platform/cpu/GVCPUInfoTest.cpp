@@ -5,6 +5,7 @@
 #include "engine/core/GVServices.h"
 #include "tests/fakes/FakeClock.h"
 #include "tests/fakes/LogCapture.h"
+#include "tests/fakes/ServiceOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -139,7 +140,7 @@ TEST_F(GVCPUInfoTest, AnotherVendorWarnsAndLeavesEveryFeatureOff)
     EXPECT_EQ(std::string::npos, page.find("CPU info"));
 
     // The math table then keeps its generic routines.
-    GVServices().CPUInfo = &cpu;
+    ServiceOverride services(&cpu);
     *g_pMath = GVMath::GenericTable();
     ASSERT_TRUE(GVMath::SetImplementation(GV_MATH_AUTO));
     EXPECT_FLOAT_EQ(32767.0f, g_pMath->RandMax());

@@ -6,6 +6,7 @@
 #include "platform/input/GVDIScanCodes.h"
 #include "platform/window/GVSDLEventSink.h"
 #include "platform/window/GVSDLWindow.h"
+#include "tests/fakes/ServiceOverride.h"
 #include "tests/fakes/TempWorkingDirectory.h"
 
 #include <SDL.h>
@@ -68,7 +69,7 @@ SDL_Event Wheel(int notches)
 class GVDI8InputTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { GVServices().EngineSettings = &m_Settings; }
+    void SetUp() override { m_Scope.Set(&m_Settings); }
     void TearDown() override { m_Input.Release(); }
 
     void Start() { ASSERT_EQ(1, m_Input.Init()); }
@@ -90,7 +91,7 @@ protected:
         return events;
     }
 
-    GVScopedServices m_Scope;
+    ServiceOverride m_Scope;
     GVEngineSettings m_Settings;
     GVDI8Input m_Input;
 };
@@ -342,7 +343,7 @@ TEST_F(GVDI8InputTest, AnExclusiveMouseWithoutAWindowFailsToStart)
     TempWorkingDirectory dir;
     GVLog log;
     ASSERT_EQ(1, log.Open("syslog.html"));
-    GVServices().Log = &log;
+    ServiceOverride logged(&log);
     m_Settings.ExclusiveMouse = 1;
     EXPECT_EQ(0, m_Input.Init());
     EXPECT_NE(std::string::npos, dir.ReadFile("syslog.html").find("Can't create mouse. SetCooperativeLevel() failed."));

@@ -3,6 +3,7 @@
 #include "engine/core/GVServices.h"
 #include "platform/input/GVDI8Input.h"
 #include "platform/window/GVWindow.h"
+#include "tests/fakes/ServiceOverride.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -21,12 +22,12 @@ int AppFrame(GVEngineCore*, GVIRenderSystem*) { return g_Frame ? g_Frame() : 0; 
 // out of the next update of a frame.
 TEST(GVInputLoop, EventsTakenByTheLoopReachTheNextUpdate)
 {
-    GVScopedServices scope;
+    ServiceOverride scope;
     GVEngineSettings settings;
     settings.FullScreen = 0;
     settings.Width = 160;
     settings.Height = 120;
-    GVServices().EngineSettings = &settings;
+    scope.Set(&settings);
     GVWindow window;
     ASSERT_EQ(1, window.Create(&settings.Caption, &settings));
     GVDI8Input input;

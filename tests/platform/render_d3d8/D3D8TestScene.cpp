@@ -17,8 +17,7 @@ D3D8TestScene::D3D8TestScene(int width, int height, bool fullScreen)
     m_Settings.Height = height;
     m_Settings.FullScreen = fullScreen ? 1 : 0;
     m_RenderSystem = std::make_unique<GVD3D8RenderSystem>();
-    GVServices().EngineSettings = &m_Settings;
-    GVServices().RenderSystem = m_RenderSystem.get();
+    m_Services.Set(&m_Settings, m_RenderSystem.get());
     if (!m_RenderSystem->Init())
         return;
     // The entry point's start state.

@@ -6,6 +6,7 @@
 #include "engine/render/GVColor.h"
 #include "platform/render_d3d8/GVD3D8RenderSystem.h"
 #include "tests/fakes/LogCapture.h"
+#include "tests/fakes/ServiceOverride.h"
 
 #include <SDL.h>
 
@@ -45,7 +46,7 @@ private:
     bool m_Ok = false;
     SDL_Window* m_Window = nullptr;
     std::unique_ptr<LogCapture> m_Log;
-    GVScopedServices m_Services;
+    ServiceOverride m_Services;
     GVEngineSettings m_Settings;
     std::unique_ptr<GVD3D8RenderSystem> m_RenderSystem;
 };

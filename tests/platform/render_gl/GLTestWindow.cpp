@@ -14,8 +14,7 @@ void GLTestWindow::Open(int width, int height)
     m_Settings.Height = height;
     m_Settings.FullScreen = 0;
     m_Settings.RenderClassId = GV_CLASS_RENDER_GL;
-    GVServices().EngineSettings = &m_Settings;
-    GVServices().Window = &m_Window;
+    m_Scope.Set(&m_Settings, &m_Window);
     if (!m_Window.Create(&m_Settings.Caption, &m_Settings))
     {
         const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -23,14 +22,14 @@ void GLTestWindow::Open(int width, int height)
                      << ", DISPLAY=" << (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "") << ")";
     }
     ASSERT_EQ(1, m_RenderSystem.Init());
-    GVServices().RenderSystem = &m_RenderSystem;
+    m_Scope.Set(&m_RenderSystem);
     m_Window.Show();
     m_Open = true;
 }
 
 void GLTestWindow::TearDown()
 {
-    GVServices().RenderSystem = nullptr;
+    m_Scope.Clear<GVIRenderSystem>();
     m_RenderSystem.Release();
     m_Window.Release();
 }

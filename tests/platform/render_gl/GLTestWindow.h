@@ -5,6 +5,7 @@
 #include "engine/render/GVColor.h"
 #include "platform/render_gl/GVGLRenderSystem.h"
 #include "platform/window/GVWindow.h"
+#include "tests/fakes/ServiceOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ protected:
     GVColor Pixel(int x, int y) const;
     bool IsLit(int x, int y) const;
 
-    GVScopedServices m_Scope;
+    ServiceOverride m_Scope;
     GVEngineSettings m_Settings;
     GVWindow m_Window;
     GVGLRenderSystem m_RenderSystem;

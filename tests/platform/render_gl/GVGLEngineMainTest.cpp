@@ -20,6 +20,7 @@
 #include "tests/fakes/FakeSoundBackend.h"
 #include "tests/fakes/SDLQuitWatchdog.h"
 #include "tests/fakes/LogCapture.h"
+#include "tests/fakes/ServiceOverride.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -134,7 +135,7 @@ TEST(GVGLEngineMain, OpensTheWindowDrawsFollowsTheFocusAndEndsThroughClose)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 
     LogCapture log;
-    GVScopedServices scope;
+    ServiceOverride scope;
     GVEngineSettings settings;
     GVFilesManager files;
     GVImageCodecManager images;
@@ -142,11 +143,7 @@ TEST(GVGLEngineMain, OpensTheWindowDrawsFollowsTheFocusAndEndsThroughClose)
     FakeSoundBackend* sound = backend.get();
     GVSoundManager soundManager(std::move(backend));
     ASSERT_NE(0, soundManager.Init());
-    GVServiceTable& table = GVServices();
-    table.EngineSettings = &settings;
-    table.FilesManager = &files;
-    table.ImageCodecManager = &images;
-    table.SoundManager = &soundManager;
+    scope.Set(&settings, &files, &images, &soundManager);
     GVClassFactory::RegisterClass(GV_CLASS_WINDOW, GVCreateWindow);
     GVClassFactory::RegisterClass(GV_CLASS_INPUT, GVCreateInput);
     GVClassFactory::RegisterClass(GV_CLASS_RENDER_GL, GVCreateGLRenderSystem);

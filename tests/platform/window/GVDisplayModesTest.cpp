@@ -3,6 +3,7 @@
 #include "engine/core/GVEngineSettings.h"
 #include "engine/core/GVLog.h"
 #include "engine/core/GVServices.h"
+#include "tests/fakes/ServiceOverride.h"
 #include "tests/fakes/TempWorkingDirectory.h"
 #include "tests/platform/window/ScriptedDisplayDriver.h"
 
@@ -70,11 +71,11 @@ TEST(GVDisplayModes, FindsOnlyTheExactShapeWhateverTheRate)
 
 TEST(GVDisplayModes, AnEmptyOrMissingDisplayListsNothingAndSwitchesNothing)
 {
-    GVScopedServices scope;
+    ServiceOverride scope;
     GVEngineSettings settings;
     settings.RenderClassId = GV_CLASS_RENDER_GL;
     settings.FullScreen = 1;
-    GVServices().EngineSettings = &settings;
+    scope.Set(&settings);
     ScriptedDisplayDriver driver;
     GVDisplayModes modes(&driver);
     GVDisplayModes detached;
@@ -103,11 +104,11 @@ TEST(GVDisplayModes, SwitchesOnlyForOpenGLInFullScreen)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.renderClass) + " full screen " + std::to_string(c.fullScreen));
-        GVScopedServices scope;
+        ServiceOverride scope;
         GVEngineSettings settings;
         settings.RenderClassId = c.renderClass;
         settings.FullScreen = c.fullScreen;
-        GVServices().EngineSettings = &settings;
+        scope.Set(&settings);
         ScriptedDisplayDriver driver;
         driver.offered = {{1024, 768, 32, 60}, {1024, 768, 32, 85}};
         GVDisplayModes modes(&driver);
@@ -123,14 +124,14 @@ TEST(GVDisplayModes, LogsTheOutcomeOfASwitch)
     TempWorkingDirectory dir;
     std::string page;
     {
-        GVScopedServices scope;
+        ServiceOverride scope;
         GVLog log;
         ASSERT_EQ(1, log.Open("syslog.html"));
-        GVServices().Log = &log;
+        scope.Set(&log);
         GVEngineSettings settings;
         settings.RenderClassId = GV_CLASS_RENDER_GL;
         settings.FullScreen = 1;
-        GVServices().EngineSettings = &settings;
+        scope.Set(&settings);
         ScriptedDisplayDriver driver;
         driver.offered = {{1024, 768, 32, 75}, {800, 600, 16, 60}};
         GVDisplayModes modes(&driver);

@@ -8,6 +8,7 @@
 #include "engine/core/GVEngineSettings.h"
 #include "engine/core/GVServices.h"
 #include "platform/window/GVDisplayModes.h"
+#include "tests/fakes/ServiceOverride.h"
 #include "tests/platform/window/ScriptedDisplayDriver.h"
 
 #include <SDL.h>
@@ -46,17 +47,17 @@ TEST(GVWindowFullScreen, OpenGLSwitchesTheModeWhileActiveAndDirect3DNever)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.renderClass);
-        GVScopedServices scope;
+        ServiceOverride scope;
         GVEngineSettings settings;
         settings.Width = 640;
         settings.Height = 480;
         settings.FullScreen = 1;
         settings.RenderClassId = c.renderClass;
-        GVServices().EngineSettings = &settings;
+        scope.Set(&settings);
         ScriptedDisplayDriver driver;
         driver.offered = {{640, 480, 32, 60}, {640, 480, 32, 75}, {800, 600, 32, 60}};
         GVDisplayModes modes(&driver);
-        GVServices().DisplayModes = &modes;
+        scope.Set(&modes);
 
         GVWindow window;
         if (!window.Create(&settings.Caption, &settings))

@@ -9,6 +9,7 @@
 #include "engine/media/GVSoundManager.h"
 #include "tests/fakes/FakeSoundBackend.h"
 #include "tests/fakes/SDLQuitWatchdog.h"
+#include "tests/fakes/ServiceOverride.h"
 #include "tests/fakes/RecordingRenderSystem.h"
 #include "tests/fakes/FakeClock.h"
 #include "tests/fakes/FakeGameWorld.h"
@@ -70,8 +71,7 @@ public:
         m_Settings.Height = 200;
         m_Settings.FullScreen = 0;
         m_Settings.RenderClassId = GV_CLASS_RENDER_D3D8;
-        GVServices().EngineSettings = &m_Settings;
-        GVServices().Window = &m_Window;
+        m_Scope.Set(&m_Settings, &m_Window);
         GVSetSDLEventSink(&m_Sink);
     }
 
@@ -134,7 +134,7 @@ public:
         EXPECT_FALSE(watchdog.Fired()) << "the loop did not end by itself";
     }
 
-    GVScopedServices m_Scope;
+    ServiceOverride m_Scope;
     GVEngineSettings m_Settings;
     GVWindow m_Window;
     std::vector<std::string> m_Trace;
@@ -198,7 +198,7 @@ TEST_F(GVWindowTest, LogsTheStartAndEndOfTheLoop)
     TempWorkingDirectory dir;
     GVLog log;
     ASSERT_EQ(1, log.Open("syslog.html"));
-    GVServices().Log = &log;
+    ServiceOverride logged(&log);
     Open();
     RunLoop([](int) { return 0; });
     const std::string page = dir.ReadFile("syslog.html");
@@ -239,7 +239,7 @@ TEST_F(GVWindowTest, DeactivationPausesTheSoundAndTellsTheWorldAndActivationUndo
     FakeSoundBackend* sound = backend.get();
     GVSoundManager soundManager(std::move(backend));
     ASSERT_NE(0, soundManager.Init());
-    GVServices().SoundManager = &soundManager;
+    ServiceOverride sounding(&soundManager);
     Open();
     sound->Pauses.clear();
     EXPECT_EQ(1, m_Window.IsActive());
@@ -255,7 +255,6 @@ TEST_F(GVWindowTest, DeactivationPausesTheSoundAndTellsTheWorldAndActivationUndo
     DeliverWindowEvent();
     EXPECT_EQ((std::vector<int>{1, 0}), sound->Pauses);
     m_Window.Release();
-    GVServices().SoundManager = nullptr;
 }
 
 TEST_F(GVWindowTest, ShowingActivatesAtOnce)
@@ -289,7 +288,7 @@ TEST_F(GVWindowTest, KeepsTheSettingsSizeEqualToTheClientSizeAndResizesTheRender
 {
     RecordingRenderSystem renderSystem;
     Open();
-    GVServices().RenderSystem = &renderSystem;
+    ServiceOverride rendering(&renderSystem);
     EXPECT_EQ(320, m_Settings.Width);
     EXPECT_EQ(200, m_Settings.Height);
     PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 640, 480);
@@ -352,7 +351,7 @@ TEST_F(GVWindowTest, AFailedStartLogsItsStepAndCreatesNothing)
     TempWorkingDirectory dir;
     GVLog log;
     ASSERT_EQ(1, log.Open("syslog.html"));
-    GVServices().Log = &log;
+    ServiceOverride logged(&log);
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
     const int created = m_Window.Create(&m_Settings.Caption, &m_Settings);
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);

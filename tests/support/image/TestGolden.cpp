@@ -5,6 +5,7 @@
 #include "tests/support/image/TestImageFiles.h"
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -34,6 +35,7 @@ GoldenCheck CheckGolden(const GVImage& frame, const std::string& goldenPath, int
                         const std::string& stem)
 {
     GoldenCheck check;
+    check.path = goldenPath;
     if (!GoldenUpdateRequested())
     {
         check.failure = CompareWithGolden(frame, goldenPath, tolerance, maxDiffering, stem);
@@ -42,6 +44,19 @@ GoldenCheck CheckGolden(const GVImage& frame, const std::string& goldenPath, int
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(goldenPath).parent_path(), error);
     check.written = WriteTestPng(frame, goldenPath);
+    if (!check.written)
+        check.failure = "could not write " + goldenPath;
+    return check;
+}
+
+GoldenCheck UpdateGoldenFile(const std::string& bytes, const std::string& goldenPath)
+{
+    GoldenCheck check;
+    check.path = goldenPath;
+    if (!GoldenUpdateRequested())
+        return check;
+    std::ofstream file(goldenPath, std::ios::binary);
+    check.written = static_cast<bool>(file << bytes) && static_cast<bool>(file.flush());
     if (!check.written)
         check.failure = "could not write " + goldenPath;
     return check;

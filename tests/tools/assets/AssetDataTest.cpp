@@ -9,6 +9,7 @@
 #include "engine/serialize/GVFilesManager.h"
 #include "engine/serialize/zip/GVZipArchiveCodec.h"
 #include "tests/fakes/LogCapture.h"
+#include "tests/fakes/ServiceOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -106,8 +107,7 @@ protected:
             GTEST_SKIP() << "no generated data in " << kData << " (build the default preset first)";
         m_Files.RegisterArchiveCodec(&m_Zip);
         m_Files.SetSearchPath(kData.string(), true);
-        GVServices().FilesManager = &m_Files;
-        GVServices().ImageCodecManager = &m_Manager;
+        m_Services.Set(&m_Files, &m_Manager);
         m_Codecs.RegisterWith(m_Manager);
     }
 
@@ -127,7 +127,7 @@ protected:
     }
 
     LogCapture m_Log;
-    GVScopedServices m_Services;
+    ServiceOverride m_Services;
     SERIALIZE::GVZipArchiveCodec m_Zip;
     GVFilesManager m_Files;
     GVStandardImageCodecs m_Codecs;

@@ -4,6 +4,7 @@
 #include "engine/gui/GVGUIManager.h"
 #include "engine/gui/GVGUIWindow.h"
 #include "tests/fakes/RecordingRenderSystem.h"
+#include "tests/fakes/ServiceOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,13 @@ class GVColorBoxTest : public ::testing::Test
 protected:
     GVColorBoxTest()
     {
-        GVServices().RenderSystem = &render;
-        GVServices().GUIManager = &gui;
+        services.Set(&render, &gui);
     }
     ~GVColorBoxTest() override { gui.Release(); }
 
     std::vector<RecordingRenderSystem::Call> Gradients() const { return render.CallsOf(GV_RS_DRAW_GRADIENT_RECT); }
 
-    GVScopedServices services;
+    ServiceOverride services;
     RecordingRenderSystem render;
     GVGUIManager gui;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/GVLog.h"
 #include "engine/core/GVServices.h"
 #include "tests/fakes/FakeClock.h"
+#include "tests/fakes/ServiceOverride.h"
 #include "tools/particle_editor/GVParticleEditorCallbacks.h"
 
 #include <filesystem>
@@ -404,7 +405,7 @@ public:
     explicit LogPage(const TempWorkingDirectory& directory) : m_Directory(directory)
     {
         m_Log.Open("syslog.html");
-        GVServices().Log = &m_Log;
+        m_Services.Set(&m_Log);
     }
     ~LogPage() { Close(); }
     LogPage(const LogPage&) = delete;
@@ -424,15 +425,13 @@ public:
 private:
     void Close()
     {
-        if (GVServices().Log == &m_Log)
-        {
+        if (m_Log.IsOpen())
             m_Log.Close();
-            GVServices().Log = nullptr;
-        }
     }
 
     const TempWorkingDirectory& m_Directory;
     GVLog m_Log;
+    ServiceOverride m_Services;
 };
 }
 

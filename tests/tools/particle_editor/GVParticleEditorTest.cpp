@@ -6,6 +6,7 @@
 #include "engine/media/GVParticleSystem.h"
 #include "engine/render/GVGUIFont.h"
 #include "tests/fakes/LogCapture.h"
+#include "tests/fakes/ServiceOverride.h"
 #include "tools/particle_editor/GVParticleEditorCallbacks.h"
 
 #include <filesystem>
@@ -53,14 +54,13 @@ TEST_F(PsEditorTest, MissingFontLeavesTheEditorRunningAndSaysSoOnce)
     std::filesystem::remove(directory.Path() / "Data" / "font_base_1.tga");
     GVLog log;
     log.Open("syslog.html");
-    GVServices().Log = &log;
+    ServiceOverride logged(&log);
     Start();
     for (int i = 0; i < 5; ++i)
         Frame();
     EXPECT_TRUE(Visible("PSEDITOR_MAINWND"));
     EXPECT_TRUE(render.Texts().empty());
     log.Close();
-    GVServices().Log = nullptr;
     const std::string page = directory.ReadFile("syslog.html");
     const std::string line = "font_base_1.tga";
     size_t count = 0;

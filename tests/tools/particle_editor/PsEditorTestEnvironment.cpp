@@ -35,15 +35,7 @@ PsEditorTest::PsEditorTest()
     g_ParticleEditorMode = 1;
     settings.Width = 1024;
     settings.Height = 768;
-    GVServiceTable& table = GVServices();
-    table.EngineSettings = &settings;
-    table.RenderSystem = &render;
-    table.FontManager = &fonts;
-    table.GUIManager = &gui;
-    table.Input = &input;
-    table.FilesManager = &files;
-    table.ImageCodecManager = &codecs;
-    table.ParticleManager = &particles;
+    services.Set(&settings, &render, &fonts, &gui, &input, &files, &codecs, &particles);
     codecs.RegisterCodec(&tga);
 
     directory.WriteFile("Data/font_base_1.tga", MakeTga(256, 256));

@@ -10,6 +10,7 @@
 #include "engine/serialize/GVFilesManager.h"
 #include "tests/fakes/RecordingRenderSystem.h"
 #include "tests/fakes/ScriptedInput.h"
+#include "tests/fakes/ServiceOverride.h"
 #include "tests/fakes/TempWorkingDirectory.h"
 #include "tools/particle_editor/GVParticleEditor.h"
 
@@ -69,7 +70,7 @@ protected:
     std::string ReadEffect(const std::string& name) const { return directory.ReadFile("Data/ps/" + name); }
 
     TempWorkingDirectory directory;
-    GVScopedServices services;
+    ServiceOverride services;
     GVEngineSettings settings;
     RecordingRenderSystem render;
     GVFontManager fonts;
