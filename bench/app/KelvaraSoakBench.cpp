@@ -122,7 +122,7 @@ public:
         return p.ToMainMenu("Bot");
     }
 
-    // One mode (1 Quest, 2 Relax) for the game time, then back to the main
+    // One mode (Quest or Relax) for the game time, then back to the main
     // menu; false when the bot got stuck or the program ended.
     bool PlayLeg(int mode, uint64_t legMs)
     {
@@ -139,7 +139,7 @@ public:
                 if (!m_Player.WaitUntil([] { return !g_World->fadeActive; }, 10.0f))
                     return Stuck("a fade");
             }
-            else if (g_World->screenState == 1)
+            else if (g_World->screenState == KVR_SCREEN_MAIN_MENU)
             {
                 if (Shows("DLG_SCORES"))
                 {
@@ -151,12 +151,12 @@ public:
                 else if (!StartGame())
                     return false;
             }
-            else if (g_World->screenState == 2)
+            else if (g_World->screenState == KVR_SCREEN_ACHIEVEMENTS)
             {
                 if (!m_Player.Click("DLG_ACHIEVEMENTS_BTN_CLOSE"))
                     return Stuck("the room's CLOSE");
             }
-            else if (g_World->screenState == 3)
+            else if (g_World->screenState == KVR_SCREEN_GAME)
             {
                 if (!GameStep(over))
                     return false;
@@ -176,7 +176,7 @@ private:
         return false;
     }
 
-    const char* ModeName() const { return m_Mode == 1 ? "QUEST" : "RELAX"; }
+    const char* ModeName() const { return m_Mode == KVR_MODE_QUEST ? "QUEST" : "RELAX"; }
 
     bool StartGame()
     {
@@ -186,7 +186,8 @@ private:
             return Stuck("the game-type choice");
         if (Shows("DLG_CONTINUE") && !m_Player.Click("DLG_CONTINUE_BTN_NEW"))
             return Stuck("NEW GAME");
-        return m_Player.WaitUntil([] { return g_World->screenState == 3 && !g_World->fadeActive; }, 10.0f) ||
+        return m_Player.WaitUntil([] { return g_World->screenState == KVR_SCREEN_GAME && !g_World->fadeActive; },
+                                  10.0f) ||
                Stuck("the game screen");
     }
 
@@ -197,8 +198,9 @@ private:
         return m_Player.WaitUntil(
             [&still] {
                 const KVRField* board = g_World->field;
-                if (!board || g_World->screenState != 3 || g_World->fadeActive || g_World->Trophy_IsShown() ||
-                    Shows("DLG_GAMEMAP") || Shows("DLG_HELP") || Shows("DLG_INFORMATION"))
+                if (!board || g_World->screenState != KVR_SCREEN_GAME || g_World->fadeActive ||
+                    g_World->Trophy_IsShown() || Shows("DLG_GAMEMAP") || Shows("DLG_HELP") ||
+                    Shows("DLG_INFORMATION"))
                     return true;
                 still = KelvaraPlayer::BoardAtRest(*board) ? still + 1 : 0;
                 return still > 3;
@@ -217,7 +219,9 @@ private:
         if (g_World->Trophy_IsShown())
             return (p.WaitUntil([] { return g_World->trophyTimer > 1.05f; }, 5.0f) &&
                     p.ClickAt(GVPoint{KVRGameWorld::ScreenWidth() / 2, KVRGameWorld::ScreenHeight() / 2}) &&
-                    p.WaitUntil([] { return g_World->screenState == 2 || !g_World->Trophy_IsShown(); }, 10.0f)) ||
+                    p.WaitUntil(
+                        [] { return g_World->screenState == KVR_SCREEN_ACHIEVEMENTS || !g_World->Trophy_IsShown(); },
+                        10.0f)) ||
                    Stuck("the trophy pop-up");
         if (Shows("DLG_HELP"))
             return p.Click("DLG_HELP_BTN_OK") || Stuck("the help page");
@@ -248,8 +252,8 @@ private:
             return Stuck("the board");
         KVRField* board = g_World->field;
         KVRFieldMove move;
-        if (g_World->screenState != 3 || !board || !KelvaraPlayer::BoardAtRest(*board) || Shows("DLG_GAMEMAP") ||
-            Shows("DLG_HELP") || g_World->Trophy_IsShown())
+        if (g_World->screenState != KVR_SCREEN_GAME || !board || !KelvaraPlayer::BoardAtRest(*board) ||
+            Shows("DLG_GAMEMAP") || Shows("DLG_HELP") || g_World->Trophy_IsShown())
             return true;
         // A board without a move sends a penguin away or shuffles by itself.
         if (!KVRMeltingMove(*board, move))
@@ -260,7 +264,7 @@ private:
 
     KelvaraPlayer& m_Player;
     const Settings& m_Settings;
-    int m_Mode = 1;
+    int m_Mode = KVR_MODE_QUEST;
     int m_Games = 0;
     std::string m_Failure;
 };
@@ -351,14 +355,14 @@ int main(int argc, char** argv)
         }
         const auto legMs = static_cast<uint64_t>(settings.Minutes * 60000.0 / 2.0);
         for (int round = 1; round <= settings.Rounds; ++round)
-            for (const int mode : {1, 2})
+            for (const int mode : {KVR_MODE_QUEST, KVR_MODE_RELAX})
             {
                 if (!bot.PlayLeg(mode, legMs))
                 {
                     failure = bot.Failure();
                     return;
                 }
-                report.Row(round, mode == 1 ? "QUEST" : "RELAX", bot.Games());
+                report.Row(round, mode == KVR_MODE_QUEST ? "QUEST" : "RELAX", bot.Games());
             }
         finished = p.Click("DLG_MAINMENU_BTN_QUIT") && p.Click("DLG_QUIT_BTN_YES") && p.WaitForEnd(10.0f);
         if (!finished)

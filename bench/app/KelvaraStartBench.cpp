@@ -161,7 +161,7 @@ int RunOneStart(long long execAt)
             requestedAt = now;
         if (g_World->loaded && loadedAt == Clock::time_point{})
             loadedAt = now;
-        if (g_World->screenState == 1)
+        if (g_World->screenState == KVR_SCREEN_MAIN_MENU)
         {
             menuAt = now;
             SDL_Event quit{};

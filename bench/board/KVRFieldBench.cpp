@@ -29,7 +29,7 @@ void BM_FindMove(benchmark::State& state)
     FakeGameWorldScope world;
     KVRField board;
     world->field = &board;
-    board.rules = KVRGameRules::ForMode(1, 0);
+    board.rules = KVRGameRules::ForMode(KVR_MODE_QUEST, 0);
     FillBoard(board);
     int found = 0;
     for (auto _ : state)
@@ -45,7 +45,7 @@ void BM_UpdateAtRest(benchmark::State& state)
     FakeGameWorldScope world;
     KVRField board;
     world->field = &board;
-    board.rules = KVRGameRules::ForMode(1, 0);
+    board.rules = KVRGameRules::ForMode(KVR_MODE_QUEST, 0);
     FillBoard(board);
     board.GetItem(0, 0)->ice = 1;
     for (auto _ : state)

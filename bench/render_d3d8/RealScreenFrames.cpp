@@ -201,7 +201,7 @@ bool ToWorldMap(KelvaraPlayer& p)
 {
     return p.Click("DLG_MAINMENU_BTN_START") && p.Click("DLG_GAMETYPE_BTN_QUEST") &&
            (!Shows("DLG_CONTINUE") || p.Click("DLG_CONTINUE_BTN_NEW")) &&
-           p.WaitUntil([] { return g_World->screenState == 3 && Settled(); }, 10.0f) &&
+           p.WaitUntil([] { return g_World->screenState == KVR_SCREEN_GAME && Settled(); }, 10.0f) &&
            (!Shows("DLG_HELP") || p.Click("DLG_HELP_BTN_OK")) &&
            p.WaitUntil([] { return Shows("DLG_GAMEMAP"); }, 5.0f);
 }

@@ -37,10 +37,10 @@ void KVRGameWorld::Update()
     Background_Update();
     switch (screenState)
     {
-    case 0: Update_Loading(); break;
-    case 1: Update_MainMenu(); break;
-    case 2: Achievements_Update(); break;
-    case 3: Update_Game(); break;
+    case KVR_SCREEN_LOADING: Update_Loading(); break;
+    case KVR_SCREEN_MAIN_MENU: Update_MainMenu(); break;
+    case KVR_SCREEN_ACHIEVEMENTS: Achievements_Update(); break;
+    case KVR_SCREEN_GAME: Update_Game(); break;
     default: break;
     }
 }
@@ -49,10 +49,10 @@ void KVRGameWorld::Render()
 {
     switch (screenState)
     {
-    case 0: Loading_Render(); break;
-    case 1: MainMenu_Render(); break;
-    case 2: Render_Achievements(); break;
-    case 3: Render_Game(); break;
+    case KVR_SCREEN_LOADING: Loading_Render(); break;
+    case KVR_SCREEN_MAIN_MENU: MainMenu_Render(); break;
+    case KVR_SCREEN_ACHIEVEMENTS: Render_Achievements(); break;
+    case KVR_SCREEN_GAME: Render_Game(); break;
     default: break;
     }
 }

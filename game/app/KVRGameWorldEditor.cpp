@@ -84,8 +84,8 @@ const char* DefaultLevelName(int mode)
 {
     switch (mode)
     {
-    case 0: return "logic_00";
-    case 1: return "quest_00";
+    case KVR_MODE_LOGIC: return "logic_00";
+    case KVR_MODE_QUEST: return "quest_00";
     default: return "relax_00";
     }
 }
@@ -157,7 +157,7 @@ void KVRGameWorld::Dialog_Editor_Show()
     // closing it would leave the board without tools for the rest of the game.
     main->SetStyle(main->GetStyle() & ~GV_WSTYLE_CLOSE_BOX);
 
-    const int modeBit = gameMode >= 0 && gameMode <= 2 ? 1 << gameMode : 0;
+    const int modeBit = gameMode >= KVR_MODE_LOGIC && gameMode <= KVR_MODE_RELAX ? 1 << gameMode : 0;
     for (const EditorControl& control : kControls)
     {
         if (!(control.modes & modeBit))
@@ -285,7 +285,7 @@ int OnEditorLoadFile(GVGUIWindow*, int, int)
         return 1;
     // The load logs its own failures and leaves the board as it was.
     KVRField::LoadLevel(name);
-    if (g_World && g_World->gameMode == 1 && g_World->field)
+    if (g_World && g_World->gameMode == KVR_MODE_QUEST && g_World->field)
         if (auto* slider = dynamic_cast<GVGUISlider*>(Find(kLockSlider)))
             slider->SetValue(static_cast<float>(g_World->field->locksSensitivity));
     return 1;

@@ -166,7 +166,7 @@ void ShowPage(KVRGameWorld& world, Page page)
     }
 
     // Only the main menu walks through the pages.
-    if (world.screenState == 1)
+    if (world.screenState == KVR_SCREEN_MAIN_MENU)
     {
         KVRButtonSmall* next = world.Control_CreateButtonSmall(frame, "DLG_HELP_BTN_NEXT", "NEXT >>", 550, 5, OnHelpNext);
         KVRButtonSmall* prev = world.Control_CreateButtonSmall(frame, "DLG_HELP_BTN_PREV", "<< PREV", 400, 5, OnHelpPrev);
@@ -274,9 +274,9 @@ int OnInGameMenuHelp(GVGUIWindow*, int, int)
     g_World->Dialog_InGameMenu_Close();
     switch (g_World->gameMode)
     {
-    case 0: g_World->Dialog_HelpLogic_Show(); break;
-    case 1: g_World->Dialog_HelpQuest_Show(); break;
-    case 2: g_World->Dialog_HelpRelax_Show(); break;
+    case KVR_MODE_LOGIC: g_World->Dialog_HelpLogic_Show(); break;
+    case KVR_MODE_QUEST: g_World->Dialog_HelpQuest_Show(); break;
+    case KVR_MODE_RELAX: g_World->Dialog_HelpRelax_Show(); break;
     default: break;
     }
     return 1;

@@ -186,7 +186,7 @@ void KVRGameWorld::Loading_Init()
 {
     if (GVFilesManager* files = GetFilesManager())
         files->SetSearchPath("Data", true);
-    screenState = 0;
+    screenState = KVR_SCREEN_LOADING;
     logoTime = 0.0f;
     // The pictures are read ahead behind the logo's first frame.
     picturesReadAhead = 0;
@@ -240,7 +240,7 @@ void KVRGameWorld::Update_Loading()
     {
         if (loaded == 1)
         {
-            screenState = 1;
+            screenState = KVR_SCREEN_MAIN_MENU;
             Texture_Delete(logoTexture);
             if (gui)
                 gui->SetMousePos(ScreenWidth() / 2, ScreenHeight() / 2);
@@ -371,9 +371,9 @@ void KVRGameWorld::Resources_Load()
             GetLog()->Error("Can't make texture %s from %s.", entry.key, entry.source);
     }
 
-    LevelList_Load(&levelLists[0], "Levels\\Logic.lst");
-    LevelList_Load(&levelLists[1], "Levels\\Quest.lst");
-    LevelList_Load(&levelLists[2], "Levels\\Relax.lst");
+    LevelList_Load(&levelLists[KVR_MODE_LOGIC], "Levels\\Logic.lst");
+    LevelList_Load(&levelLists[KVR_MODE_QUEST], "Levels\\Quest.lst");
+    LevelList_Load(&levelLists[KVR_MODE_RELAX], "Levels\\Relax.lst");
 
     for (const KVRSampleEntry& sample : kSamples)
         Sample_Load(std::string("Data\\Sounds\\") + sample.file, sample.key);

@@ -35,12 +35,12 @@ constexpr int kSolvedFlags = 100;
 // Puzzles that exist: in the Logic list and within the solved flags.
 int PuzzleCount(const KVRGameWorld& world)
 {
-    return std::min(static_cast<int>(world.levelLists[0].size()), kSolvedFlags);
+    return std::min(static_cast<int>(world.levelLists[KVR_MODE_LOGIC].size()), kSolvedFlags);
 }
 
 int PageTotal(const KVRGameWorld& world)
 {
-    return static_cast<int>(world.levelLists[0].size()) / kPuzzlesPerPage;
+    return static_cast<int>(world.levelLists[KVR_MODE_LOGIC].size()) / kPuzzlesPerPage;
 }
 
 bool Solved(const KVRProfile* profile, int puzzle)
@@ -118,7 +118,7 @@ void KVRGameWorld::Dialog_GameMenuLogic_Show()
 
 void KVRGameWorld::Dialog_GameMenuLogic_Close()
 {
-    if (gameMode != 0)
+    if (gameMode != KVR_MODE_LOGIC)
         return;
     if (KVRProfile* profile = KVRField::CurrentProfile())
     {
@@ -172,8 +172,9 @@ void KVRGameWorld::LogicMenu_LoadPage()
         // button and the ones after it keep what they showed.
         std::vector<uint8_t> bytes;
         int32_t layout[100] = {};
-        if (!FieldHost().ReadFile("Levels\\" + levelLists[0][static_cast<size_t>(puzzle)] + ".lvl", &bytes) ||
-            !KVRField::ReadLevelLayout(bytes, 0, layout))
+        const std::string& name = levelLists[KVR_MODE_LOGIC][static_cast<size_t>(puzzle)];
+        if (!FieldHost().ReadFile("Levels\\" + name + ".lvl", &bytes) ||
+            !KVRField::ReadLevelLayout(bytes, KVR_MODE_LOGIC, layout))
             return;
         auto* button = KVRWindowById<KVRButtonLogicSmall>("DLG_GAMEMENULOGIC_SMALLBTN" + std::to_string(i + 1));
         if (!button)
@@ -217,11 +218,11 @@ void KVRGameWorld::Dialog_LogicSolved_Show()
     if (next)
         next->SetEnabled(solvedIn(0, kSolvedFlags - 1) < kSolvedFlags ? 1 : 0);
     if (solvedIn(40, 44) >= 3)
-        Trophy_GetStart(13);
+        Trophy_GetStart(KVR_TROPHY_LOGIC_LEVEL_10);
     if (solvedIn(0, 49) == 50)
-        Trophy_GetStart(12);
+        Trophy_GetStart(KVR_TROPHY_LOGIC_HALF);
     if (solvedIn(0, 99) == kSolvedFlags)
-        Trophy_GetStart(11);
+        Trophy_GetStart(KVR_TROPHY_LOGIC_COMPLETED);
 }
 
 void KVRGameWorld::Dialog_LogicSolved_Close()

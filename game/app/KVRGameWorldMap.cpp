@@ -42,7 +42,7 @@ constexpr int kBannerY = 60;
 // no-hints record of the location begun afresh.
 void StartLocation(KVRGameWorld& world, int location)
 {
-    if (world.gameMode == 1)
+    if (world.gameMode == KVR_MODE_QUEST)
     {
         world.questStage = 1;
         world.questLocation = location;
@@ -104,7 +104,7 @@ void KVRGameWorld::Dialog_GameMap_Close()
 
 void KVRGameWorld::QuestBanner_Set(int stage, int location)
 {
-    if (gameMode != 1)
+    if (gameMode != KVR_MODE_QUEST)
         return;
     questStage = stage;
     questLocation = location;
@@ -112,7 +112,7 @@ void KVRGameWorld::QuestBanner_Set(int stage, int location)
 
 void KVRGameWorld::QuestBanner_Hide()
 {
-    if (gameMode != 1)
+    if (gameMode != KVR_MODE_QUEST)
         return;
     bannerHiding = 1;
     bannerSlide = 0.0f;
@@ -120,7 +120,7 @@ void KVRGameWorld::QuestBanner_Hide()
 
 void KVRGameWorld::QuestBanner_Update()
 {
-    if (gameMode != 1)
+    if (gameMode != KVR_MODE_QUEST)
         return;
     if (iceCubeEffect)
     {
@@ -158,7 +158,7 @@ void KVRGameWorld::QuestBanner_Update()
 
 int KVRGameWorld::IceCube_Break()
 {
-    if (gameMode != 1)
+    if (gameMode != KVR_MODE_QUEST)
         return 0;
     ++questStage;
     // A break still running when the next stage is won gives way to the new one.

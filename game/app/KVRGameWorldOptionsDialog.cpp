@@ -104,7 +104,7 @@ void ApplyVolumes()
 // The in-game menu comes back when the options were opened from it.
 void BackToGame()
 {
-    if (g_World->screenState == 3)
+    if (g_World->screenState == KVR_SCREEN_GAME)
         g_World->Dialog_InGameMenu_Show();
 }
 }

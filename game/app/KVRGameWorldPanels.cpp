@@ -150,7 +150,7 @@ void KVRGameWorld::Dialog_GameMenu_Show()
     if (!menu)
         return;
     KVRProfile* profile = KVRField::CurrentProfile();
-    if (gameMode == 1)
+    if (gameMode == KVR_MODE_QUEST)
     {
         Control_CreateStaticNumber(menu, "DLG_GAMEMENU_STATIC_SCORE", profile ? &profile->questScore : nullptr, 218,
                                    195, 32);
@@ -164,7 +164,7 @@ void KVRGameWorld::Dialog_GameMenu_Show()
             countdown->timeElapsed = questPlayTime;
         }
     }
-    else if (gameMode == 2)
+    else if (gameMode == KVR_MODE_RELAX)
     {
         Control_CreateStaticNumber(menu, "DLG_GAMEMENU_STATIC_SCORE", profile ? &profile->relaxScore : nullptr, 218,
                                    195, 32);
@@ -268,14 +268,14 @@ int OnGameMenuHint(GVGUIWindow*, int, int)
     KVRProfile* profile = KVRField::CurrentProfile();
     if (!profile)
         return 1;
-    if (world->gameMode == 1)
+    if (world->gameMode == KVR_MODE_QUEST)
     {
         profile->questScore = std::max(profile->questScore - 100, 0);
         if (world->questPlayTime + kHintPenaltySeconds <= kHintTimeCeiling)
             world->questPlayTime += kHintPenaltySeconds;
         profile->questSave.hintUsed = 1;
     }
-    else if (world->gameMode == 2)
+    else if (world->gameMode == KVR_MODE_RELAX)
     {
         profile->relaxScore = std::max(profile->relaxScore - 100, 0);
     }

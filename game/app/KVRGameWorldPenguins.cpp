@@ -230,7 +230,7 @@ void KVRGameWorld::Penguins_Render()
 void KVRGameWorld::Personages_Render()
 {
     GVIRenderSystem* render = GetRenderSystem();
-    if (gameMode != 1 || !render)
+    if (gameMode != KVR_MODE_QUEST || !render)
         return;
     const int x1 = bannerX;
     const int y1 = bannerY;

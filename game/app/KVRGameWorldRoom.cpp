@@ -1,4 +1,4 @@
-// The achievements room (screen state 2): the profile's earned trophies in
+// The achievements room (KVR_SCREEN_ACHIEVEMENTS): the profile's earned trophies in
 // their places with a tooltip each, entered from the main menu to look or from
 // a game's trophy pop-up, when the new trophy spirals in, lands and is
 // recorded.
@@ -30,7 +30,8 @@
 namespace
 {
 // A trophy's place in design units (lower-left corner, y up) and the point the
-// fly-in closes on, in drawing order: the big places of 6 and 11 last.
+// fly-in closes on, in drawing order: the big places of all creatures and of
+// Logic completed last.
 struct TrophyPlace
 {
     int trophy;
@@ -39,12 +40,22 @@ struct TrophyPlace
 };
 
 constexpr TrophyPlace kPlaces[] = {
-    {0, 35, 580, 127, 127, 99, 644},    {5, 227, 581, 127, 127, 291, 645}, {2, 683, 580, 127, 127, 747, 644},
-    {9, 865, 580, 127, 127, 929, 644},  {4, 35, 404, 127, 127, 99, 468},   {13, 223, 404, 127, 127, 287, 468},
-    {10, 676, 403, 127, 127, 740, 467}, {8, 863, 402, 127, 127, 927, 466}, {3, 35, 217, 127, 127, 99, 281},
-    {7, 225, 217, 127, 127, 289, 281},  {12, 676, 217, 127, 127, 740, 281}, {1, 863, 218, 127, 127, 927, 282},
-    {14, 35, 15, 127, 127, 99, 79},     {15, 863, 18, 127, 127, 927, 82},  {6, 388, 407, 255, 255, 515, 534},
-    {11, 388, 184, 255, 127, 515, 248},
+    {KVR_TROPHY_SAME_KIND_GROUPS, 35, 580, 127, 127, 99, 644},
+    {KVR_TROPHY_MILLION_CRYSTALS, 227, 581, 127, 127, 291, 645},
+    {KVR_TROPHY_THREE_GROUPS, 683, 580, 127, 127, 747, 644},
+    {KVR_TROPHY_COMBO_7, 865, 580, 127, 127, 929, 644},
+    {KVR_TROPHY_CLEAN_LEVELS, 35, 404, 127, 127, 99, 468},
+    {KVR_TROPHY_LOGIC_LEVEL_10, 223, 404, 127, 127, 287, 468},
+    {KVR_TROPHY_COMBO_8, 676, 403, 127, 127, 740, 467},
+    {KVR_TROPHY_NO_HINTS, 863, 402, 127, 127, 927, 466},
+    {KVR_TROPHY_FOUR_GROUPS, 35, 217, 127, 127, 99, 281},
+    {KVR_TROPHY_HALF_THE_GAME, 225, 217, 127, 127, 289, 281},
+    {KVR_TROPHY_LOGIC_HALF, 676, 217, 127, 127, 740, 281},
+    {KVR_TROPHY_THREE_LOCKS, 863, 218, 127, 127, 927, 282},
+    {KVR_TROPHY_10K_CRYSTALS, 35, 15, 127, 127, 99, 79},
+    {KVR_TROPHY_100K_CRYSTALS, 863, 18, 127, 127, 927, 82},
+    {KVR_TROPHY_ALL_CREATURES, 388, 407, 255, 255, 515, 534},
+    {KVR_TROPHY_LOGIC_COMPLETED, 388, 184, 255, 127, 515, 248},
 };
 
 // The fly-in target of the trophy; (0, 0) for an index without a place.
@@ -158,11 +169,11 @@ int KVRGameWorld::Dialog_Achievements_Show()
     world->Control_CreateButtonBigStretched(nullptr, "DLG_ACHIEVEMENTS_BTN_CLOSE",
                                             world->gameRunning ? "RETURN TO GAME" : "MAIN MENU", 389, 10,
                                             OnAchievementsClose);
-    world->screenState = 2;
+    world->screenState = KVR_SCREEN_ACHIEVEMENTS;
     // A room without its picture still shows the trophies, and the pop-up's
     // backdrop must not stay over the game.
     world->Texture_LoadAlpha(0, "gui\\dlg_achievements", "KVRDLG_ACHIEVEMENTS_TEX", GV_TEXTURE_PARAMS_REPEAT);
-    for (int k = 0; k < 16; ++k)
+    for (int k = 0; k < KVR_TROPHY_COUNT; ++k)
         world->Texture_LoadAlpha(0, Trophy_Picture(k), TrophyKey(k), GV_TEXTURE_PARAMS_REPEAT);
     if (GVGUIManager* gui = GetGUIManager())
         gui->DestroyWindow("DLG_TROPHY_DUMMY");
@@ -279,7 +290,7 @@ void KVRGameWorld::Trophy_Draw(std::string key, int x, int y, int width, int hei
         render->SetTexture(it->second);
         render->DrawTexturedRect(it->second, px, py, px + pw, py + ph, 0.0f);
     }
-    if (!PointInRect(mouse.x, mouse.y, px, py, pw, ph) || trophy < 0 || trophy >= 16)
+    if (!PointInRect(mouse.x, mouse.y, px, py, pw, ph) || trophy < 0 || trophy >= KVR_TROPHY_COUNT)
         return;
     const KVRProfile* profile = KVRField::CurrentProfile();
     GVFontManager* fonts = GetFontManager();
@@ -322,7 +333,7 @@ int KVRGameWorld::Dialog_Achievements_Close()
     }
     if (GVGUIManager* gui = GetGUIManager())
         gui->DestroyWindow("DLG_ACHIEVEMENTS_BTN_CLOSE");
-    world->screenState = world->gameRunning ? 3 : 1;
+    world->screenState = world->gameRunning ? KVR_SCREEN_GAME : KVR_SCREEN_MAIN_MENU;
     if (world->gameRunning)
     {
         for (const char* id : kGamePanels)
@@ -339,7 +350,7 @@ int KVRGameWorld::Dialog_Achievements_Close()
             world->roomMapClosed = 0;
         }
     }
-    for (int k = 0; k < 16; ++k)
+    for (int k = 0; k < KVR_TROPHY_COUNT; ++k)
         world->Texture_Release(0, TrophyKey(k));
     world->Texture_Release(0, "KVR_TROPHY_TEX_NEWTEXT");
     world->Texture_Release(0, "KVR_TROPHY_TEX_SHOWGETTING");

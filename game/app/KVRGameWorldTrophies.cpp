@@ -20,7 +20,7 @@
 #include <cmath>
 #include <cstdio>
 
-const std::array<std::string, 16> g_TrophyTexts = {
+const std::array<std::string, KVR_TROPHY_COUNT> g_TrophyTexts = {
     "3 GROUPS OF THE SAME TYPE WERE EXPLODED AT ONCE.",
     "3 LOCKS WERE DESTROYED AT ONCE.",
     "3 GROUPS WERE DESTROYED AT ONCE.",
@@ -41,7 +41,7 @@ const std::array<std::string, 16> g_TrophyTexts = {
 
 namespace
 {
-constexpr int kTrophyCount = 16;
+constexpr int kTrophyCount = KVR_TROPHY_COUNT;
 // Until the board's level clock reaches this, only the level-end trophies can
 // be won in Quest and Relax: the crystals of a level's first cascade are no
 // achievement of the player's.
@@ -55,7 +55,8 @@ const char* const kHoldingDialogs[] = {"DLG_INGAMEMENU", "DLG_OPTIONS", "DLG_INF
 
 bool AwardedAnyTime(int index)
 {
-    return index == 4 || index == 6 || index == 7 || index == 8;
+    return index == KVR_TROPHY_CLEAN_LEVELS || index == KVR_TROPHY_ALL_CREATURES || index == KVR_TROPHY_HALF_THE_GAME ||
+           index == KVR_TROPHY_NO_HINTS;
 }
 
 float Sine(float degrees)
@@ -124,9 +125,11 @@ void KVRGameWorld::Trophy_GetStart(int index)
     if (!profile || profile->trophies[index].earned)
         return;
     const float levelClock = field ? field->levelTime : 0.0f;
-    if (!AwardedAnyTime(index) && gameMode != 0 && levelClock < kLevelClockGate)
+    if (!AwardedAnyTime(index) && gameMode != KVR_MODE_LOGIC && levelClock < kLevelClockGate)
         return;
-    KVRSavedGame* slot = gameMode == 1 ? &profile->questSave : gameMode == 2 ? &profile->relaxSave : nullptr;
+    KVRSavedGame* slot = gameMode == KVR_MODE_QUEST   ? &profile->questSave
+                        : gameMode == KVR_MODE_RELAX ? &profile->relaxSave
+                                                     : nullptr;
     if (slot)
     {
         if (slot->trophyAwarded)
@@ -151,7 +154,8 @@ void KVRGameWorld::Trophy_GetStart(int index)
         const float cx = static_cast<float>(ScreenWidth() / 2);
         const float cy = static_cast<float>(ScreenHeight() / 2);
         // The two big trophies get a wider spray.
-        const float s = static_cast<float>(ScreenScaleX(index == 6 || index == 11 ? 256 : 128));
+        const bool big = index == KVR_TROPHY_ALL_CREATURES || index == KVR_TROPHY_LOGIC_COMPLETED;
+        const float s = static_cast<float>(ScreenScaleX(big ? 256 : 128));
         trophyEffect->SetStartRect((cx - 1.5f * s) / w, (cy - 1.5f * s) / h, (cx + 1.5f * s) / w,
                                    (cy + 1.46f * s) / h);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/app/KVRGameConstants.h"
 #include "game/app/KVRSavedGame.h"
 #include "game/app/KVRTrophyRecord.h"
 
@@ -14,7 +15,7 @@ struct KVRProfileBody
     int32_t questScore = 0;
     int32_t relaxScore = 0;
     int32_t bonusCounts[5] = {0, 0, 0, 0, 0};
-    KVRTrophyRecord trophies[16];
+    KVRTrophyRecord trophies[KVR_TROPHY_COUNT];
     // Crystals removed in every mode; never reset.
     int32_t crystalsDestroyed = 0;
     // The free opening hint of Quest was shown during this run.

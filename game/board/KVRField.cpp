@@ -15,7 +15,7 @@ KVRField* Board()
 
 int Mode()
 {
-    return g_World ? g_World->gameMode : 1;
+    return g_World ? g_World->gameMode : KVR_MODE_QUEST;
 }
 
 float FrameDelta()
@@ -221,9 +221,9 @@ KVRSavedGame* KVRField::CurrentSlot()
         return nullptr;
     switch (KVRFieldContext::Mode())
     {
-    case 1:
+    case KVR_MODE_QUEST:
         return &profile->questSave;
-    case 2:
+    case KVR_MODE_RELAX:
         return &profile->relaxSave;
     default:
         return nullptr;

@@ -32,7 +32,7 @@ void KVRField::OnMouseDown(int x, int y)
         return;
     if (g_World && g_World->Trophy_IsShown())
         return;
-    if (KVRFieldContext::Mode() != 0 && (levelComplete || gameOver || timeOut))
+    if (KVRFieldContext::Mode() != KVR_MODE_LOGIC && (levelComplete || gameOver || timeOut))
         return;
     if (hintShown)
         hintDismissed = 1;

@@ -398,7 +398,7 @@ void KVRField::RenderHint()
 void KVRField::RenderEndOverlay()
 {
     GVIRenderSystem* rs = GetRenderSystem();
-    if (!rs || (!levelComplete && !gameOver && !timeOut && !noMoves) || KVRFieldContext::Mode() == 0)
+    if (!rs || (!levelComplete && !gameOver && !timeOut && !noMoves) || KVRFieldContext::Mode() == KVR_MODE_LOGIC)
         return;
     const char* id = levelComplete ? "KVR_TEX_LEVELCOMPLETE"
                      : gameOver    ? "KVR_TEX_GAMEOVER"

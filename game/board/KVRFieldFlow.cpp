@@ -39,12 +39,12 @@ int KVRField::StartGame(int continueGame, KVRGameRules* gameRules)
     const int screenHeight = KVRGameWorld::ScreenHeight();
     if (!continueGame)
     {
-        if (mode == 1)
+        if (mode == KVR_MODE_QUEST)
         {
             entering = 1;
             originY = screenHeight + 2 * originY;
         }
-        else if (mode == 2)
+        else if (mode == KVR_MODE_RELAX)
         {
             entering = 1;
             originY = screenHeight + 50;
@@ -58,7 +58,7 @@ int KVRField::StartGame(int continueGame, KVRGameRules* gameRules)
                                            "BONUS_FLY", 0, 0, nullptr, 0);
         FieldHost().ShowWindow("DLG_GAMEMENU_BTN_BONUS_FLY", 0);
     }
-    if (mode == 0 && g_World)
+    if (mode == KVR_MODE_LOGIC && g_World)
     {
         g_World->LogicMenu_LoadPage();
         g_World->LogicMenu_UpdatePages();
@@ -124,12 +124,12 @@ void KVRField::LevelComplete()
         g_World->Penguins_PlayLevelComplete();
     KVRFieldContext::PlaySample("SND_LEVELCOMPLETE");
     const int mode = Mode();
-    if (mode == 1 && g_World)
+    if (mode == KVR_MODE_QUEST && g_World)
     {
         g_World->IceCube_Break();
         g_World->Background_Change();
     }
-    else if (mode == 0 && g_World)
+    else if (mode == KVR_MODE_LOGIC && g_World)
     {
         KVRProfile* profile = CurrentProfile();
         if (profile && levelIndex >= 0 && levelIndex < 100)
@@ -147,14 +147,14 @@ void KVRField::AdvanceLevel()
     dropDelay = 0.0f;
     dragActive = 0;
     const int mode = Mode();
-    if (mode != 1 && mode != 2)
+    if (mode != KVR_MODE_QUEST && mode != KVR_MODE_RELAX)
         return;
     if (KVRSavedGame* slot = CurrentSlot())
     {
         ++slot->cleanLevels;
         slot->trophyAwarded = 0;
     }
-    if (mode == 1 && g_World)
+    if (mode == KVR_MODE_QUEST && g_World)
         g_World->questPlayTime = 0.0f;
 
     const std::vector<std::string>* list = LevelList();
@@ -167,7 +167,7 @@ void KVRField::AdvanceLevel()
             levelIndex = 0;
         return (*list)[static_cast<size_t>(levelIndex)];
     };
-    if (mode == 2)
+    if (mode == KVR_MODE_RELAX)
     {
         LoadLevel(nextName());
         return;
@@ -186,11 +186,11 @@ void KVRField::AdvanceLevel()
     g_World->QuestBanner_Hide();
     const KVRSavedGame* slot = CurrentSlot();
     if (levelIndex == 24)
-        g_World->Trophy_GetStart(7);
+        g_World->Trophy_GetStart(KVR_TROPHY_HALF_THE_GAME);
     else if (levelIndex == 49)
-        g_World->Trophy_GetStart(6);
+        g_World->Trophy_GetStart(KVR_TROPHY_ALL_CREATURES);
     else if (slot && slot->hintUsed == 0)
-        g_World->Trophy_GetStart(8);
+        g_World->Trophy_GetStart(KVR_TROPHY_NO_HINTS);
     else
         return;
     endTimer = 4.5f;

@@ -55,9 +55,9 @@ void KVRField::PopGroup(int c, int r)
         {
             KVRProfile* profile = CurrentProfile();
             const int mode = KVRFieldContext::Mode();
-            if (profile && mode == 1)
+            if (profile && mode == KVR_MODE_QUEST)
                 profile->questScore += combo + 1;
-            else if (profile && mode == 2)
+            else if (profile && mode == KVR_MODE_RELAX)
                 profile->relaxScore += combo + 1;
             // The point a won bonus flies from; a running flight keeps its own,
             // else the button would jump back to each later burst.
@@ -66,7 +66,7 @@ void KVRField::PopGroup(int c, int r)
                 flyStartX = item->targetX;
                 flyStartY = item->targetY;
             }
-            if (profile && mode == 2)
+            if (profile && mode == KVR_MODE_RELAX)
                 ++profile->relaxCrystals;
             item->Pop();
         }
@@ -109,13 +109,13 @@ void KVRField::Resolve(int* groups, int* largest, int burst)
                 PopGroup(c, r);
         }
     if (sameType && *groups >= 3 && g_World)
-        g_World->Trophy_GetStart(0);
+        g_World->Trophy_GetStart(KVR_TROPHY_SAME_KIND_GROUPS);
     *largest = largestSoFar;
 }
 
 void KVRField::SpawnLock()
 {
-    if (KVRFieldContext::Mode() != 1)
+    if (KVRFieldContext::Mode() != KVR_MODE_QUEST)
         return;
     // Without a sensitivity no lock comes, even on a draw of exactly 0.
     if (locksSensitivity <= 0)

@@ -253,11 +253,11 @@ void KVRFieldItem::Pop()
         if (g_World)
         {
             if (profile->crystalsDestroyed >= 1000000)
-                g_World->Trophy_GetStart(5);
+                g_World->Trophy_GetStart(KVR_TROPHY_MILLION_CRYSTALS);
             else if (profile->crystalsDestroyed >= 100000)
-                g_World->Trophy_GetStart(15);
+                g_World->Trophy_GetStart(KVR_TROPHY_100K_CRYSTALS);
             else if (profile->crystalsDestroyed >= 10000)
-                g_World->Trophy_GetStart(14);
+                g_World->Trophy_GetStart(KVR_TROPHY_10K_CRYSTALS);
         }
     }
     if (lock)
@@ -271,7 +271,7 @@ void KVRFieldItem::Pop()
         ++board.locksBroken;
     }
     if (board.locksBroken == 3 && g_World)
-        g_World->Trophy_GetStart(1);
+        g_World->Trophy_GetStart(KVR_TROPHY_THREE_LOCKS);
     animation = -1;
     state = 3;
     lock = 0;

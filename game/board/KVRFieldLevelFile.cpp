@@ -85,7 +85,7 @@ bool ParseLevel(const std::vector<uint8_t>& bytes, int mode, Level* level, const
         *fault = "its mode is not the game's mode";
         return false;
     }
-    if (mode == 1 && !reader.Int32(&level->locksSensitivity))
+    if (mode == KVR_MODE_QUEST && !reader.Int32(&level->locksSensitivity))
     {
         *fault = "it ends before its locks sensitivity";
         return false;
@@ -143,7 +143,7 @@ std::vector<uint8_t> KVRField::WriteLevelData()
         return out;
     const int mode = KVRFieldContext::Mode();
     PutInt32(out, mode);
-    if (mode == 1)
+    if (mode == KVR_MODE_QUEST)
         PutInt32(out, board->locksSensitivity);
     for (const KVRFieldItem* item : board->grid)
     {
@@ -203,7 +203,7 @@ int KVRField::ReadLevelData(const std::vector<uint8_t>& bytes, const std::string
         return 0;
     }
 
-    if (mode == 1)
+    if (mode == KVR_MODE_QUEST)
         board->locksSensitivity = level.locksSensitivity;
     board->EmptyGrid();
     const int dropCrystals = board->rules && board->rules->DropsStoredCrystals();
@@ -221,7 +221,7 @@ int KVRField::ReadLevelData(const std::vector<uint8_t>& bytes, const std::string
     std::memcpy(board->shufflePattern, level.shuffle, sizeof level.shuffle);
     board->RebuildBorders();
 
-    if (mode == 0)
+    if (mode == KVR_MODE_LOGIC)
     {
         for (int k = 0; k < 100; ++k)
             if (board->grid[k])

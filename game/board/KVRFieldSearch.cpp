@@ -18,7 +18,7 @@ int KVRField::FindMove(int testOnly)
 {
     candidateMoves.clear();
     candidateMoves.shrink_to_fit();
-    const int quest = KVRFieldContext::Mode() == 1;
+    const int quest = KVRFieldContext::Mode() == KVR_MODE_QUEST;
     for (int k = 0; k < 100; ++k)
     {
         KVRSearchCell& cell = searchGrid[k];

@@ -82,7 +82,7 @@ void KVRField::Update()
             slideCarry = 0.0f;
             levelTime = 0.0f;
             KVRProfile* profile = CurrentProfile();
-            if (Mode() == 1 && profile && profile->questHintShown == 0)
+            if (Mode() == KVR_MODE_QUEST && profile && profile->questHintShown == 0)
             {
                 profile->questHintShown = 1;
                 FindMove(0);
@@ -98,7 +98,7 @@ void KVRField::Update()
             leaving = 0;
             slideCarry = 0.0f;
             AdvanceLevel();
-            if (Mode() == 1 || Mode() == 2)
+            if (Mode() == KVR_MODE_QUEST || Mode() == KVR_MODE_RELAX)
             {
                 entering = 1;
                 originY = screenHeight + 50;
@@ -231,7 +231,7 @@ void KVRField::UpdateMatch()
         if (won)
         {
             LevelComplete();
-            if (Mode() != 0)
+            if (Mode() != KVR_MODE_LOGIC)
                 leaving = 1;
         }
         // A won level is over: it never costs a penguin in the same rest.
@@ -254,7 +254,7 @@ void KVRField::UpdateMatch()
         int largest = 0;
         Resolve(&groups, &largest, 1);
         KVRProfile* profile = CurrentProfile();
-        if (Mode() == 2 && profile)
+        if (Mode() == KVR_MODE_RELAX && profile)
             profile->relaxGroups += groups;
         if (groups >= 1)
         {
@@ -265,7 +265,7 @@ void KVRField::UpdateMatch()
                                       static_cast<float>(KVRGameWorld::ScreenScaleX(384)),
                                       static_cast<float>(KVRGameWorld::ScreenScaleY(96)), 9, 1.0f);
                 if (groups == 3 && combo == 0 && g_World)
-                    g_World->Trophy_GetStart(2);
+                    g_World->Trophy_GetStart(KVR_TROPHY_THREE_GROUPS);
             }
             else if (groups >= 4)
             {
@@ -274,7 +274,7 @@ void KVRField::UpdateMatch()
                                       static_cast<float>(KVRGameWorld::ScreenScaleX(384)),
                                       static_cast<float>(KVRGameWorld::ScreenScaleY(202)), 10, 2.0f);
                 if (combo == 0 && g_World)
-                    g_World->Trophy_GetStart(3);
+                    g_World->Trophy_GetStart(KVR_TROPHY_FOUR_GROUPS);
             }
             ++combo;
             if (combo == 5)
@@ -282,9 +282,9 @@ void KVRField::UpdateMatch()
             // A chain that began before the player's first move (a level's
             // opening cascade can outlast the five-second gate) is nobody's move.
             if (combo == 7 && playerMoved && g_World)
-                g_World->Trophy_GetStart(9);
+                g_World->Trophy_GetStart(KVR_TROPHY_COMBO_7);
             if (combo == 8 && playerMoved && g_World)
-                g_World->Trophy_GetStart(10);
+                g_World->Trophy_GetStart(KVR_TROPHY_COMBO_8);
             PlaySample("SND_POP" + std::to_string(std::min(combo, 10)));
         }
     }
@@ -294,7 +294,7 @@ void KVRField::UpdateMatch()
         {
             slot->cleanLevels = 0;
             if (g_World)
-                g_World->Trophy_GetStart(4);
+                g_World->Trophy_GetStart(KVR_TROPHY_CLEAN_LEVELS);
         }
 }
 

@@ -18,11 +18,11 @@ KVRGameRules* KVRGameRules::ForMode(int mode, int levelEditor)
 {
     switch (mode)
     {
-    case 0:
+    case KVR_MODE_LOGIC:
         return levelEditor ? static_cast<KVRGameRules*>(&g_RulesEditLogic) : &g_RulesLogic;
-    case 1:
+    case KVR_MODE_QUEST:
         return levelEditor ? static_cast<KVRGameRules*>(&g_RulesEditQuest) : &g_RulesQuest;
-    case 2:
+    case KVR_MODE_RELAX:
         return levelEditor ? static_cast<KVRGameRules*>(&g_RulesEditRelax) : &g_RulesRelax;
     default:
         return nullptr;

@@ -42,7 +42,7 @@ KVRButtonGameType::KVRButtonGameType()
 
 void KVRButtonGameType::Render()
 {
-    if (!IsVisible() || m_GameType < 0 || m_GameType > 2)
+    if (!IsVisible() || m_GameType < KVR_MODE_LOGIC || m_GameType > KVR_MODE_RELAX)
         return;
     GVIRenderTexture* texture = KVRSkin::FamilyTexture(kPictures, 3, m_GameType);
     const bool lit = KVRSkinDraw::StateIndex(*this) == 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/gui/GVGUIButton.h"
+#include "game/app/KVRGameConstants.h"
 #include "game/controls/KVRSize.h"
 
 // The tall picture button of the game-type choice, one per mode (0 Logic,
@@ -21,5 +22,5 @@ public:
 private:
     void DrawDescription();
 
-    int m_GameType = 0;
+    int m_GameType = KVR_MODE_LOGIC;
 };

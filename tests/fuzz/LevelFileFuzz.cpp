@@ -15,9 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static FakeGameWorldScope world;
     static KVRField board;
     world->field = &board;
-    world->levelLists[0] = {"x"};
+    world->levelLists[KVR_MODE_LOGIC] = {"x"};
     const std::vector<uint8_t> bytes(data, data + size);
-    for (int mode = 0; mode <= 2; ++mode)
+    for (int mode = KVR_MODE_LOGIC; mode <= KVR_MODE_RELAX; ++mode)
     {
         world->gameMode = mode;
         board.rules = KVRGameRules::ForMode(mode, 0);

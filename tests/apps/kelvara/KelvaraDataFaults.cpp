@@ -152,10 +152,10 @@ bool PlayAMove(KelvaraPlayer& player, const std::string& mode)
 {
     KVRField* board = g_World->field;
     KVRFieldMove move;
-    if (board && g_World->gameMode != 0 && KVRMeltingMove(*board, move))
+    if (board && g_World->gameMode != KVR_MODE_LOGIC && KVRMeltingMove(*board, move))
         return player.Drag(KelvaraPlayer::CellCentre(*board, move.startX, move.startY),
                            KelvaraPlayer::CellCentre(*board, move.targetX, move.targetY));
-    if (board && g_World->gameMode == 0)
+    if (board && g_World->gameMode == KVR_MODE_LOGIC)
         for (int i = 0; i < 100; ++i)
             if (board->grid[i] && i % 10 < 9 && board->grid[i + 1])
                 return player.Drag(KelvaraPlayer::CellCentre(*board, i % 10, i / 10), KelvaraPlayer::CellCentre(*board, i % 10 + 1, i / 10));
@@ -174,11 +174,14 @@ bool TakeTrophy(KelvaraPlayer& player)
               [&] {
                   return player.ClickAt(GVPoint{KVRGameWorld::ScreenWidth() / 2, KVRGameWorld::ScreenHeight() / 2});
               }) &&
-           Do("the achievements room",
-              [&] { return player.WaitUntil([] { return g_World->screenState == 2 && Settled(); }, 10.0f); }) &&
+           Do("the achievements room", [&] {
+               return player.WaitUntil([] { return g_World->screenState == KVR_SCREEN_ACHIEVEMENTS && Settled(); },
+                                       10.0f);
+           }) &&
            Do("CLOSE in the room", [&] { return player.Click("DLG_ACHIEVEMENTS_BTN_CLOSE"); }) &&
-           Do("the game after the room",
-              [&] { return player.WaitUntil([] { return g_World->screenState == 3 && Settled(); }, 10.0f); });
+           Do("the game after the room", [&] {
+               return player.WaitUntil([] { return g_World->screenState == KVR_SCREEN_GAME && Settled(); }, 10.0f);
+           });
 }
 
 // The notice after MAIN MENU, left by its OK: that the game was saved, or
@@ -203,8 +206,9 @@ bool PlayGame(KelvaraPlayer& player, const std::string& mode)
         return false;
     if (Shows("DLG_CONTINUE") && !Do("NEW GAME", [&] { return player.Click("DLG_CONTINUE_BTN_NEW"); }))
         return false;
-    if (!Do("the " + mode + " game screen",
-            [&] { return player.WaitUntil([] { return g_World->screenState == 3 && Settled(); }, 10.0f); }))
+    if (!Do("the " + mode + " game screen", [&] {
+            return player.WaitUntil([] { return g_World->screenState == KVR_SCREEN_GAME && Settled(); }, 10.0f);
+        }))
         return false;
     if (Shows("DLG_HELP") && !Do("OK on the help page", [&] {
             return player.Click("DLG_HELP_BTN_OK") &&
@@ -227,21 +231,25 @@ bool PlayGame(KelvaraPlayer& player, const std::string& mode)
            TakeTheSaveNotice(player, mode) &&
            Do("the main menu after " + mode, [&] {
                return player.WaitUntil(
-                   [] { return g_World->screenState == 1 && Settled() && Shows("DLG_MAINMENU"); }, 10.0f);
+                   [] { return g_World->screenState == KVR_SCREEN_MAIN_MENU && Settled() && Shows("DLG_MAINMENU"); },
+                   10.0f);
            });
 }
 
 bool PlayEverything(KelvaraPlayer& player)
 {
     if (!Do("the logo", [&] {
-            return player.WaitUntil([] { return g_World && g_World->screenState == 0 && g_World->logoTime > 0.6f; },
-                                    10.0f) &&
+            return player.WaitUntil(
+                       [] {
+                           return g_World && g_World->screenState == KVR_SCREEN_LOADING && g_World->logoTime > 0.6f;
+                       },
+                       10.0f) &&
                    player.Key(SDL_SCANCODE_SPACE);
         }) ||
         !Do("the load",
             [&] { return player.WaitUntil([] { return g_World->loaded == 1; }, 30.0f) && player.Key(SDL_SCANCODE_SPACE); }) ||
         !Do("the main-menu screen", [&] {
-            return player.WaitUntil([] { return g_World->screenState == 1 && Settled(); }, 10.0f);
+            return player.WaitUntil([] { return g_World->screenState == KVR_SCREEN_MAIN_MENU && Settled(); }, 10.0f);
         }))
         return false;
     if (Shows("DLG_PROFILE_NEW") && !Do("a new player's name", [&] {

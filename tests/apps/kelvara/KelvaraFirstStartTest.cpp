@@ -165,11 +165,11 @@ TEST(KelvaraFirstStart, ANameTypedAtTheFirstStartIsGreetedAndKeptAfterQuitAndYes
     std::vector<ScriptedPlayer::Step> steps;
     // Past the first half second a key skips the logo; once loaded, another
     // leaves the loading screen.
-    steps.push_back(Until([] { return g_World->screenState == 0 && g_World->logoTime > 0.6f; }));
+    steps.push_back(Until([] { return g_World->screenState == KVR_SCREEN_LOADING && g_World->logoTime > 0.6f; }));
     AddKeyPress(steps, SDL_SCANCODE_SPACE);
     steps.push_back(Until([] { return g_World->loaded == 1; }));
     AddKeyPress(steps, SDL_SCANCODE_SPACE);
-    steps.push_back(Until([] { return g_World->screenState == 1 && Open("DLG_PROFILE_NEW"); }));
+    steps.push_back(Until([] { return g_World->screenState == KVR_SCREEN_MAIN_MENU && Open("DLG_PROFILE_NEW"); }));
     steps.push_back(KeyEvent(SDL_SCANCODE_LSHIFT, true));
     AddKeyPress(steps, SDL_SCANCODE_L);
     steps.push_back(KeyEvent(SDL_SCANCODE_LSHIFT, false));

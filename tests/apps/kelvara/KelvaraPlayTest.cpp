@@ -128,7 +128,7 @@ bool BoardAtRest()
     if (!KelvaraPlayer::BoardAtRest(board))
         return false;
     for (const KVRFieldItem* item : board.grid)
-        if (item && g_World->gameMode != 0 && item->type == -1)
+        if (item && g_World->gameMode != KVR_MODE_LOGIC && item->type == -1)
             return false;
     return true;
 }
@@ -287,12 +287,13 @@ int TakeTrophy(KelvaraPlayer& player)
               size.x * size.y / 8 * 3 / 4);
     KelvaraPlayer::Snapshot("trophy_popup");
     EXPECT_TRUE(player.ClickAt(GVPoint{size.x / 2, size.y / 2}));
-    EXPECT_TRUE(player.WaitUntil([] { return g_World->screenState == 2 && !g_World->fadeActive; }, 3.0f));
+    EXPECT_TRUE(
+        player.WaitUntil([] { return g_World->screenState == KVR_SCREEN_ACHIEVEMENTS && !g_World->fadeActive; }, 3.0f));
     EXPECT_TRUE(player.WaitUntil([trophy] { return CurrentProfile().trophies[trophy].earned == 1; }, 5.0f))
         << "the trophy lands in the room";
     KelvaraPlayer::Snapshot("room");
     EXPECT_TRUE(player.Click("DLG_ACHIEVEMENTS_BTN_CLOSE"));
-    EXPECT_TRUE(player.WaitUntil([] { return g_World->screenState == 3 && !g_World->fadeActive; }, 3.0f));
+    EXPECT_TRUE(player.WaitUntil([] { return g_World->screenState == KVR_SCREEN_GAME && !g_World->fadeActive; }, 3.0f));
     return trophy;
 }
 
@@ -483,7 +484,7 @@ TEST_F(KelvaraPlay, LogicThreePuzzlesSolvedOpenTheSecondPage)
         ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer(p, "Ada"));
         ASSERT_TRUE(p.Click("DLG_MAINMENU_BTN_START"));
         ASSERT_TRUE(p.Click("DLG_GAMETYPE_BTN_LOGIC"));
-        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == 3 && !g_World->fadeActive; }, 3.0f));
+        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == KVR_SCREEN_GAME && !g_World->fadeActive; }, 3.0f));
 
         // A new player's first Logic game opens with its help page, which has
         // no way to the other pages.
@@ -536,7 +537,8 @@ TEST_F(KelvaraPlay, LogicThreePuzzlesSolvedOpenTheSecondPage)
         ASSERT_TRUE(p.Frames(15));
         ASSERT_TRUE(p.Key(SDL_SCANCODE_ESCAPE));
         ASSERT_TRUE(p.Click("DLG_INGAMEMENU_BTN_MAINMENU"));
-        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == 1 && !g_World->fadeActive; }, 3.0f));
+        ASSERT_TRUE(
+            p.WaitUntil([] { return g_World->screenState == KVR_SCREEN_MAIN_MENU && !g_World->fadeActive; }, 3.0f));
         EXPECT_FALSE(KelvaraPlayer::Shows("DLG_GAMESAVED"));
         EXPECT_TRUE(KelvaraPlayer::Shows("DLG_MAINMENU"));
         ASSERT_NO_FATAL_FAILURE(QuitWithYes(p));
@@ -564,7 +566,7 @@ TEST_F(KelvaraPlay, QuestLevelWonThenThePenguinsLostToTheClockEnterTheHighScores
         ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer(p, "Tove"));
         ASSERT_TRUE(p.Click("DLG_MAINMENU_BTN_START"));
         ASSERT_TRUE(p.Click("DLG_GAMETYPE_BTN_QUEST"));
-        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == 3 && !g_World->fadeActive; }, 3.0f))
+        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == KVR_SCREEN_GAME && !g_World->fadeActive; }, 3.0f))
             << "a new player has no saved Quest game to continue";
         EXPECT_FALSE(KelvaraPlayer::Shows("DLG_CONTINUE"));
         EXPECT_EQ(Caption("DLG_HELP"), "HELP QUEST");
@@ -593,7 +595,8 @@ TEST_F(KelvaraPlay, QuestLevelWonThenThePenguinsLostToTheClockEnterTheHighScores
         ASSERT_NO_FATAL_FAILURE(WinLevel(p, trophies));
         ASSERT_NO_FATAL_FAILURE(WinLevel(p, trophies));
         EXPECT_EQ(Board().levelIndex, 3);
-        EXPECT_NE(std::find(trophies.begin(), trophies.end(), 4), trophies.end()) << "three clean levels";
+        EXPECT_NE(std::find(trophies.begin(), trophies.end(), KVR_TROPHY_CLEAN_LEVELS), trophies.end())
+            << "three clean levels";
         score = CurrentProfile().questScore;
         EXPECT_GT(score, 0);
         KelvaraPlayer::Snapshot("quest_level3");
@@ -621,8 +624,8 @@ TEST_F(KelvaraPlay, QuestLevelWonThenThePenguinsLostToTheClockEnterTheHighScores
 
         // Game over leads to the main menu and the high scores with the new
         // row in yellow.
-        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == 1 && KelvaraPlayer::Shows("DLG_SCORES"); },
-                                10.0f));
+        ASSERT_TRUE(p.WaitUntil(
+            [] { return g_World->screenState == KVR_SCREEN_MAIN_MENU && KelvaraPlayer::Shows("DLG_SCORES"); }, 10.0f));
         ASSERT_TRUE(p.WaitUntil([] { return !g_World->fadeActive; }, 2.0f));
         ASSERT_TRUE(p.Frames(3));
         const int row = g_World->scores.lastPlace;
@@ -671,7 +674,7 @@ TEST_F(KelvaraPlay, RelaxLevelWonShowsItsRatingAndTheSavedGameContinues)
         ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer(p, "Mia"));
         ASSERT_TRUE(p.Click("DLG_MAINMENU_BTN_START"));
         ASSERT_TRUE(p.Click("DLG_GAMETYPE_BTN_RELAX"));
-        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == 3 && !g_World->fadeActive; }, 3.0f));
+        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == KVR_SCREEN_GAME && !g_World->fadeActive; }, 3.0f));
         EXPECT_EQ(Caption("DLG_HELP"), "HELP RELAX");
         ASSERT_TRUE(p.Click("DLG_HELP_BTN_OK"));
         EXPECT_TRUE(KelvaraPlayer::Shows("DLG_GAMEMENU"));
@@ -701,7 +704,8 @@ TEST_F(KelvaraPlay, RelaxLevelWonShowsItsRatingAndTheSavedGameContinues)
         ASSERT_TRUE(p.Click("DLG_INGAMEMENU_BTN_MAINMENU"));
         ASSERT_TRUE(p.WaitUntil([] { return KelvaraPlayer::Shows("DLG_GAMESAVED"); }, 1.0f));
         ASSERT_TRUE(p.Click("DLG_GAMESAVED_BTN_OK"));
-        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == 1 && !g_World->fadeActive; }, 3.0f));
+        ASSERT_TRUE(
+            p.WaitUntil([] { return g_World->screenState == KVR_SCREEN_MAIN_MENU && !g_World->fadeActive; }, 3.0f));
         EXPECT_FALSE(KelvaraPlayer::Shows("DLG_SCORES")) << "Relax scores never enter the table";
 
         // RELAX again: the question to continue; CONTINUE GAME goes on at the
@@ -710,7 +714,7 @@ TEST_F(KelvaraPlay, RelaxLevelWonShowsItsRatingAndTheSavedGameContinues)
         ASSERT_TRUE(p.Click("DLG_GAMETYPE_BTN_RELAX"));
         ASSERT_TRUE(p.WaitUntil([] { return KelvaraPlayer::Shows("DLG_CONTINUE"); }, 1.0f));
         ASSERT_TRUE(p.Click("DLG_CONTINUE_BTN_CONTINUE"));
-        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == 3 && !g_World->fadeActive; }, 3.0f));
+        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == KVR_SCREEN_GAME && !g_World->fadeActive; }, 3.0f));
         // The help page comes with every Relax game until the player says no more.
         EXPECT_EQ(Caption("DLG_HELP"), "HELP RELAX");
         ASSERT_TRUE(p.Click("DLG_HELP_CHECKBOX"));
@@ -724,7 +728,8 @@ TEST_F(KelvaraPlay, RelaxLevelWonShowsItsRatingAndTheSavedGameContinues)
         ASSERT_TRUE(p.Key(SDL_SCANCODE_ESCAPE));
         ASSERT_TRUE(p.Click("DLG_INGAMEMENU_BTN_MAINMENU"));
         ASSERT_TRUE(p.Click("DLG_GAMESAVED_BTN_OK"));
-        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == 1 && !g_World->fadeActive; }, 3.0f));
+        ASSERT_TRUE(
+            p.WaitUntil([] { return g_World->screenState == KVR_SCREEN_MAIN_MENU && !g_World->fadeActive; }, 3.0f));
         ASSERT_NO_FATAL_FAILURE(QuitWithYes(p));
     });
 
@@ -748,13 +753,14 @@ TEST_F(KelvaraPlay, ASavedRelaxGameOnADamagedLevelIsKeptByteForByte)
         ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer(p, "Mia"));
         ASSERT_TRUE(p.Click("DLG_MAINMENU_BTN_START"));
         ASSERT_TRUE(p.Click("DLG_GAMETYPE_BTN_RELAX"));
-        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == 3 && !g_World->fadeActive; }, 3.0f));
+        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == KVR_SCREEN_GAME && !g_World->fadeActive; }, 3.0f));
         ASSERT_TRUE(p.Click("DLG_HELP_BTN_OK"));
         ASSERT_TRUE(p.WaitUntil(BoardAtRest, 5.0f));
         ASSERT_TRUE(p.Key(SDL_SCANCODE_ESCAPE));
         ASSERT_TRUE(p.Click("DLG_INGAMEMENU_BTN_MAINMENU"));
         ASSERT_TRUE(p.Click("DLG_GAMESAVED_BTN_OK"));
-        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == 1 && !g_World->fadeActive; }, 3.0f));
+        ASSERT_TRUE(
+            p.WaitUntil([] { return g_World->screenState == KVR_SCREEN_MAIN_MENU && !g_World->fadeActive; }, 3.0f));
         ASSERT_NO_FATAL_FAILURE(QuitWithYes(p));
     });
     const std::string saved = dir.ReadFile("Data/profiles.dat");
@@ -780,7 +786,7 @@ TEST_F(KelvaraPlay, ASavedRelaxGameOnADamagedLevelIsKeptByteForByte)
         ASSERT_TRUE(p.Click("DLG_GAMETYPE_BTN_RELAX"));
         ASSERT_TRUE(p.WaitUntil([] { return KelvaraPlayer::Shows("DLG_CONTINUE"); }, 1.0f));
         ASSERT_TRUE(p.Click("DLG_CONTINUE_BTN_CONTINUE"));
-        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == 3 && !g_World->fadeActive; }, 3.0f));
+        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == KVR_SCREEN_GAME && !g_World->fadeActive; }, 3.0f));
         ASSERT_TRUE(p.Click("DLG_HELP_BTN_OK"));
         // A new game's state stands in, with no level to show.
         EXPECT_EQ(CurrentProfile().relaxScore, 0);
@@ -788,7 +794,8 @@ TEST_F(KelvaraPlay, ASavedRelaxGameOnADamagedLevelIsKeptByteForByte)
         EXPECT_EQ(Board().grid[0], nullptr);
         ASSERT_TRUE(p.Key(SDL_SCANCODE_ESCAPE));
         ASSERT_TRUE(p.Click("DLG_INGAMEMENU_BTN_MAINMENU"));
-        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == 1 && !g_World->fadeActive; }, 3.0f));
+        ASSERT_TRUE(
+            p.WaitUntil([] { return g_World->screenState == KVR_SCREEN_MAIN_MENU && !g_World->fadeActive; }, 3.0f));
         EXPECT_FALSE(KelvaraPlayer::Shows("DLG_GAMESAVED")) << "no game was saved";
         ASSERT_NO_FATAL_FAILURE(QuitWithYes(p));
     });
@@ -826,7 +833,7 @@ void StartGame(KelvaraPlayer& player, const char* button)
 {
     ASSERT_TRUE(player.Click("DLG_MAINMENU_BTN_START"));
     ASSERT_TRUE(player.Click(button));
-    ASSERT_TRUE(player.WaitUntil([] { return g_World->screenState == 3 && !g_World->fadeActive; }, 3.0f));
+    ASSERT_TRUE(player.WaitUntil([] { return g_World->screenState == KVR_SCREEN_GAME && !g_World->fadeActive; }, 3.0f));
     ASSERT_TRUE(player.Click("DLG_HELP_BTN_OK"));
 }
 
@@ -837,7 +844,8 @@ void LeaveSaving(KelvaraPlayer& player)
     ASSERT_TRUE(player.Key(SDL_SCANCODE_ESCAPE));
     ASSERT_TRUE(player.Click("DLG_INGAMEMENU_BTN_MAINMENU"));
     ASSERT_TRUE(player.Click("DLG_GAMESAVED_BTN_OK"));
-    ASSERT_TRUE(player.WaitUntil([] { return g_World->screenState == 1 && !g_World->fadeActive; }, 3.0f));
+    ASSERT_TRUE(
+        player.WaitUntil([] { return g_World->screenState == KVR_SCREEN_MAIN_MENU && !g_World->fadeActive; }, 3.0f));
 }
 }
 
@@ -852,7 +860,7 @@ TEST_F(KelvaraPlay, QuickKeyTapsAndClicksAreNeverLost)
         EXPECT_TRUE(p.WaitUntil([] { return !KelvaraPlayer::Shows("DLG_OPTIONS"); }, 1.0f));
         ASSERT_TRUE(p.QuickClick("DLG_MAINMENU_BTN_START"));
         ASSERT_TRUE(p.QuickClick("DLG_GAMETYPE_BTN_RELAX"));
-        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == 3 && !g_World->fadeActive; }, 3.0f));
+        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == KVR_SCREEN_GAME && !g_World->fadeActive; }, 3.0f));
         ASSERT_TRUE(p.QuickClick("DLG_HELP_BTN_OK"));
         EXPECT_TRUE(p.WaitUntil([] { return !KelvaraPlayer::Shows("DLG_HELP"); }, 1.0f));
         for (int round = 0; round < 2; ++round)
@@ -883,7 +891,7 @@ TEST_F(KelvaraPlay, ATrophyWonBeforeEscapeShowsOnceTheMenuHasClosed)
             ASSERT_NO_FATAL_FAILURE(PlayOneMove(p));
             ASSERT_TRUE(p.WaitUntil([] { return g_World->trophyShowing != 0; }, 10.0f));
         }
-        ASSERT_EQ(g_World->trophyIndex, 14);
+        ASSERT_EQ(g_World->trophyIndex, KVR_TROPHY_10K_CRYSTALS);
         ASSERT_TRUE(p.WaitUntil([] { return g_World->Trophy_IsShown() && g_World->trophyTimer > 0.3f; }, 3.0f));
 
         // Escape: the in-game menu, and the game as it stood, without the pop-up.
@@ -897,14 +905,14 @@ TEST_F(KelvaraPlay, ATrophyWonBeforeEscapeShowsOnceTheMenuHasClosed)
         // BACK TO GAME: the pop-up comes and takes its click.
         ASSERT_TRUE(p.Click("DLG_INGAMEMENU_BTN_RETURN"));
         ASSERT_TRUE(p.WaitUntil([] { return !KelvaraPlayer::Shows("DLG_INGAMEMENU"); }, 1.0f));
-        EXPECT_EQ(TakeTrophy(p), 14);
+        EXPECT_EQ(TakeTrophy(p), KVR_TROPHY_10K_CRYSTALS);
         ASSERT_NO_FATAL_FAILURE(LeaveSaving(p));
         ASSERT_NO_FATAL_FAILURE(QuitWithYes(p));
     });
     int32_t current = -1;
     const std::vector<KVRProfile> profiles = ReadProfiles(dir.ReadFile("Data/profiles.dat"), current);
     ASSERT_EQ(profiles.size(), 1u);
-    EXPECT_EQ(profiles[0].trophies[14].earned, 1);
+    EXPECT_EQ(profiles[0].trophies[KVR_TROPHY_10K_CRYSTALS].earned, 1);
 }
 
 TEST_F(KelvaraPlay, TheOpeningCascadeOfARelaxLevelWinsNoTrophy)
@@ -966,7 +974,7 @@ TEST_F(KelvaraPlay, TheLevelEditorLeavesThePlayersGamesAsTheyWere)
         ASSERT_TRUE(p.Click("DLG_MAINMENU_BTN_START"));
         ASSERT_TRUE(p.Click("DLG_GAMETYPE_BTN_QUEST"));
         ASSERT_TRUE(p.Click("DLG_CONTINUE_BTN_CONTINUE"));
-        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == 3 && !g_World->fadeActive; }, 3.0f));
+        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == KVR_SCREEN_GAME && !g_World->fadeActive; }, 3.0f));
         ASSERT_TRUE(p.Click("DLG_HELP_BTN_OK"));
         ASSERT_TRUE(p.WaitUntil(BoardAtRest, 5.0f));
         // The crystal list and the lock slider lie where the side panel is.
@@ -996,7 +1004,8 @@ TEST_F(KelvaraPlay, TheLevelEditorLeavesThePlayersGamesAsTheyWere)
         ASSERT_TRUE(p.Frames(8));
         ASSERT_TRUE(p.Key(SDL_SCANCODE_ESCAPE));
         ASSERT_TRUE(p.Click("DLG_INGAMEMENU_BTN_MAINMENU"));
-        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == 1 && !g_World->fadeActive; }, 3.0f));
+        ASSERT_TRUE(
+            p.WaitUntil([] { return g_World->screenState == KVR_SCREEN_MAIN_MENU && !g_World->fadeActive; }, 3.0f));
         EXPECT_FALSE(KelvaraPlayer::Shows("DLG_GAMESAVED"));
         EXPECT_FALSE(KelvaraPlayer::Shows("DLG_SCORES"));
         ASSERT_NO_FATAL_FAILURE(QuitWithYes(p));

@@ -380,10 +380,11 @@ bool KelvaraPlayer::Shows(const std::string& id)
 
 bool KelvaraPlayer::ToMainMenu(const std::string& newPlayer)
 {
-    return WaitUntil([] { return g_World && g_World->screenState == 0 && g_World->logoTime > 0.6f; }, 10.0f) &&
+    return WaitUntil([] { return g_World && g_World->screenState == KVR_SCREEN_LOADING && g_World->logoTime > 0.6f; },
+                     10.0f) &&
            Key(SDL_SCANCODE_SPACE) && WaitUntil([] { return g_World->loaded == 1; }, 30.0f) &&
            Key(SDL_SCANCODE_SPACE) &&
-           WaitUntil([] { return g_World->screenState == 1 && Settled(); }, 10.0f) &&
+           WaitUntil([] { return g_World->screenState == KVR_SCREEN_MAIN_MENU && Settled(); }, 10.0f) &&
            (!Shows("DLG_PROFILE_NEW") || (Type(newPlayer) && Key(SDL_SCANCODE_RETURN))) &&
            WaitUntil([] { return Shows("DLG_MAINMENU") && g_World->currentProfile >= 0; }, 10.0f);
 }

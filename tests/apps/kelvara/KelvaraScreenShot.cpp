@@ -29,7 +29,8 @@ int main(int argc, char** argv)
     bool taken = false;
     KelvaraPlayer player;
     player.Play(words, [&](KelvaraPlayer& p) {
-        if (!p.WaitUntil([] { return g_World && g_World->screenState == 0 && g_World->loaded == 1; }, 60.0f))
+        if (!p.WaitUntil([] { return g_World && g_World->screenState == KVR_SCREEN_LOADING && g_World->loaded == 1; },
+                         60.0f))
             return;
         // The frame the window shows waits for the script: the screen stands still.
         if (!p.Frames(5))

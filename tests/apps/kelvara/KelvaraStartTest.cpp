@@ -54,9 +54,9 @@ TEST(KelvaraStart, KeysLeadFromTheLogoThroughTheLoadToTheMainMenu)
     const int result = RunKelvara("", [&] {
         if (!g_World)
             return;
-        if (g_World->screenState == 0)
+        if (g_World->screenState == KVR_SCREEN_LOADING)
             loadedBeforeMenu = g_World->loaded == 1;
-        if (g_World->screenState != 1)
+        if (g_World->screenState != KVR_SCREEN_MAIN_MENU)
             return;
         logoFreed = g_World->logoTexture == nullptr;
         // A few frames of the menu, then the window is closed.

@@ -149,7 +149,7 @@ TEST_F(GVGUIInputRoutingTest, AReleaseOnTheCloseBoxClosesAndDestroysTheWindow)
 TEST_F(GVGUIInputRoutingTest, KeysGoToTheTopmostWindowInTheMainMenu)
 {
     FakeGameWorldScope world;
-    world->screenState = 3;
+    world->screenState = KVR_SCREEN_GAME;
     GVGUIWindow* a = gui.CreateWindow(0, "A", "", 0, 0, 100, 100, nullptr, 0);
     a->SetUserCallback(GV_CB_KEY_DOWN, OnKey);
     gui.SetMousePos(50, 50);
@@ -170,7 +170,7 @@ TEST_F(GVGUIInputRoutingTest, KeysGoToTheTopmostWindowInTheMainMenu)
 
     // The main menu: the topmost window, wherever the cursor is.
     g_Journal.clear();
-    world->screenState = 1;
+    world->screenState = KVR_SCREEN_MAIN_MENU;
     input.Push(GV_INPUT_KEY_DOWN, 31);
     Process();
     EXPECT_EQ((std::vector<std::string>{"B key s 31"}), g_Journal);

@@ -98,7 +98,7 @@ TEST(KVRAppHooks, GameModeStartsDrawsAndShutsTheWorldDown)
     AppInit(nullptr);
     EXPECT_TRUE(log.Contains("Kelvara v1.0"));
     EXPECT_TRUE(g_World->frameTimer.IsRunning());
-    EXPECT_EQ(g_World->screenState, 0);
+    EXPECT_EQ(g_World->screenState, KVR_SCREEN_LOADING);
     render.ClearCalls();
     EXPECT_EQ(AppFrame(nullptr, &render), 1);
     EXPECT_EQ(render.CountOf(GV_RS_END_SCENE), 1);

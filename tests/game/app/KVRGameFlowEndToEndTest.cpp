@@ -236,10 +236,11 @@ protected:
             return;
         ASSERT_TRUE(RunUntil([&] { return world->trophyTimer > 1.05f; }, 3.0f));
         ClickAt(kWidth / 2, kHeight / 2);
-        ASSERT_TRUE(RunUntil([&] { return world->screenState == 2 && !world->fadeActive; }, 3.0f));
+        ASSERT_TRUE(
+            RunUntil([&] { return world->screenState == KVR_SCREEN_ACHIEVEMENTS && !world->fadeActive; }, 3.0f));
         ASSERT_TRUE(RunUntil([&] { return gui.GetWindow("DLG_ACHIEVEMENTS_BTN_CLOSE") != nullptr; }, 10.0f));
         ClickWindow("DLG_ACHIEVEMENTS_BTN_CLOSE");
-        ASSERT_TRUE(RunUntil([&] { return world->screenState == 3 && !world->fadeActive; }, 3.0f));
+        ASSERT_TRUE(RunUntil([&] { return world->screenState == KVR_SCREEN_GAME && !world->fadeActive; }, 3.0f));
     }
 
     LogCapture log;
@@ -259,7 +260,7 @@ TEST_F(GameFlowEndToEnd, AQuestGameWonSavedLeftAndContinued)
     // The logo, the loading, and a key once the prompt shows.
     ASSERT_TRUE(RunUntil([&] { return world->loaded == 1; }, 10.0f));
     PressKey(SDL_SCANCODE_SPACE);
-    ASSERT_TRUE(RunUntil([&] { return world->screenState == 1; }, 1.0f));
+    ASSERT_TRUE(RunUntil([&] { return world->screenState == KVR_SCREEN_MAIN_MENU; }, 1.0f));
 
     // The new player, typed into the first run's dialog, and the game-type
     // choice from the main menu's START GAME.
@@ -283,8 +284,8 @@ TEST_F(GameFlowEndToEnd, AQuestGameWonSavedLeftAndContinued)
     Choose("DLG_MAINMENU_BTN_START", [&] { world->Dialog_GameType_Show(); });
     ASSERT_NE(gui.GetWindow("DLG_GAMETYPE"), nullptr);
     Choose("DLG_GAMETYPE_BTN_QUEST", [] { OnGameTypeQuest(nullptr, 0, 0); });
-    ASSERT_TRUE(RunUntil([&] { return world->screenState == 3 && !world->fadeActive; }, 3.0f));
-    EXPECT_EQ(world->gameMode, 1);
+    ASSERT_TRUE(RunUntil([&] { return world->screenState == KVR_SCREEN_GAME && !world->fadeActive; }, 3.0f));
+    EXPECT_EQ(world->gameMode, KVR_MODE_QUEST);
     EXPECT_EQ(world->penguins.size(), 3u);
 
     // The help of a new player, then location 1 on the world map.
@@ -324,7 +325,7 @@ TEST_F(GameFlowEndToEnd, AQuestGameWonSavedLeftAndContinued)
     ClickWindow("DLG_INGAMEMENU_BTN_MAINMENU");
     ASSERT_NE(gui.GetWindow("DLG_GAMESAVED"), nullptr);
     ClickWindow("DLG_GAMESAVED_BTN_OK");
-    ASSERT_TRUE(RunUntil([&] { return world->screenState == 1 && !world->fadeActive; }, 3.0f));
+    ASSERT_TRUE(RunUntil([&] { return world->screenState == KVR_SCREEN_MAIN_MENU && !world->fadeActive; }, 3.0f));
 
     // The file holds the saved game.
     {
@@ -345,7 +346,7 @@ TEST_F(GameFlowEndToEnd, AQuestGameWonSavedLeftAndContinued)
     Choose("DLG_GAMETYPE_BTN_QUEST", [] { OnGameTypeQuest(nullptr, 0, 0); });
     ASSERT_NE(gui.GetWindow("DLG_CONTINUE"), nullptr);
     Choose("DLG_CONTINUE_BTN_CONTINUE", [] { OnContinueContinue(nullptr, 0, 0); });
-    ASSERT_TRUE(RunUntil([&] { return world->screenState == 3 && !world->fadeActive; }, 3.0f));
+    ASSERT_TRUE(RunUntil([&] { return world->screenState == KVR_SCREEN_GAME && !world->fadeActive; }, 3.0f));
     EXPECT_EQ(Board().levelIndex, 1);
     EXPECT_EQ(Profile().questScore, score);
     EXPECT_EQ(world->penguins.size(), penguins);

@@ -60,7 +60,7 @@ protected:
         KVRProfile& profile = world->profiles[0];
         profile.logicShowHelp = profile.questShowHelp = profile.relaxShowHelp = 0;
         world->Dialog_MainMenu_Show();
-        world->screenState = 1;
+        world->screenState = KVR_SCREEN_MAIN_MENU;
         world->frameTimer.Start();
     }
 
@@ -73,14 +73,14 @@ protected:
     {
         world->gameMode = mode;
         KVRField& board = *world->field;
-        ASSERT_EQ(board.LoadLevelNumber(mode == 1 ? 12 : 2), 1);
+        ASSERT_EQ(board.LoadLevelNumber(mode == KVR_MODE_QUEST ? 12 : 2), 1);
         world->penguins.assign(2, KVRPenguin{});
         world->questPlayTime = 120.0f;
         world->Game_SaveToProfile();
-        KVRSavedGame& slot = mode == 1 ? Profile().questSave : Profile().relaxSave;
+        KVRSavedGame& slot = mode == KVR_MODE_QUEST ? Profile().questSave : Profile().relaxSave;
         // Relax drops the level's crystals for new ones; the slot holds a
         // board without a group instead.
-        if (mode == 2)
+        if (mode == KVR_MODE_RELAX)
             for (int i = 0; i < 100; ++i)
                 if (board.grid[i])
                     slot.cells[i].type = (i % 10 + 3 * (i / 10)) % 8;
@@ -90,7 +90,7 @@ protected:
         Profile().relaxScore = 1234567;
         world->Dialog_Continue_Show();
         KVRGameWorld::Game_Begin();
-        ASSERT_EQ(world->screenState, 3);
+        ASSERT_EQ(world->screenState, KVR_SCREEN_GAME);
         for (int i = 0; i < 10; ++i)
             Frame(50);
     }
@@ -144,21 +144,21 @@ TEST_F(GameFlowGolden, TheChoiceUnderTheContinueQuestion)
 
 TEST_F(GameFlowGolden, AQuestGame)
 {
-    ContinueGame(1);
+    ContinueGame(KVR_MODE_QUEST);
     gui.SetMousePos(700, 200);
     Compare(*Draw(), "game_quest");
 }
 
 TEST_F(GameFlowGolden, ARelaxGame)
 {
-    ContinueGame(2);
+    ContinueGame(KVR_MODE_RELAX);
     gui.SetMousePos(700, 200);
     Compare(*Draw(), "game_relax");
 }
 
 TEST_F(GameFlowGolden, TheInGameMenu)
 {
-    ContinueGame(1);
+    ContinueGame(KVR_MODE_QUEST);
     world->Dialog_InGameMenu_Show();
     PointAt("DLG_INGAMEMENU_BTN_RETURN");
     Compare(*Draw(), "ingame_menu");
@@ -166,7 +166,7 @@ TEST_F(GameFlowGolden, TheInGameMenu)
 
 TEST_F(GameFlowGolden, TheGameSavedNotice)
 {
-    ContinueGame(1);
+    ContinueGame(KVR_MODE_QUEST);
     world->Dialog_InGameMenu_Show();
     OnInGameMenuMainMenu(nullptr, 0, 0);
     ASSERT_NE(gui.GetWindow("DLG_GAMESAVED"), nullptr);
@@ -179,7 +179,7 @@ TEST_F(GameFlowGolden, TheGameSavedNotice)
 // off its centre.
 TEST_F(GameFlowGolden, ToleranceStillCatchesSmallFaults)
 {
-    ContinueGame(1);
+    ContinueGame(KVR_MODE_QUEST);
     world->Dialog_GameSaved_Show();
     gui.SetMousePos(10, 10);
     const std::unique_ptr<GVImage> right = Draw();

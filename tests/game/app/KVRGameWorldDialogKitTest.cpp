@@ -282,7 +282,7 @@ TEST_F(KVRGameWorldDialogKit, PictureButtonsShowTheBonusMapLookAndModeTheyWereGi
         ASSERT_NE(map, nullptr);
         EXPECT_EQ(map->GetPictureStyle(), style);
     }
-    for (int mode = 0; mode < 3; ++mode)
+    for (int mode = KVR_MODE_LOGIC; mode <= KVR_MODE_RELAX; ++mode)
     {
         KVRButtonGameType* type = world.Control_CreateButtonGameType(nullptr, "DLG_KIT_TYPE" + std::to_string(mode),
                                                                      "", 0, 0, nullptr, mode);

@@ -86,7 +86,7 @@ TEST_P(EditorGolden, MatchesTheGoldenPicture)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EditorGolden,
-                         ::testing::Values(EditorScene{"editor_logic", 0, "logic_031"},
-                                           EditorScene{"editor_quest", 1, "quest_07"}),
+                         ::testing::Values(EditorScene{"editor_logic", KVR_MODE_LOGIC, "logic_031"},
+                                           EditorScene{"editor_quest", KVR_MODE_QUEST, "quest_07"}),
                          [](const ::testing::TestParamInfo<EditorScene>& param) { return std::string(param.param.name); });
 }

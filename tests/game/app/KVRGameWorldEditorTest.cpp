@@ -204,13 +204,13 @@ TEST_F(EditorTest, EachModeBuildsItsControlsInOrderAtTheirPixelPositions)
     };
     const std::vector<std::string> crystalTools = {"EDITOR_LEVELSETITEM", "EDITOR_LISTBOXITEMS", "EDITOR_STATICDIV3"};
     const Case cases[] = {
-        {0, "logic_00",
+        {KVR_MODE_LOGIC, "logic_00",
          Concat(Concat(kCommonIds, crystalTools),
                 {"EDITOR_LOGIC_SAVELAY", "EDITOR_LOGIC_LOADLAY", "EDITOR_LOGIC_SAVESHU", "EDITOR_LOGIC_LOADSHU"})},
-        {1, "quest_00",
+        {KVR_MODE_QUEST, "quest_00",
          Concat(Concat(kCommonIds, crystalTools),
                 {"EDITOR_QUEST_SETRANDOM", "EDITOR_STATICQ1", "EDITOR_QUEST_LOCKSLIDER"})},
-        {2, "relax_00", kCommonIds},
+        {KVR_MODE_RELAX, "relax_00", kCommonIds},
     };
     for (const Case& c : cases)
     {
@@ -241,7 +241,7 @@ TEST_F(EditorTest, EachModeBuildsItsControlsInOrderAtTheirPixelPositions)
 
 TEST_F(EditorTest, TheCrystalListAndTheLockSliderStartAsTheDesignerExpects)
 {
-    world.gameMode = 1;
+    world.gameMode = KVR_MODE_QUEST;
     world.Dialog_Editor_Show();
     auto* list = dynamic_cast<GVGUIListBox*>(gui.GetWindow("EDITOR_LISTBOXITEMS"));
     ASSERT_NE(list, nullptr);
@@ -266,7 +266,7 @@ TEST_F(EditorTest, ShowingTwiceKeepsOneWindowAndAnEditorRunInANarrowWindowStillS
 {
     settings.Width = 800;
     settings.Height = 600;
-    world.gameMode = 0;
+    world.gameMode = KVR_MODE_LOGIC;
     world.Dialog_Editor_Show();
     gui.GetWindow("EDITOR_EDITFILE")->SetCaption("typed");
     world.Dialog_Editor_Show();
@@ -288,16 +288,16 @@ TEST_F(EditorTest, AtMostOneToolBoxIsCheckedAndClickingTheCheckedOneLeavesNone)
         std::set<std::string> after;
     };
     const Case cases[] = {
-        {0, {kNewDel}, kBreaked, {kBreaked}},
-        {0, {kNewDel}, kSetItem, {kSetItem}},
-        {1, {kSetItem}, kNewDel, {kNewDel}},
-        {1, {kBreaked}, kSetItem, {kSetItem}},
-        {1, {}, kBreaked, {kBreaked}},
+        {KVR_MODE_LOGIC, {kNewDel}, kBreaked, {kBreaked}},
+        {KVR_MODE_LOGIC, {kNewDel}, kSetItem, {kSetItem}},
+        {KVR_MODE_QUEST, {kSetItem}, kNewDel, {kNewDel}},
+        {KVR_MODE_QUEST, {kBreaked}, kSetItem, {kSetItem}},
+        {KVR_MODE_QUEST, {}, kBreaked, {kBreaked}},
         // Relax has no set-item box: only CREATE/DELETE is unchecked.
-        {2, {kNewDel}, kBreaked, {kBreaked}},
-        {2, {kBreaked}, kNewDel, {kNewDel}},
-        {0, {kNewDel}, kNewDel, {}},
-        {1, {kSetItem}, kSetItem, {}},
+        {KVR_MODE_RELAX, {kNewDel}, kBreaked, {kBreaked}},
+        {KVR_MODE_RELAX, {kBreaked}, kNewDel, {kNewDel}},
+        {KVR_MODE_LOGIC, {kNewDel}, kNewDel, {}},
+        {KVR_MODE_QUEST, {kSetItem}, kSetItem, {}},
     };
     for (const Case& c : cases)
     {
@@ -340,7 +340,7 @@ TEST_F(EditorTest, AReleaseRunsTheToolOfTheCheckedBoxOnTheCellUnderTheCursor)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Begin(0);
+        Begin(KVR_MODE_LOGIC);
         FillBoard();
         Board().GetItem(2, 3)->type = 0;
         Board().GetItem(2, 3)->ice = 1;
@@ -359,7 +359,7 @@ TEST_F(EditorTest, AReleaseRunsTheToolOfTheCheckedBoxOnTheCellUnderTheCursor)
 
 TEST_F(EditorTest, NoToolActsOffTheBoardOnAPressOrUnderADialogThatHoldsTheBoard)
 {
-    Begin(1);
+    Begin(KVR_MODE_QUEST);
     FillBoard();
     const BoardState before = State();
     // The right edge line of the board and a point over the editor window.
@@ -383,8 +383,8 @@ TEST_F(EditorTest, NoToolActsOffTheBoardOnAPressOrUnderADialogThatHoldsTheBoard)
 
 TEST_F(EditorTest, WithoutTheEditorWindowAReleaseEditsNothing)
 {
-    world.gameMode = 0;
-    world.field->StartGame(0, KVRGameRules::ForMode(0, 0));
+    world.gameMode = KVR_MODE_LOGIC;
+    world.field->StartGame(0, KVRGameRules::ForMode(KVR_MODE_LOGIC, 0));
     FillBoard();
     const BoardState before = State();
     ReleaseAt(2, CellX(5), CellY(5));
@@ -393,7 +393,7 @@ TEST_F(EditorTest, WithoutTheEditorWindowAReleaseEditsNothing)
 
 TEST_F(EditorTest, TheWholeBoardButtonsRunTheirCommands)
 {
-    Begin(0);
+    Begin(KVR_MODE_LOGIC);
     FillBoard();
     Board().GetItem(1, 1)->ice = 3;
     const BoardState filled = State();
@@ -420,7 +420,7 @@ TEST_F(EditorTest, TheWholeBoardButtonsRunTheirCommands)
 
 TEST_F(EditorTest, TheLogicPatternButtonsStoreAndRestoreTheCrystals)
 {
-    Begin(0);
+    Begin(KVR_MODE_LOGIC);
     FillBoard();
     const BoardState target = State();
     ClickControl("EDITOR_LOGIC_SAVELAY");
@@ -439,7 +439,7 @@ TEST_F(EditorTest, TheLogicPatternButtonsStoreAndRestoreTheCrystals)
 
 TEST_F(EditorTest, SetRandomItemsGivesEveryCellACrystal)
 {
-    Begin(1);
+    Begin(KVR_MODE_QUEST);
     FillBoard();
     for (KVRFieldItem* item : Board().grid)
         if (item)
@@ -458,7 +458,7 @@ TEST_F(EditorTest, SetRandomItemsGivesEveryCellACrystal)
 
 TEST_F(EditorTest, TheLockSliderSetsTheLocksSensitivityTruncated)
 {
-    Begin(1);
+    Begin(KVR_MODE_QUEST);
     auto* slider = dynamic_cast<GVGUISlider*>(gui.GetWindow("EDITOR_QUEST_LOCKSLIDER"));
     ASSERT_NE(slider, nullptr);
     // Dragged by the player: 169 of the track's 214 pixels is 7.897.
@@ -527,12 +527,12 @@ protected:
 
 TEST_F(EditorFilesTest, SaveThenLoadGivesBackTheLevelInEveryMode)
 {
-    for (int mode = 0; mode <= 2; ++mode)
+    for (int mode = KVR_MODE_LOGIC; mode <= KVR_MODE_RELAX; ++mode)
     {
         SCOPED_TRACE(mode);
         Begin(mode);
         FillBoard();
-        if (mode == 0)
+        if (mode == KVR_MODE_LOGIC)
         {
             // A Logic board shows its start arrangement.
             ClickControl("EDITOR_LOGIC_SAVESHU");
@@ -540,9 +540,9 @@ TEST_F(EditorFilesTest, SaveThenLoadGivesBackTheLevelInEveryMode)
             ClickControl("EDITOR_LOGIC_SAVELAY");
             ClickControl("EDITOR_LOGIC_LOADSHU");
         }
-        if (mode == 1)
+        if (mode == KVR_MODE_QUEST)
             Board().locksSensitivity = 6;
-        if (mode == 2)
+        if (mode == KVR_MODE_RELAX)
             for (KVRFieldItem* item : Board().grid)
                 if (item)
                     item->type = -1;
@@ -564,7 +564,7 @@ TEST_F(EditorFilesTest, SaveThenLoadGivesBackTheLevelInEveryMode)
 
 TEST_F(EditorFilesTest, LoadingAQuestLevelMovesTheSliderToItsLockSensitivity)
 {
-    Begin(1);
+    Begin(KVR_MODE_QUEST);
     FillBoard();
     Board().locksSensitivity = 4;
     dir.WriteFile("Data/Levels/locks.lvl", Bytes(KVRField::WriteLevelData()));
@@ -579,7 +579,7 @@ TEST_F(EditorFilesTest, ASavedLevelShadowsTheArchivesLevelOfTheSameName)
 {
     if (!archiveLinked)
         GTEST_SKIP() << "no generated data at " << KELVARA_DATA_DIR;
-    Begin(0);
+    Begin(KVR_MODE_LOGIC);
     SetName("logic_001");
     ClickControl("EDITOR_LOADFILE");
     const BoardState fromArchive = State();
@@ -599,7 +599,7 @@ TEST_F(EditorFilesTest, ASavedLevelShadowsTheArchivesLevelOfTheSameName)
 
 TEST_F(EditorFilesTest, NamesThatLeaveTheLevelsFolderOrAreEmptyAreRefused)
 {
-    Begin(1);
+    Begin(KVR_MODE_QUEST);
     FillBoard();
     // Where "Levels\..\escape" would have led.
     dir.WriteFile("Data/escape.lvl", Bytes(KVRField::WriteLevelData()));
@@ -634,7 +634,7 @@ TEST_F(EditorFilesTest, NamesThatLeaveTheLevelsFolderOrAreEmptyAreRefused)
 // folder, and the next load finds it there, not the older copy.
 TEST_F(EditorFilesTest, ALevelSavedWhileTheDataFolderIsReadOnlyIsTheOneTheNextLoadFinds)
 {
-    Begin(1);
+    Begin(KVR_MODE_QUEST);
     FillBoard();
     SetName("mine");
     ClickControl("EDITOR_SAVEFILE");
@@ -662,7 +662,7 @@ TEST_F(EditorFilesTest, ASaveWhoseWriteFailsIsLoggedAndLeavesTheOldFileWhole)
 {
     if (!std::filesystem::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full to fill the disk with";
-    Begin(2);
+    Begin(KVR_MODE_RELAX);
     FillBoard();
     dir.WriteFile("Data/Levels/full.lvl", "previous level");
     // The writer's temporary file is the device that is always full.

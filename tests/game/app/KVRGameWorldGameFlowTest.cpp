@@ -84,12 +84,12 @@ protected:
         // a cascade of the fixture levels may earn one.
         for (KVRTrophyRecord& trophy : Profile().trophies)
             trophy.earned = 1;
-        MakeLevels(0, 5);
-        MakeLevels(1, kQuestLevels);
-        MakeLevels(2, 5);
-        world->gameMode = 1;
+        MakeLevels(KVR_MODE_LOGIC, 5);
+        MakeLevels(KVR_MODE_QUEST, kQuestLevels);
+        MakeLevels(KVR_MODE_RELAX, 5);
+        world->gameMode = KVR_MODE_QUEST;
         gui.CreateWindow(GV_GUI_WINDOW, "DLG_MAINMENU", "MAIN MENU", 100, 100, 300, 400, nullptr, 0);
-        world->screenState = 1;
+        world->screenState = KVR_SCREEN_MAIN_MENU;
         world->frameTimer.Start();
     }
 
@@ -169,7 +169,7 @@ protected:
         const Callback buttons[] = {OnGameTypeLogic, OnGameTypeQuest, OnGameTypeRelax};
         buttons[mode](nullptr, 0, 0);
         FinishFade();
-        ASSERT_EQ(world->screenState, 3);
+        ASSERT_EQ(world->screenState, KVR_SCREEN_GAME);
         // A new Quest game opens on the world map; the player goes on with PLAY.
         if (Window("DLG_GAMEMAP"))
             OnGameMapPlay(nullptr, 0, 0);
@@ -231,20 +231,20 @@ protected:
 
 TEST_F(GameFlow, ANewGameResetsItsModeAndKeepsTheRest)
 {
-    for (const int mode : {1, 2})
+    for (const int mode : {KVR_MODE_QUEST, KVR_MODE_RELAX})
     {
         SCOPED_TRACE(mode);
         FillProfile(Profile());
         KVRProfile expected = Profile();
         for (int32_t& count : expected.bonusCounts)
             count = 0;
-        KVRSavedGame& slot = mode == 1 ? expected.questSave : expected.relaxSave;
+        KVRSavedGame& slot = mode == KVR_MODE_QUEST ? expected.questSave : expected.relaxSave;
         slot.valid = 0;
         for (int32_t& count : slot.bonusCounts)
             count = 0;
         slot.playTime = 0.0f;
         slot.wrongMove = slot.cleanLevels = slot.trophyAwarded = 0;
-        if (mode == 1)
+        if (mode == KVR_MODE_QUEST)
         {
             expected.questScore = 0;
             expected.questPenguins = 3;
@@ -277,11 +277,11 @@ TEST_F(GameFlow, EachModeStartsOrAsksByItsOwnSlot)
         int mode;
     };
     const Case cases[] = {
-        {"Logic with both saves", OnGameTypeLogic, 1, 1, false, 0},
-        {"Quest with only a Relax save", OnGameTypeQuest, 0, 1, false, 1},
-        {"Quest with its save", OnGameTypeQuest, 1, 0, true, 1},
-        {"Relax with only a Quest save", OnGameTypeRelax, 1, 0, false, 2},
-        {"Relax with its save", OnGameTypeRelax, 0, 1, true, 2},
+        {"Logic with both saves", OnGameTypeLogic, 1, 1, false, KVR_MODE_LOGIC},
+        {"Quest with only a Relax save", OnGameTypeQuest, 0, 1, false, KVR_MODE_QUEST},
+        {"Quest with its save", OnGameTypeQuest, 1, 0, true, KVR_MODE_QUEST},
+        {"Relax with only a Quest save", OnGameTypeRelax, 1, 0, false, KVR_MODE_RELAX},
+        {"Relax with its save", OnGameTypeRelax, 0, 1, true, KVR_MODE_RELAX},
     };
     for (const Case& c : cases)
     {
@@ -298,7 +298,7 @@ TEST_F(GameFlow, EachModeStartsOrAsksByItsOwnSlot)
             EXPECT_FALSE(Enabled(id)) << id;
         EXPECT_EQ(Window("DLG_CONTINUE") != nullptr, c.asks);
         EXPECT_EQ(world->fadeActive, c.asks ? 0 : 1);
-        if (c.asks || c.mode == 0)
+        if (c.asks || c.mode == KVR_MODE_LOGIC)
         {
             EXPECT_TRUE(SameBytes(Profile(), before)) << "a profile reset before the player chose";
         }
@@ -306,11 +306,11 @@ TEST_F(GameFlow, EachModeStartsOrAsksByItsOwnSlot)
         {
             // Only the chosen mode was reset; the other slot still holds its game.
             EXPECT_EQ(Profile().bonusCounts[0], 0);
-            const KVRSavedGame& other = c.mode == 1 ? Profile().relaxSave : Profile().questSave;
-            const KVRSavedGame& otherBefore = c.mode == 1 ? before.relaxSave : before.questSave;
+            const KVRSavedGame& other = c.mode == KVR_MODE_QUEST ? Profile().relaxSave : Profile().questSave;
+            const KVRSavedGame& otherBefore = c.mode == KVR_MODE_QUEST ? before.relaxSave : before.questSave;
             EXPECT_EQ(std::memcmp(&other, &otherBefore, sizeof(KVRSavedGame)), 0);
-            EXPECT_EQ(c.mode == 1 ? Profile().relaxScore : Profile().questScore,
-                      c.mode == 1 ? before.relaxScore : before.questScore);
+            EXPECT_EQ(c.mode == KVR_MODE_QUEST ? Profile().relaxScore : Profile().questScore,
+                      c.mode == KVR_MODE_QUEST ? before.relaxScore : before.questScore);
         }
         world->Dialog_Continue_Close(1);
         world->Dialog_GameType_Close();
@@ -372,11 +372,11 @@ TEST_F(GameFlow, TheChoiceButtonsChangeNothingWhileAFadeRuns)
         OnGameTypeQuest(nullptr, 0, 0);
         OnContinueCancel(nullptr, 0, 0);
         world->Dialog_Continue_Show();
-        world->gameMode = 1;
+        world->gameMode = KVR_MODE_QUEST;
         world->newGameChosen = 0;
         world->Fade_Start(&KVRGameWorld::Game_ReturnToMenu);
         button(nullptr, 0, 0);
-        EXPECT_EQ(world->gameMode, 1);
+        EXPECT_EQ(world->gameMode, KVR_MODE_QUEST);
         EXPECT_EQ(world->newGameChosen, 0);
         EXPECT_EQ(world->fadeCallback, &KVRGameWorld::Game_ReturnToMenu);
         EXPECT_TRUE(SameBytes(Profile(), before));
@@ -401,7 +401,7 @@ TEST_F(GameFlow, OnlyTheOpenQuestionWithoutNewGameContinues)
     for (const Case& c : {Case{true, 0, true}, Case{true, 1, false}, Case{false, 0, false}})
     {
         SCOPED_TRACE(std::to_string(c.dialogOpen) + " " + std::to_string(c.newGameChosen));
-        world->gameMode = 2;
+        world->gameMode = KVR_MODE_RELAX;
         FillProfile(Profile());
         Profile().relaxSave.cells[0] = KVRSavedCell{2, 3, 0};
         if (c.dialogOpen)
@@ -431,7 +431,7 @@ TEST_F(GameFlow, ContinuingAQuestGameStartsAtItsPlayTimeAndIsNotOfferedAgain)
     OnContinueContinue(nullptr, 0, 0);
     EXPECT_EQ(Profile().questSave.valid, 1) << "cleared before the level is known to load";
     FinishFade();
-    EXPECT_EQ(world->screenState, 3);
+    EXPECT_EQ(world->screenState, KVR_SCREEN_GAME);
     EXPECT_FLOAT_EQ(world->questPlayTime, 95.5f);
     EXPECT_EQ(Board().levelIndex, 12);
     EXPECT_EQ(Profile().questSave.valid, 0);
@@ -457,7 +457,7 @@ TEST_F(GameFlow, AContinuedQuestGameShowsItsStageAtOnce)
     for (const Case& c : {Case{12, 3, 3}, Case{49, 10, 5}})
     {
         SCOPED_TRACE(c.level);
-        world->gameMode = 1;
+        world->gameMode = KVR_MODE_QUEST;
         Profile().questSave.valid = 1;
         Profile().questSave.levelIndex = c.level;
         world->Dialog_Continue_Show();
@@ -474,7 +474,7 @@ TEST_F(GameFlow, AContinuedQuestGameShowsItsStageAtOnce)
 
 TEST_F(GameFlow, AContinuedQuestGameKeepsItsBannerWhateverTheLastGameLeftSliding)
 {
-    Play(1);
+    Play(KVR_MODE_QUEST);
     world->QuestBanner_Hide();
     Frame(300);
     ASSERT_EQ(world->bannerHiding, 1) << "the slide-out is under way";
@@ -498,7 +498,7 @@ TEST_F(GameFlow, ASavedLevelThatDoesNotLoadStartsANewGameAndKeepsTheSave)
     OnGameTypeQuest(nullptr, 0, 0);
     OnContinueContinue(nullptr, 0, 0);
     FinishFade();
-    EXPECT_EQ(world->screenState, 3);
+    EXPECT_EQ(world->screenState, KVR_SCREEN_GAME);
     EXPECT_EQ(Board().levelIndex, 0);
     EXPECT_NE(Board().grid[0], nullptr);
     EXPECT_FLOAT_EQ(world->questPlayTime, 0.0f);
@@ -526,11 +526,11 @@ TEST_F(GameFlow, ASavedGameWhoseLevelDoesNotLoadComesBackWholeAfterTheNewGame)
         bool savedInItsPlace;   // the new game was saved over the kept one
     };
     const Case cases[] = {
-        {"Relax, no level loads", 2, true, false, false},
-        {"Quest, no level loads", 1, true, false, false},
-        {"Relax, the new game ends", 2, false, true, false},
-        {"Quest, the new game ends", 1, false, true, false},
-        {"Relax, the new game saved", 2, false, false, true},
+        {"Relax, no level loads", KVR_MODE_RELAX, true, false, false},
+        {"Quest, no level loads", KVR_MODE_QUEST, true, false, false},
+        {"Relax, the new game ends", KVR_MODE_RELAX, false, true, false},
+        {"Quest, the new game ends", KVR_MODE_QUEST, false, true, false},
+        {"Relax, the new game saved", KVR_MODE_RELAX, false, false, true},
     };
     for (const Case& c : cases)
     {
@@ -542,21 +542,21 @@ TEST_F(GameFlow, ASavedGameWhoseLevelDoesNotLoadComesBackWholeAfterTheNewGame)
         FillProfile(Profile());
         // The world map's PLAY then goes to the first location, level 0.
         Profile().questProgress = 0;
-        KVRSavedGame& slot = c.mode == 1 ? Profile().questSave : Profile().relaxSave;
+        KVRSavedGame& slot = c.mode == KVR_MODE_QUEST ? Profile().questSave : Profile().relaxSave;
         slot.levelIndex = c.firstLevelDamaged ? 0 : 60;
         const KVRProfileBody before = Profile().Body();
 
         world->Dialog_GameType_Show();
-        (c.mode == 1 ? OnGameTypeQuest : OnGameTypeRelax)(nullptr, 0, 0);
+        (c.mode == KVR_MODE_QUEST ? OnGameTypeQuest : OnGameTypeRelax)(nullptr, 0, 0);
         OnContinueContinue(nullptr, 0, 0);
         FinishFade();
-        ASSERT_EQ(world->screenState, 3);
+        ASSERT_EQ(world->screenState, KVR_SCREEN_GAME);
         // The state of a new game.
-        EXPECT_EQ(c.mode == 1 ? Profile().questScore : Profile().relaxScore, 0);
+        EXPECT_EQ(c.mode == KVR_MODE_QUEST ? Profile().questScore : Profile().relaxScore, 0);
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(Profile().bonusCounts[i], 0) << i;
         EXPECT_EQ(world->penguins.size(), 3u);
-        EXPECT_EQ(Profile().questPenguins, c.mode == 1 ? 3 : 1);
+        EXPECT_EQ(Profile().questPenguins, c.mode == KVR_MODE_QUEST ? 3 : 1);
         EXPECT_FLOAT_EQ(world->questPlayTime, 0.0f);
         EXPECT_EQ(Board().grid[0] == nullptr, c.firstLevelDamaged);
 
@@ -569,16 +569,17 @@ TEST_F(GameFlow, ASavedGameWhoseLevelDoesNotLoadComesBackWholeAfterTheNewGame)
         if (Window("DLG_GAMESAVED"))
             Click("DLG_GAMESAVED_BTN_OK");
         FinishFade();
-        ASSERT_EQ(world->screenState, 1);
+        ASSERT_EQ(world->screenState, KVR_SCREEN_MAIN_MENU);
         world->Dialog_Scores_Close();
 
         const std::string file = log.Directory().ReadFile("Data/profiles.dat");
         constexpr size_t kFirstBody = 4 + 4 + 4 + 4; // count, current, name length, "ANNA"
         ASSERT_GE(file.size(), kFirstBody + sizeof(KVRProfileBody));
-        const size_t slotAt = c.mode == 1 ? offsetof(KVRProfileBody, questSave) : offsetof(KVRProfileBody, relaxSave);
+        const size_t slotAt =
+            c.mode == KVR_MODE_QUEST ? offsetof(KVRProfileBody, questSave) : offsetof(KVRProfileBody, relaxSave);
         KVRSavedGame written;
         std::memcpy(&written, file.data() + kFirstBody + slotAt, sizeof written);
-        const KVRSavedGame& kept = c.mode == 1 ? before.questSave : before.relaxSave;
+        const KVRSavedGame& kept = c.mode == KVR_MODE_QUEST ? before.questSave : before.relaxSave;
         if (c.savedInItsPlace)
         {
             EXPECT_EQ(written.valid, 1);
@@ -597,7 +598,7 @@ TEST_F(GameFlow, EachModeAndRunPlaysByItsRules)
 {
     const int savedEditor = g_LevelEditorMode;
     for (const int editor : {0, 1})
-        for (int mode = 0; mode < 3; ++mode)
+        for (int mode = KVR_MODE_LOGIC; mode <= KVR_MODE_RELAX; ++mode)
         {
             SCOPED_TRACE(std::to_string(mode) + (editor ? " editor" : ""));
             g_LevelEditorMode = editor;
@@ -617,7 +618,7 @@ TEST_F(GameFlow, TheBeginningBuildsTheGameScreen)
     world->Dialog_GameType_Show();
     OnGameTypeLogic(nullptr, 0, 0);
     FinishFade();
-    EXPECT_EQ(world->screenState, 3);
+    EXPECT_EQ(world->screenState, KVR_SCREEN_GAME);
     EXPECT_EQ(world->gameRunning, 1);
     EXPECT_FALSE(Window("DLG_MAINMENU")->IsVisible());
     EXPECT_EQ(Window("DLG_GAMETYPE"), nullptr);
@@ -631,7 +632,7 @@ TEST_F(GameFlow, TheBeginningBuildsTheGameScreen)
 
 TEST_F(GameFlow, WhatStopsThePlayTimeTheBoardAndTheCountdown)
 {
-    Play(1);
+    Play(KVR_MODE_QUEST);
     struct Case
     {
         const char* dialog; // null: a showing trophy pop-up, "": nothing
@@ -675,7 +676,7 @@ TEST_F(GameFlow, WhatStopsThePlayTimeTheBoardAndTheCountdown)
 
 TEST_F(GameFlow, TheLastPenguinsTimeRunningOutEndsTheGameOnce)
 {
-    Play(1);
+    Play(KVR_MODE_QUEST);
     KVRDlgTimer* timer = Timer();
     ASSERT_NE(timer, nullptr);
     timer->timeLimit = 100.0f;
@@ -695,7 +696,7 @@ TEST_F(GameFlow, TheLastPenguinsTimeRunningOutEndsTheGameOnce)
 
 TEST_F(GameFlow, WithPenguinsToSpareATimeOutCostsOneAndTheLevelGoesOn)
 {
-    Play(1);
+    Play(KVR_MODE_QUEST);
     ASSERT_EQ(world->penguins.size(), 3u);
     KVRDlgTimer* timer = Timer();
     ASSERT_NE(timer, nullptr);
@@ -716,7 +717,7 @@ TEST_F(GameFlow, WithPenguinsToSpareATimeOutCostsOneAndTheLevelGoesOn)
 
 TEST_F(GameFlow, TheCountdownStandsStillUnderAnEndPicture)
 {
-    Play(1);
+    Play(KVR_MODE_QUEST);
     KVRDlgTimer* timer = Timer();
     ASSERT_NE(timer, nullptr);
     timer->timeLimit = 100.0f;
@@ -737,7 +738,7 @@ TEST_F(GameFlow, AnEditorRunNeverCountsPlayTime)
 {
     const int savedEditor = g_LevelEditorMode;
     g_LevelEditorMode = 1;
-    world->gameMode = 1;
+    world->gameMode = KVR_MODE_QUEST;
     KVRGameWorld::Game_Begin();
     world->questPlayTime = 0.0f;
     Frame(1000);
@@ -747,7 +748,7 @@ TEST_F(GameFlow, AnEditorRunNeverCountsPlayTime)
 
 TEST_F(GameFlow, AnInactiveApplicationRunsNoGameFrame)
 {
-    Play(2);
+    Play(KVR_MODE_RELAX);
     world->inactive = 1;
     world->questPlayTime = 1.0f;
     input.Push(GV_INPUT_KEY_DOWN, 0x01);
@@ -759,7 +760,7 @@ TEST_F(GameFlow, AnInactiveApplicationRunsNoGameFrame)
 
 TEST_F(GameFlow, EscapeTogglesTheMenuButNotTwiceInAQuarterSecond)
 {
-    Play(2);
+    Play(KVR_MODE_RELAX);
     PressEscape(300);
     EXPECT_NE(Window("DLG_INGAMEMENU"), nullptr);
     PressEscape(200);
@@ -782,7 +783,7 @@ TEST_F(GameFlow, EscapeTogglesTheMenuButNotTwiceInAQuarterSecond)
 
 TEST_F(GameFlow, AnArmedBonusIsSpentOnACellAndOnlyThere)
 {
-    Play(2);
+    Play(KVR_MODE_RELAX);
     const GVPoint cell{Board().originX + Board().cellWidth * 5 + 10, Board().originY + Board().cellHeight * 5 + 10};
     struct Case
     {
@@ -840,7 +841,7 @@ TEST_F(GameFlow, AnArmedBonusIsSpentOnACellAndOnlyThere)
 
 TEST_F(GameFlow, AnArmedBonusIsNotSpentOnABoardThatIsNoLongerPlayed)
 {
-    Play(2);
+    Play(KVR_MODE_RELAX);
     const GVPoint cell{Board().originX + Board().cellWidth * 5 + 10, Board().originY + Board().cellHeight * 5 + 10};
     for (int32_t KVRField::*flag :
          {&KVRField::levelComplete, &KVRField::gameOver, &KVRField::timeOut, &KVRField::noMoves})
@@ -867,7 +868,7 @@ TEST_F(GameFlow, AnArmedBonusIsNotSpentOnABoardThatIsNoLongerPlayed)
 
 TEST_F(GameFlow, ThePopUpTakesItsClickAfterASecondAndOnlyUncovered)
 {
-    Play(2);
+    Play(KVR_MODE_RELAX);
     struct Case
     {
         float timer;
@@ -899,11 +900,11 @@ TEST_F(GameFlow, ThePopUpTakesItsClickAfterASecondAndOnlyUncovered)
 
 TEST_F(GameFlow, ATrophyWonUnderTheInGameMenuIsPresentedOnceItCloses)
 {
-    Play(2);
-    Profile().trophies[14].earned = 0;
+    Play(KVR_MODE_RELAX);
+    Profile().trophies[KVR_TROPHY_10K_CRYSTALS].earned = 0;
     world->Dialog_InGameMenu_Show();
     Board().levelTime = 6.0f;
-    world->Trophy_GetStart(14);
+    world->Trophy_GetStart(KVR_TROPHY_10K_CRYSTALS);
     ASSERT_EQ(world->trophyShowing, 1);
     EXPECT_EQ(Window("DLG_TROPHY_DUMMY"), nullptr) << "the backdrop lies over the menu and takes its clicks";
     for (int i = 0; i < 10; ++i)
@@ -925,10 +926,10 @@ TEST_F(GameFlow, ATrophyWonUnderTheInGameMenuIsPresentedOnceItCloses)
 
 TEST_F(GameFlow, APopUpOnShowWaitsUnderTheMenuOpenedOverIt)
 {
-    Play(2);
-    Profile().trophies[14].earned = 0;
+    Play(KVR_MODE_RELAX);
+    Profile().trophies[KVR_TROPHY_10K_CRYSTALS].earned = 0;
     Board().levelTime = 6.0f;
-    world->Trophy_GetStart(14);
+    world->Trophy_GetStart(KVR_TROPHY_10K_CRYSTALS);
     for (int i = 0; i < 10; ++i)
         Frame(100);
     ASSERT_EQ(world->Trophy_IsShown(), 1);
@@ -954,7 +955,7 @@ TEST_F(GameFlow, APopUpOnShowWaitsUnderTheMenuOpenedOverIt)
 
 TEST_F(GameFlow, APenguinBlinksWhenClicked)
 {
-    Play(2);
+    Play(KVR_MODE_RELAX);
     world->penguins.assign(2, KVRPenguin{});
     for (KVRPenguin& penguin : world->penguins)
         penguin.idleTimer = 8.0f;
@@ -976,7 +977,7 @@ TEST_F(GameFlow, APenguinBlinksWhenClicked)
 TEST_F(GameFlow, TheArmedBonusIsDrawnAtTheCursorAboveTheGuiUnlessTheMapCoversAll)
 {
     SetWindow(800, 600);
-    Play(2);
+    Play(KVR_MODE_RELAX);
     auto* icon = new RecordingRenderTexture(&render);
     world->texturesKept["KVR_BONUS_03"] = icon;
     world->bonusArmed = 1;
@@ -1004,7 +1005,7 @@ TEST_F(GameFlow, TheArmedBonusIsDrawnAtTheCursorAboveTheGuiUnlessTheMapCoversAll
 
 TEST_F(GameFlow, TheSaveHoldsTheBoardAsItStands)
 {
-    Play(1);
+    Play(KVR_MODE_QUEST);
     Profile().bonusCounts[3] = 6;
     world->penguins.assign(2, KVRPenguin{});
     world->questPlayTime = 42.0f;
@@ -1037,7 +1038,7 @@ TEST_F(GameFlow, TheSaveHoldsTheBoardAsItStands)
     // ice (the level file has the position, so the hole is a cell again).
     KVRGameWorld::Game_ReturnToMenu();
     world->Dialog_Continue_Show();
-    world->gameMode = 1;
+    world->gameMode = KVR_MODE_QUEST;
     KVRGameWorld::Game_Begin();
     const KVRFieldItem* back = Board().GetItem(4, 4);
     ASSERT_NE(back, nullptr);
@@ -1049,7 +1050,7 @@ TEST_F(GameFlow, TheSaveHoldsTheBoardAsItStands)
 
 TEST_F(GameFlow, ARelaxSaveKeepsNoPlayTime)
 {
-    Play(2);
+    Play(KVR_MODE_RELAX);
     world->questPlayTime = 42.0f;
     world->Game_SaveToProfile();
     EXPECT_EQ(Profile().relaxSave.valid, 1);
@@ -1061,7 +1062,7 @@ TEST_F(GameFlow, ARelaxSaveKeepsNoPlayTime)
 // and lose a penguin again at once.
 TEST_F(GameFlow, ASaveUnderAnEndPictureKeepsAFreshClock)
 {
-    Play(1);
+    Play(KVR_MODE_QUEST);
     world->questPlayTime = 300.0f;
     for (int32_t KVRField::*flag : {&KVRField::timeOut, &KVRField::noMoves})
     {
@@ -1087,11 +1088,11 @@ TEST_F(GameFlow, MainMenuSavesOrLeavesByWhatTheGameIs)
         bool scored;      // the Quest score enters the high scores
     };
     const Case cases[] = {
-        {"Quest", 1, "", false, true, 1, false},
-        {"Relax", 2, "", false, true, 1, false},
-        {"Quest from the map", 1, "DLG_GAMEMAP", false, false, 1, false},
-        {"Quest after its game over", 1, "", true, false, 0, true},
-        {"Logic", 0, "", false, false, 0, false},
+        {"Quest", KVR_MODE_QUEST, "", false, true, 1, false},
+        {"Relax", KVR_MODE_RELAX, "", false, true, 1, false},
+        {"Quest from the map", KVR_MODE_QUEST, "DLG_GAMEMAP", false, false, 1, false},
+        {"Quest after its game over", KVR_MODE_QUEST, "", true, false, 0, true},
+        {"Logic", KVR_MODE_LOGIC, "", false, false, 0, false},
     };
     for (const Case& c : cases)
     {
@@ -1105,7 +1106,7 @@ TEST_F(GameFlow, MainMenuSavesOrLeavesByWhatTheGameIs)
         Click("DLG_INGAMEMENU_BTN_MAINMENU");
         EXPECT_EQ(Window("DLG_INGAMEMENU"), nullptr);
         EXPECT_EQ(Window("DLG_GAMESAVED") != nullptr, c.notice);
-        const KVRSavedGame& slot = c.mode == 2 ? Profile().relaxSave : Profile().questSave;
+        const KVRSavedGame& slot = c.mode == KVR_MODE_RELAX ? Profile().relaxSave : Profile().questSave;
         EXPECT_EQ(slot.valid, c.notice ? 1 : 0);
         if (c.notice)
         {
@@ -1119,7 +1120,7 @@ TEST_F(GameFlow, MainMenuSavesOrLeavesByWhatTheGameIs)
         EXPECT_EQ(world->fadeCallback, &KVRGameWorld::Game_ReturnToMenu);
         EXPECT_EQ(world->skipScore, c.skipScore);
         FinishFade();
-        EXPECT_EQ(world->screenState, 1);
+        EXPECT_EQ(world->screenState, KVR_SCREEN_MAIN_MENU);
         EXPECT_EQ(world->skipScore, 0);
         bool entered = false;
         for (const KVRScoreRecord& record : world->scores.records)
@@ -1136,7 +1137,7 @@ TEST_F(GameFlow, MainMenuSavesOrLeavesByWhatTheGameIs)
 
 TEST_F(GameFlow, MenuAndHintChangeNothingWhileAFadeLeavesTheGame)
 {
-    Play(1);
+    Play(KVR_MODE_QUEST);
     // The board's game over leads into the fade back to the menu.
     Board().SetGameOver();
     for (int i = 0; i < 45 && !world->fadeActive; ++i)
@@ -1147,7 +1148,7 @@ TEST_F(GameFlow, MenuAndHintChangeNothingWhileAFadeLeavesTheGame)
 
     world->skipScore = 1;
     FinishFade();
-    Play(1);
+    Play(KVR_MODE_QUEST);
     Profile().questScore = 500;
     ASSERT_EQ(world->Fade_Start(&KVRGameWorld::Game_ReturnToMenu), 1);
     OnGameMenuHint(nullptr, 0, 0);
@@ -1172,13 +1173,13 @@ TEST_F(GameFlow, TheReturnClosesEveryGameDialog)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.id);
-        Play(1);
+        Play(KVR_MODE_QUEST);
         (world.get()->*c.show)();
         ASSERT_NE(Window(c.id), nullptr);
         world->skipScore = 1;
         ASSERT_EQ(world->Fade_Start(&KVRGameWorld::Game_ReturnToMenu), 1);
         FinishFade();
-        EXPECT_EQ(world->screenState, 1);
+        EXPECT_EQ(world->screenState, KVR_SCREEN_MAIN_MENU);
         std::vector<std::string> left;
         for (GVGUIWindow* window : gui.GetTopLevelWindows())
             left.push_back(window->GetName().c_str());
@@ -1191,9 +1192,9 @@ TEST_F(GameFlow, TheReturnClosesEveryGameDialog)
 // the game, kept in its slot for this run, leads on to the main menu.
 TEST_F(GameFlow, ASaveThatDoesNotLandSaysSoInsteadOfGameSavedAndLeadsToTheMenu)
 {
-    for (const int mode : {1, 2})
+    for (const int mode : {KVR_MODE_QUEST, KVR_MODE_RELAX})
     {
-        SCOPED_TRACE(mode == 1 ? "Quest" : "Relax");
+        SCOPED_TRACE(mode == KVR_MODE_QUEST ? "Quest" : "Relax");
         Play(mode);
         Profile().questScore = 5000;
         for (const char* folder : {"Data", "."})
@@ -1207,7 +1208,7 @@ TEST_F(GameFlow, ASaveThatDoesNotLandSaysSoInsteadOfGameSavedAndLeadsToTheMenu)
         EXPECT_EQ(Window("DLG_INFORMATION_STR3")->GetCaption(), "UNTIL YOU QUIT.");
         EXPECT_TRUE(log.Contains("Error: KVRGameWorld::Profiles_Save() - Can't write file profiles.dat"));
         EXPECT_EQ(world->fadeActive, 0) << "the notice waits for its OK";
-        EXPECT_EQ((mode == 1 ? Profile().questSave : Profile().relaxSave).valid, 1) << "kept for this run";
+        EXPECT_EQ((mode == KVR_MODE_QUEST ? Profile().questSave : Profile().relaxSave).valid, 1) << "kept for this run";
         // No second save while the notice is open, and Escape leaves it alone.
         world->Dialog_GameSaved_Show();
         EXPECT_EQ(Window("DLG_GAMESAVED"), nullptr);
@@ -1218,7 +1219,7 @@ TEST_F(GameFlow, ASaveThatDoesNotLandSaysSoInsteadOfGameSavedAndLeadsToTheMenu)
         EXPECT_EQ(Window("DLG_INFORMATION"), nullptr);
         EXPECT_EQ(world->fadeCallback, &KVRGameWorld::Game_ReturnToMenu);
         FinishFade();
-        EXPECT_EQ(world->screenState, 1);
+        EXPECT_EQ(world->screenState, KVR_SCREEN_MAIN_MENU);
         EXPECT_EQ(Window("DLG_INGAMEMENU"), nullptr);
         EXPECT_EQ(Window("DLG_SCORES"), nullptr) << "a game kept to be continued enters no score";
         for (const char* folder : {"Data", "."})
@@ -1229,7 +1230,7 @@ TEST_F(GameFlow, ASaveThatDoesNotLandSaysSoInsteadOfGameSavedAndLeadsToTheMenu)
 
 TEST_F(GameFlow, TheSavedGameIsOnDiskOnceTheNoticeShows)
 {
-    Play(1);
+    Play(KVR_MODE_QUEST);
     Board().GetItem(3, 3)->type = 5;
     world->Dialog_GameSaved_Show();
     // A second world would reset the shared GUI when it goes; it is the last thing here.
@@ -1242,7 +1243,7 @@ TEST_F(GameFlow, TheSavedGameIsOnDiskOnceTheNoticeShows)
 
 TEST_F(GameFlow, TheReturnTearsTheGameDownAndWritesTheProfiles)
 {
-    Play(2);
+    Play(KVR_MODE_RELAX);
     world->Dialog_InGameMenu_Show();
     world->Dialog_GameSaved_Show();
     world->bannerX = 500;
@@ -1253,7 +1254,7 @@ TEST_F(GameFlow, TheReturnTearsTheGameDownAndWritesTheProfiles)
     Profile().relaxTime = 12.0f;
     KVRGameWorld::Game_ReturnToMenu();
 
-    EXPECT_EQ(world->screenState, 1);
+    EXPECT_EQ(world->screenState, KVR_SCREEN_MAIN_MENU);
     EXPECT_EQ(world->gameRunning, 0);
     EXPECT_TRUE(Window("DLG_MAINMENU")->IsVisible());
     for (const char* id : {"DLG_INGAMEMENU", "DLG_INGAMEMENU_DUMMY", "DLG_GAMESAVED", "DLG_GAMESAVED_DUMMY"})
@@ -1283,7 +1284,7 @@ TEST_F(GameFlow, AnEditingGameLeavesTheProfileTheScoresAndTheProfilesFileAsTheyW
 {
     const EditorRun editor;
     FillProfile(Profile());
-    Profile().trophies[9].earned = 0;
+    Profile().trophies[KVR_TROPHY_COMBO_7].earned = 0;
     ASSERT_EQ(world->Profiles_Save("profiles.dat"), 1);
     const std::string fileBefore = log.Directory().ReadFile("Data/profiles.dat");
     ASSERT_FALSE(fileBefore.empty());
@@ -1294,15 +1295,16 @@ TEST_F(GameFlow, AnEditingGameLeavesTheProfileTheScoresAndTheProfilesFileAsTheyW
         int mode;
         Callback choice; // the continue dialog's button
     };
-    for (const Case& c : {Case{"Quest continued", 1, OnContinueContinue}, Case{"Relax continued", 2, OnContinueContinue},
-                          Case{"Quest anew", 1, OnContinueNew}})
+    for (const Case& c : {Case{"Quest continued", KVR_MODE_QUEST, OnContinueContinue},
+                          Case{"Relax continued", KVR_MODE_RELAX, OnContinueContinue},
+                          Case{"Quest anew", KVR_MODE_QUEST, OnContinueNew}})
     {
         SCOPED_TRACE(c.name);
         world->Dialog_GameType_Show();
-        (c.mode == 1 ? OnGameTypeQuest : OnGameTypeRelax)(nullptr, 0, 0);
+        (c.mode == KVR_MODE_QUEST ? OnGameTypeQuest : OnGameTypeRelax)(nullptr, 0, 0);
         c.choice(nullptr, 0, 0);
         FinishFade();
-        ASSERT_EQ(world->screenState, 3);
+        ASSERT_EQ(world->screenState, KVR_SCREEN_GAME);
         if (Window("DLG_GAMEMAP"))
             OnGameMapPlay(nullptr, 0, 0);
         Settle();
@@ -1311,13 +1313,13 @@ TEST_F(GameFlow, AnEditingGameLeavesTheProfileTheScoresAndTheProfilesFileAsTheyW
         KVRField::EditIceUpAll();
         Profile().questScore += 20;
         Profile().crystalsDestroyed += 100;
-        world->Trophy_GetStart(9);
+        world->Trophy_GetStart(KVR_TROPHY_COMBO_7);
         EXPECT_EQ(world->trophyShowing, 0) << "a trophy on an edited board";
         world->Dialog_InGameMenu_Show();
         Click("DLG_INGAMEMENU_BTN_MAINMENU");
         EXPECT_EQ(Window("DLG_GAMESAVED"), nullptr) << "the edited board was saved";
         FinishFade();
-        EXPECT_EQ(world->screenState, 1);
+        EXPECT_EQ(world->screenState, KVR_SCREEN_MAIN_MENU);
         EXPECT_EQ(Window("EDITOR_MAINWND"), nullptr);
         EXPECT_EQ(Window("DLG_SCORES"), nullptr);
         EXPECT_TRUE(SameBytes(Profile(), before)) << "the player's record changed";
@@ -1329,7 +1331,7 @@ TEST_F(GameFlow, AnEditingGameLeavesTheProfileTheScoresAndTheProfilesFileAsTheyW
 TEST_F(GameFlow, TheEditingWindowStaysInFrontOfTheSidePanel)
 {
     const EditorRun editor;
-    world->gameMode = 1;
+    world->gameMode = KVR_MODE_QUEST;
     KVRGameWorld::Game_Begin();
     OnGameMapPlay(nullptr, 0, 0);
     Settle();
@@ -1358,7 +1360,7 @@ TEST_F(GameFlow, TheEditorsToolsWorkOnTheGameScreen)
 {
     const int savedEditor = g_LevelEditorMode;
     g_LevelEditorMode = 1;
-    world->gameMode = 2;
+    world->gameMode = KVR_MODE_RELAX;
     KVRGameWorld::Game_Begin();
     Settle();
     const int x = Board().originX + Board().cellWidth * 3 + 5;

@@ -36,7 +36,7 @@ protected:
     {
         world->profiles.resize(1);
         world->currentProfile = 0;
-        world->screenState = 3;
+        world->screenState = KVR_SCREEN_GAME;
     }
 
     GVGUIWindow* Window(const std::string& id) { return gui.GetWindow(id); }
@@ -100,12 +100,13 @@ struct PageCase
     const char* caption;
     std::function<void(KVRGameWorld&)> show;
     int32_t KVRProfileBody::*flag;
+    int mode;
 };
 
 const PageCase kPages[] = {
-    {"HELP LOGIC", [](KVRGameWorld& w) { w.Dialog_HelpLogic_Show(); }, &KVRProfileBody::logicShowHelp},
-    {"HELP QUEST", [](KVRGameWorld& w) { w.Dialog_HelpQuest_Show(); }, &KVRProfileBody::questShowHelp},
-    {"HELP RELAX", [](KVRGameWorld& w) { w.Dialog_HelpRelax_Show(); }, &KVRProfileBody::relaxShowHelp},
+    {"HELP LOGIC", [](KVRGameWorld& w) { w.Dialog_HelpLogic_Show(); }, &KVRProfileBody::logicShowHelp, KVR_MODE_LOGIC},
+    {"HELP QUEST", [](KVRGameWorld& w) { w.Dialog_HelpQuest_Show(); }, &KVRProfileBody::questShowHelp, KVR_MODE_QUEST},
+    {"HELP RELAX", [](KVRGameWorld& w) { w.Dialog_HelpRelax_Show(); }, &KVRProfileBody::relaxShowHelp, KVR_MODE_RELAX},
 };
 }
 
@@ -174,7 +175,7 @@ TEST_F(Help, TheBoxSetsTheShowHelpFlagOfItsOwnPage)
     for (const PageCase& page : kPages)
     {
         SCOPED_TRACE(page.caption);
-        for (int screen : {3, 1})
+        for (int screen : {KVR_SCREEN_GAME, KVR_SCREEN_MAIN_MENU})
         {
             world->screenState = screen;
             world->profiles.assign(1, KVRProfile{});
@@ -208,7 +209,7 @@ TEST_F(Help, TheBoxSetsTheShowHelpFlagOfItsOwnPage)
 
 TEST_F(Help, FromTheMainMenuNextAndPrevWalkThroughThePages)
 {
-    world->screenState = 1;
+    world->screenState = KVR_SCREEN_MAIN_MENU;
     EXPECT_EQ(OnMainMenuHelp(nullptr, 0, 0), 1);
     struct Step
     {
@@ -239,7 +240,7 @@ TEST_F(Help, FromTheMainMenuNextAndPrevWalkThroughThePages)
     }
     // During a game the pages have neither.
     world->Dialog_Help_Close();
-    world->screenState = 3;
+    world->screenState = KVR_SCREEN_GAME;
     world->Dialog_HelpQuest_Show();
     EXPECT_EQ(Window("DLG_HELP_BTN_NEXT"), nullptr);
     EXPECT_EQ(Window("DLG_HELP_BTN_PREV"), nullptr);
@@ -306,7 +307,7 @@ TEST_F(Help, TheInGameMenusHelpOpensThePageOfTheGame)
 {
     for (const PageCase& page : kPages)
     {
-        world->gameMode = static_cast<int>(&page - kPages);
+        world->gameMode = page.mode;
         EXPECT_EQ(OnInGameMenuHelp(nullptr, 0, 0), 1);
         EXPECT_EQ(PageCaption(), page.caption);
         EXPECT_EQ(Window("DLG_HELP_BTN_NEXT"), nullptr);

@@ -70,7 +70,7 @@ TEST_F(LoadingScreen, SetUpPointsAtTheDataFolderAndMakesTheLogoAndTheFirstFont)
 {
     Start();
     EXPECT_EQ(files.GetSearchPath(), "Data\\");
-    EXPECT_EQ(world->screenState, 0);
+    EXPECT_EQ(world->screenState, KVR_SCREEN_LOADING);
     EXPECT_FLOAT_EQ(world->logoTime, 0.0f);
     ASSERT_NE(world->logoTexture, nullptr);
     ASSERT_NE(fonts.GetCurrentFont(), nullptr);
@@ -117,7 +117,7 @@ TEST_F(LoadingScreen, BlackThenTheLogoFadesInThenOneFrameOfLoadingThenThePrompt)
             EXPECT_TRUE(texts.empty()) << step.time;
         EXPECT_EQ(world->loaded, step.loaded) << step.time;
         EXPECT_EQ(render.CountOf(GV_RS_END_SCENE), 1) << step.time;
-        EXPECT_EQ(world->screenState, 0) << step.time;
+        EXPECT_EQ(world->screenState, KVR_SCREEN_LOADING) << step.time;
     }
 }
 
@@ -164,7 +164,7 @@ TEST_F(LoadingScreen, PressesBeforeHalfASecondAreSwallowedLaterOnesSkipTheFadeIn
             ASSERT_NE(LogoDraw(), nullptr) << c.name;
             EXPECT_EQ(LogoDraw()->CurrentColor.A, 128) << c.name << ": still fading in";
         }
-        EXPECT_EQ(world->screenState, 0) << c.name;
+        EXPECT_EQ(world->screenState, KVR_SCREEN_LOADING) << c.name;
     }
 }
 
@@ -190,7 +190,7 @@ TEST_F(LoadingScreen, APressAfterTheLoadLeavesForTheMenuAndIsDropped)
         // Arrived during the load, read by the next update.
         input.Push(type, type == GV_INPUT_MOUSE_DOWN ? 1 : kSpace);
         Frame(250);
-        EXPECT_EQ(world->screenState, 1) << type;
+        EXPECT_EQ(world->screenState, KVR_SCREEN_MAIN_MENU) << type;
         EXPECT_EQ(world->logoTexture, nullptr) << type;
         EXPECT_EQ(render.LiveTextureCount(), textures - 1) << type << ": the logo is freed";
         EXPECT_EQ(gui.GetMousePos().x, 512);
@@ -212,7 +212,7 @@ TEST_F(LoadingScreen, APressQueuedBeforeTheLoadIsSpentOnTheLoadingFrame)
     input.Push(GV_INPUT_KEY_DOWN, kSpace);
     Frame(250);
     EXPECT_EQ(world->loaded, 1);
-    EXPECT_EQ(world->screenState, 0) << "the prompt must be seen before a press leaves";
+    EXPECT_EQ(world->screenState, KVR_SCREEN_LOADING) << "the prompt must be seen before a press leaves";
     EXPECT_EQ(input.GetEventCount(), 0u);
 }
 
@@ -294,7 +294,7 @@ TEST_F(LoadingScreen, WithoutLogoOrFontTheScreenRunsAndDrawsNeither)
 
     input.Push(GV_INPUT_KEY_DOWN, kSpace);
     Frame(250);
-    EXPECT_EQ(world->screenState, 1);
+    EXPECT_EQ(world->screenState, KVR_SCREEN_MAIN_MENU);
 }
 
 TEST_F(KVRWorldTest, LevelListsSplitAtEveryLineEndAndKeepEverythingElse)

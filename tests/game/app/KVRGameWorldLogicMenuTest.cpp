@@ -41,13 +41,13 @@ class LogicMenu : public KVRWorldTest
 protected:
     LogicMenu()
     {
-        world->gameMode = 0;
+        world->gameMode = KVR_MODE_LOGIC;
         world->profiles = {KVRProfile{}};
         world->currentProfile = 0;
         for (int i = 0; i < 100; ++i)
         {
             const std::string name = "logic_" + std::to_string(i);
-            world->levelLists[0].push_back(name);
+            world->levelLists[KVR_MODE_LOGIC].push_back(name);
             WriteFile("Levels/" + name + ".lvl", LogicLevel(i % 8));
         }
     }
@@ -117,7 +117,7 @@ TEST_F(LogicMenu, ThePanelStandsBesideTheBoardWithTheSavedPage)
 
 TEST_F(LogicMenu, ASavedPageBeyondTheListIsTheLastPage)
 {
-    world->levelLists[0].resize(42);
+    world->levelLists[KVR_MODE_LOGIC].resize(42);
     Player().logicPage = 30;
     world->Dialog_GameMenuLogic_Show();
     EXPECT_EQ(Selector()->GetPage(), 7);
@@ -199,7 +199,7 @@ TEST_F(LogicMenu, TheButtonsShowThePagesPuzzlesAndStopAtADamagedFile)
     // The third puzzle of page 2 cut short, of another mode, or with a crystal
     // type no picture has: it and the buttons after it keep page 1's marks.
     std::string otherMode = LogicLevel(1);
-    otherMode[0] = 1;
+    otherMode[0] = static_cast<char>(KVR_MODE_QUEST);
     std::string badType = LogicLevel(1);
     badType.replace(4 + 100, 4, Int32(9));
     for (const std::string& damaged : {LogicLevel(1).substr(0, 300), otherMode, badType, std::string()})
@@ -356,10 +356,10 @@ TEST_F(LogicMenu, ClosingKeepsThePageAndThePuzzleInTheProfile)
     Selector()->SetPage(2);
     world->field->LoadLevelNumber(11);
     world->Dialog_LogicSolved_Show();
-    world->gameMode = 1;
+    world->gameMode = KVR_MODE_QUEST;
     world->Dialog_GameMenuLogic_Close();
     EXPECT_NE(gui.GetWindow("DLG_GAMEMENULOGIC"), nullptr) << "only a Logic game closes it";
-    world->gameMode = 0;
+    world->gameMode = KVR_MODE_LOGIC;
     world->Dialog_GameMenuLogic_Close();
     EXPECT_TRUE(gui.GetTopLevelWindows().empty());
     EXPECT_EQ(Player().logicPage, 2);

@@ -411,7 +411,7 @@ TEST_F(KVRMenuTest, QuitAsksFirstNoLeavesTheMenuAndYesEndsTheLoop)
     EXPECT_EQ(TopLevel(), std::vector<std::string>{"DLG_MAINMENU"});
     EXPECT_EQ(world->Cache(0).count("KVRDLG_QUIT_TEX"), 0u);
     EXPECT_EQ(window.quits, 0);
-    EXPECT_EQ(world->screenState, 1);
+    EXPECT_EQ(world->screenState, KVR_SCREEN_MAIN_MENU);
 
     ClickOn("DLG_MAINMENU_BTN_QUIT");
     ClickOn("DLG_QUIT_BTN_YES");

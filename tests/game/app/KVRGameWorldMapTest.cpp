@@ -24,7 +24,7 @@ class Map : public KVRWorldTest
 protected:
     Map()
     {
-        world->gameMode = 1;
+        world->gameMode = KVR_MODE_QUEST;
         world->profiles = {KVRProfile{}};
         world->currentProfile = 0;
         world->frameTimer.Start();
@@ -189,14 +189,14 @@ TEST_F(Map, ALocationChosenWhileTheBannerLeavesSlidesItBackAndKeepsItThere)
 
 TEST_F(Map, TheBannerAndTheCubeStayStillOutsideQuest)
 {
-    world->gameMode = 2;
+    world->gameMode = KVR_MODE_RELAX;
     world->QuestBanner_Hide();
     EXPECT_EQ(world->bannerHiding, 0);
     world->QuestBanner_Set(3, 4);
     EXPECT_EQ(world->questStage, 1);
     EXPECT_EQ(world->IceCube_Break(), 0);
     EXPECT_EQ(world->questStage, 1);
-    world->gameMode = 1;
+    world->gameMode = KVR_MODE_QUEST;
     world->QuestBanner_Set(4, 3);
     EXPECT_EQ(world->questStage, 4);
     EXPECT_EQ(world->questLocation, 3);

@@ -388,7 +388,7 @@ TEST_F(KVROptionsDialog, InTheGameScreenTheInGameMenuComesBack)
              OnOptionsApply(nullptr, 0, 0);
          }, true},
     };
-    world->screenState = 3;
+    world->screenState = KVR_SCREEN_GAME;
     for (const Way& way : ways)
     {
         world->bitsPerPixel = 32;

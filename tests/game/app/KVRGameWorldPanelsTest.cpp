@@ -70,7 +70,7 @@ protected:
 
 TEST_F(Panels, QuestBuildsTheMenuAndTheCountdownForTheLevel)
 {
-    world->gameMode = 1;
+    world->gameMode = KVR_MODE_QUEST;
     world->field->levelIndex = 10;
     world->questPlayTime = 12.5f;
     world->Dialog_GameMenu_Show();
@@ -113,7 +113,7 @@ TEST_F(Panels, TheQuestLimitGrowsWithTheLevelAndIs270OutsideOneToAHundred)
 
 TEST_F(Panels, TheCountdownFollowsTheLevelOnTheBoard)
 {
-    world->gameMode = 1;
+    world->gameMode = KVR_MODE_QUEST;
     world->field->levelIndex = 3;
     world->Dialog_GameMenu_Show();
     world->field->levelIndex = 49;
@@ -123,7 +123,7 @@ TEST_F(Panels, TheCountdownFollowsTheLevelOnTheBoard)
 
 TEST_F(Panels, RelaxBuildsTheRatingWithItsCoinsAndLines)
 {
-    world->gameMode = 2;
+    world->gameMode = KVR_MODE_RELAX;
     world->Dialog_GameMenu_Show();
     EXPECT_EQ(At("DLG_GAMEMENU_RELAXRATING"), (Rect{770, 0, 256, 352}));
     EXPECT_EQ(At("DLG_GAMEMENU_TIMER"), (Rect{-1, -1, -1, -1}));
@@ -144,7 +144,7 @@ TEST_F(Panels, RelaxBuildsTheRatingWithItsCoinsAndLines)
 TEST_F(Panels, ThePanelsScaleWithTheWindow)
 {
     SetWindow(800, 600);
-    world->gameMode = 2;
+    world->gameMode = KVR_MODE_RELAX;
     world->Dialog_GameMenu_Show();
     EXPECT_EQ(At("DLG_GAMEMENU"), (Rect{601, 265, 199, 199}));
     EXPECT_EQ(At("DLG_GAMEMENU_RELAXRATING"), (Rect{601, 0, 200, 275}));
@@ -152,7 +152,7 @@ TEST_F(Panels, ThePanelsScaleWithTheWindow)
 
 TEST_F(Panels, CloseTakesThePanelTheMapAndTheWindowBelow)
 {
-    for (int mode : {1, 2})
+    for (int mode : {KVR_MODE_QUEST, KVR_MODE_RELAX})
     {
         world->gameMode = mode;
         world->Dialog_GameMenu_Show();
@@ -168,7 +168,7 @@ TEST_F(Panels, CloseTakesThePanelTheMapAndTheWindowBelow)
 
 TEST_F(Panels, TheRatingShowsCoinsCountersAndClocks)
 {
-    world->gameMode = 2;
+    world->gameMode = KVR_MODE_RELAX;
     world->Dialog_GameMenu_Show();
     Player().relaxScore = 1234567;
     Player().relaxGroups = 17;
@@ -201,8 +201,9 @@ TEST_F(Panels, HintChargesPointsAndQuestTimeUpToTheCeiling)
         int hintUsedAfter;
     };
     const Case cases[] = {
-        {1, 50, 0.0f, 0, 30.0f, 1},     {1, 500, 235.0f, 400, 265.0f, 1}, {1, 500, 240.0f, 400, 240.0f, 1},
-        {2, 150, 100.0f, 50, 100.0f, 0}, {2, 20, 0.0f, 0, 0.0f, 0},
+        {KVR_MODE_QUEST, 50, 0.0f, 0, 30.0f, 1},      {KVR_MODE_QUEST, 500, 235.0f, 400, 265.0f, 1},
+        {KVR_MODE_QUEST, 500, 240.0f, 400, 240.0f, 1}, {KVR_MODE_RELAX, 150, 100.0f, 50, 100.0f, 0},
+        {KVR_MODE_RELAX, 20, 0.0f, 0, 0.0f, 0},
     };
     for (const Case& c : cases)
     {
@@ -212,7 +213,8 @@ TEST_F(Panels, HintChargesPointsAndQuestTimeUpToTheCeiling)
         Player().questSave.hintUsed = 0;
         world->questPlayTime = c.time;
         EXPECT_EQ(OnGameMenuHint(nullptr, 0, 0), 1);
-        EXPECT_EQ(c.mode == 1 ? Player().questScore : Player().relaxScore, c.scoreAfter) << c.mode << " " << c.score;
+        EXPECT_EQ(c.mode == KVR_MODE_QUEST ? Player().questScore : Player().relaxScore, c.scoreAfter)
+            << c.mode << " " << c.score;
         EXPECT_FLOAT_EQ(world->questPlayTime, c.timeAfter) << c.mode << " " << c.time;
         EXPECT_EQ(Player().questSave.hintUsed, c.hintUsedAfter) << c.mode;
     }
@@ -246,7 +248,7 @@ const std::vector<Gate>& Gates()
 
 TEST_F(Panels, HintAndBonusesDoNothingBehindAnyGate)
 {
-    world->gameMode = 1;
+    world->gameMode = KVR_MODE_QUEST;
     world->Dialog_GameMenu_Show();
     auto* bonus = KVRWindowById<KVRButtonBonus2>("DLG_GAMEMENU_BTN_BONUS3");
     ASSERT_NE(bonus, nullptr);
@@ -282,7 +284,7 @@ TEST_F(Panels, HintAndBonusesDoNothingBehindAnyGate)
 
 TEST_F(Panels, ABonusIsArmedOnlyWhenThePlayerHasOneAndTheCrystalsRest)
 {
-    world->gameMode = 2;
+    world->gameMode = KVR_MODE_RELAX;
     world->Dialog_GameMenu_Show();
     auto* second = KVRWindowById<KVRButtonBonus2>("DLG_GAMEMENU_BTN_BONUS2");
     auto* fifth = KVRWindowById<KVRButtonBonus2>("DLG_GAMEMENU_BTN_BONUS5");
@@ -332,7 +334,7 @@ TEST_F(Panels, MenuOpensTheInGameMenuUnlessTheBoardSlidesOffTheMap)
         {"a trophy on show", 0, 0, false, true, false},
         {"a trophy over the map", 0, 1, true, true, false},
     };
-    world->gameMode = 1;
+    world->gameMode = KVR_MODE_QUEST;
     for (const Case& c : cases)
     {
         world->field->entering = c.entering;

@@ -242,7 +242,7 @@ class Personages : public Penguins
 protected:
     Personages()
     {
-        world->gameMode = 1;
+        world->gameMode = KVR_MODE_QUEST;
         world->bannerX = 770;
         world->bannerY = 60;
     }
@@ -279,7 +279,7 @@ TEST_F(Personages, TheCreatureStandsInItsCubeUntilTheFifthStageIsWon)
     world->questLocation = 11;
     EXPECT_EQ(Drawn(), Drawing{});
     world->questLocation = 3;
-    world->gameMode = 2;
+    world->gameMode = KVR_MODE_RELAX;
     EXPECT_EQ(Drawn(), Drawing{});
 }
 }

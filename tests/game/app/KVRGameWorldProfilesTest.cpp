@@ -66,7 +66,7 @@ KVRProfile DistinctProfile()
     p.relaxScore = 1000002;
     for (int k = 0; k < 5; ++k)
         p.bonusCounts[k] = 11 + k;
-    for (int t = 0; t < 16; ++t)
+    for (int t = 0; t < KVR_TROPHY_COUNT; ++t)
     {
         KVRTrophyRecord& r = p.trophies[t];
         r.earned = t % 2 == 0 ? 1 : 0;
@@ -189,7 +189,8 @@ TEST_F(KVRGameWorldProfiles, NewProfileReadsBackAsANewPlayer)
         }
     // The fields a new player leaves unset are written as zeros.
     EXPECT_EQ(p.relaxSave.hintUsed, 0);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&p.trophies[3].earnedAt), 16), std::string(16, '\0'));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&p.trophies[KVR_TROPHY_FOUR_GROUPS].earnedAt), 16),
+              std::string(16, '\0'));
 }
 
 TEST_F(KVRGameWorldProfiles, FileSizeFollowsTheNamesAndLongNamesSurvive)

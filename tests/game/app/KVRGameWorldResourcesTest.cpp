@@ -143,11 +143,11 @@ TEST_F(GeneratedResources, TheSecondFontIsCurrentAndTheGUIKeepsTheFirst)
 
 TEST_F(GeneratedResources, LevelListsAndBackgroundNames)
 {
-    EXPECT_EQ(world->levelLists[0].size(), 100u);
-    EXPECT_EQ(world->levelLists[1].size(), 50u);
-    EXPECT_EQ(world->levelLists[2].size(), 24u);
+    EXPECT_EQ(world->levelLists[KVR_MODE_LOGIC].size(), 100u);
+    EXPECT_EQ(world->levelLists[KVR_MODE_QUEST].size(), 50u);
+    EXPECT_EQ(world->levelLists[KVR_MODE_RELAX].size(), 24u);
     EXPECT_TRUE(world->levelLists[3].empty());
-    for (int mode = 0; mode < 3; ++mode)
+    for (int mode = KVR_MODE_LOGIC; mode <= KVR_MODE_RELAX; ++mode)
         for (const std::string& name : world->levelLists[static_cast<size_t>(mode)])
         {
             EXPECT_EQ(name.find_first_of("\r\n"), std::string::npos);

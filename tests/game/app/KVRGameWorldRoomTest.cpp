@@ -46,7 +46,7 @@ protected:
     void EnterFromAGame(int trophy)
     {
         world->gameRunning = 1;
-        world->screenState = 3;
+        world->screenState = KVR_SCREEN_GAME;
         world->Trophy_GetStart(trophy);
         ASSERT_EQ(world->trophyShowing, 1);
         world->trophyTimer = 1.5f;
@@ -60,7 +60,7 @@ protected:
         for (const char* id : kMenuButtons)
             gui.CreateWindow(1, id, id, 0, 0, 10, 10, menu, 0);
         gui.CreateWindow(1, "DLG_MAINMENU_BTN_HELP", "HELP", 0, 0, 10, 10, menu, 0);
-        world->screenState = 1;
+        world->screenState = KVR_SCREEN_MAIN_MENU;
     }
 
     bool MenuButtonsEnabled(bool enabled)
@@ -114,8 +114,8 @@ TEST_F(Room, EnteringFromAGameHidesTheGameAndStartsTheFlyIn)
 {
     for (const char* id : kPanels)
         StandIn(id);
-    EnterFromAGame(0);
-    EXPECT_EQ(world->screenState, 2);
+    EnterFromAGame(KVR_TROPHY_SAME_KIND_GROUPS);
+    EXPECT_EQ(world->screenState, KVR_SCREEN_ACHIEVEMENTS);
     for (const char* id : kPanels)
         EXPECT_FALSE(Window(id)->IsVisible()) << id;
     EXPECT_EQ(Window("DLG_TROPHY_DUMMY"), nullptr);
@@ -128,7 +128,7 @@ TEST_F(Room, EnteringFromAGameHidesTheGameAndStartsTheFlyIn)
     EXPECT_EQ(close->GetCaption(), "RETURN TO GAME");
     EXPECT_EQ(close->GetPos(nullptr).x, 389);
     EXPECT_EQ(close->GetPos(nullptr).y, 10);
-    for (int n = 0; n < 16; ++n)
+    for (int n = 0; n < KVR_TROPHY_COUNT; ++n)
     {
         char key[32];
         std::snprintf(key, sizeof key, "KVR_TROPHY_TEX_%02d", n);
@@ -150,17 +150,17 @@ TEST_F(Room, TheTrophyLandsOnceAtTheEndOfTheSpiralWhateverItsEffect)
         else
             std::filesystem::remove(log.Directory().Path() / "Data/ps/PS_TROPHY_SHOW");
         clock.SetLocalTime(MarchFifth());
-        EnterFromAGame(3);
+        EnterFromAGame(KVR_TROPHY_FOUR_GROUPS);
         EXPECT_EQ(world->roomEffect != nullptr, c.lifetime != 0.0f);
 
         // Frames of 0.3 s never meet 2.0 exactly.
         RunRoom(1800, 300);
-        EXPECT_EQ(Player().trophies[3].earned, 0);
+        EXPECT_EQ(Player().trophies[KVR_TROPHY_FOUR_GROUPS].earned, 0);
         world->Render_Achievements();
-        EXPECT_TRUE(PlaceDrawn(3).empty()) << "the place stays empty during the fly-in";
+        EXPECT_TRUE(PlaceDrawn(KVR_TROPHY_FOUR_GROUPS).empty()) << "the place stays empty during the fly-in";
         Tick(300);
-        EXPECT_EQ(Player().trophies[3].earned, 1);
-        EXPECT_EQ(Player().trophies[3].earnedAt.Day, 5);
+        EXPECT_EQ(Player().trophies[KVR_TROPHY_FOUR_GROUPS].earned, 1);
+        EXPECT_EQ(Player().trophies[KVR_TROPHY_FOUR_GROUPS].earnedAt.Day, 5);
         ASSERT_NE(world->roomEffect2, nullptr);
         if (world->roomEffect)
         {
@@ -168,7 +168,7 @@ TEST_F(Room, TheTrophyLandsOnceAtTheEndOfTheSpiralWhateverItsEffect)
         }
         render.ClearCalls();
         world->Render_Achievements();
-        EXPECT_EQ(PlaceDrawn(3), (std::vector<int>{35, 217, 162, 344}));
+        EXPECT_EQ(PlaceDrawn(KVR_TROPHY_FOUR_GROUPS), (std::vector<int>{35, 217, 162, 344}));
 
         // Later frames land nothing again, and the effects run out.
         const GVParticleSystem* landing = world->roomEffect2;
@@ -176,7 +176,7 @@ TEST_F(Room, TheTrophyLandsOnceAtTheEndOfTheSpiralWhateverItsEffect)
         Tick(300);
         EXPECT_EQ(world->roomEffect2, landing);
         RunRoom(3000, 100);
-        EXPECT_EQ(Player().trophies[3].earnedAt.Day, 5);
+        EXPECT_EQ(Player().trophies[KVR_TROPHY_FOUR_GROUPS].earnedAt.Day, 5);
         EXPECT_EQ(world->roomEffect, nullptr);
         EXPECT_EQ(world->roomEffect2, nullptr);
         KVRGameWorld::Dialog_Achievements_Close();
@@ -187,20 +187,20 @@ TEST_F(Room, LeavingBeforeTheLandingRecordsTheTrophyAndGivesTheGameBack)
 {
     for (const char* id : kPanels)
         StandIn(id);
-    EnterFromAGame(9);
+    EnterFromAGame(KVR_TROPHY_COMBO_7);
     RunRoom(1200, 100);
-    ASSERT_EQ(Player().trophies[9].earned, 0);
+    ASSERT_EQ(Player().trophies[KVR_TROPHY_COMBO_7].earned, 0);
     clock.SetLocalTime(Later());
     EXPECT_EQ(OnAchievementsClose(nullptr, 0, 0), 1);
     EXPECT_FALSE(Window("DLG_ACHIEVEMENTS_BTN_CLOSE")->IsEnabled());
     EXPECT_EQ(world->fadeCallback, &KVRGameWorld::Dialog_Achievements_Close);
     world->fadeCallback();
 
-    EXPECT_EQ(world->screenState, 3);
-    EXPECT_EQ(Player().trophies[9].earned, 1);
-    EXPECT_EQ(Player().trophies[9].earnedAt.Day, 9);
-    EXPECT_EQ(Player().trophies[9].earnedAt.Month, 11);
-    EXPECT_EQ(Player().trophies[9].earnedAt.Year, 2007);
+    EXPECT_EQ(world->screenState, KVR_SCREEN_GAME);
+    EXPECT_EQ(Player().trophies[KVR_TROPHY_COMBO_7].earned, 1);
+    EXPECT_EQ(Player().trophies[KVR_TROPHY_COMBO_7].earnedAt.Day, 9);
+    EXPECT_EQ(Player().trophies[KVR_TROPHY_COMBO_7].earnedAt.Month, 11);
+    EXPECT_EQ(Player().trophies[KVR_TROPHY_COMBO_7].earnedAt.Year, 2007);
     EXPECT_EQ(world->trophyShowing, 0);
     EXPECT_EQ(world->roomEffect, nullptr);
     EXPECT_EQ(world->roomEffect2, nullptr);
@@ -216,8 +216,8 @@ TEST_F(Room, LeavingBeforeTheLandingRecordsTheTrophyAndGivesTheGameBack)
 TEST_F(Room, AVisitFromTheMenuOnlyShowsTheTrophies)
 {
     MainMenu();
-    Player().trophies[5].earned = 1;
-    Player().trophies[5].earnedAt = MarchFifth();
+    Player().trophies[KVR_TROPHY_MILLION_CRYSTALS].earned = 1;
+    Player().trophies[KVR_TROPHY_MILLION_CRYSTALS].earnedAt = MarchFifth();
     world->roomTimer = 7.0f;
     EXPECT_EQ(OnMainMenuAchievements(nullptr, 0, 0), 1);
     EXPECT_TRUE(MenuButtonsEnabled(false));
@@ -226,7 +226,7 @@ TEST_F(Room, AVisitFromTheMenuOnlyShowsTheTrophies)
     world->fadeCallback();
     world->fadeActive = 0;
 
-    EXPECT_EQ(world->screenState, 2);
+    EXPECT_EQ(world->screenState, KVR_SCREEN_ACHIEVEMENTS);
     EXPECT_FALSE(Window("DLG_MAINMENU")->IsVisible());
     EXPECT_EQ(Window("DLG_ACHIEVEMENTS_BTN_CLOSE")->GetCaption(), "MAIN MENU");
     RunRoom(3000, 100);
@@ -236,12 +236,12 @@ TEST_F(Room, AVisitFromTheMenuOnlyShowsTheTrophies)
     EXPECT_TRUE(sound->Plays.empty());
     render.ClearCalls();
     world->Render_Achievements();
-    EXPECT_EQ(PlaceDrawn(5), (std::vector<int>{227, 581, 354, 708}));
-    EXPECT_TRUE(PlaceDrawn(0).empty());
+    EXPECT_EQ(PlaceDrawn(KVR_TROPHY_MILLION_CRYSTALS), (std::vector<int>{227, 581, 354, 708}));
+    EXPECT_TRUE(PlaceDrawn(KVR_TROPHY_SAME_KIND_GROUPS).empty());
 
     OnAchievementsClose(nullptr, 0, 0);
     world->fadeCallback();
-    EXPECT_EQ(world->screenState, 1);
+    EXPECT_EQ(world->screenState, KVR_SCREEN_MAIN_MENU);
     EXPECT_TRUE(Window("DLG_MAINMENU")->IsVisible());
     EXPECT_TRUE(MenuButtonsEnabled(true));
 }
@@ -266,33 +266,34 @@ TEST_F(Room, AClickDuringAFadeLeavesTheButtonsWorking)
 TEST_F(Room, WithoutItsPictureTheRoomStillTakesTheBackdropAwayAndShowsTheTrophies)
 {
     std::filesystem::remove(log.Directory().Path() / "Data/gui/dlg_achievements_alpha.png");
-    Player().trophies[0].earned = 1;
-    EnterFromAGame(2);
-    EXPECT_EQ(world->screenState, 2);
+    Player().trophies[KVR_TROPHY_SAME_KIND_GROUPS].earned = 1;
+    EnterFromAGame(KVR_TROPHY_THREE_GROUPS);
+    EXPECT_EQ(world->screenState, KVR_SCREEN_ACHIEVEMENTS);
     EXPECT_FALSE(HasTexture("KVRDLG_ACHIEVEMENTS_TEX"));
     EXPECT_EQ(Window("DLG_TROPHY_DUMMY"), nullptr);
     EXPECT_TRUE(HasTexture("KVR_TROPHY_TEX_15"));
     world->Render_Achievements();
-    EXPECT_EQ(PlaceDrawn(0), (std::vector<int>{35, 580, 162, 707}));
+    EXPECT_EQ(PlaceDrawn(KVR_TROPHY_SAME_KIND_GROUPS), (std::vector<int>{35, 580, 162, 707}));
 }
 
 TEST_F(Room, PointingAtAPlaceGrowsItAndShowsItsDateAndText)
 {
-    Player().trophies[0].earned = 1;
-    Player().trophies[0].earnedAt = MarchFifth();
+    Player().trophies[KVR_TROPHY_SAME_KIND_GROUPS].earned = 1;
+    Player().trophies[KVR_TROPHY_SAME_KIND_GROUPS].earnedAt = MarchFifth();
     KVRGameWorld::Dialog_Achievements_Show();
     GVGUIFont* font = fonts.GetFont("FONT_BASE_1");
     font->SetHeight(20);
 
     EXPECT_TRUE(DrawWithPointerAt(20, 600).empty());
-    EXPECT_EQ(PlaceDrawn(0), (std::vector<int>{35, 580, 162, 707}));
+    EXPECT_EQ(PlaceDrawn(KVR_TROPHY_SAME_KIND_GROUPS), (std::vector<int>{35, 580, 162, 707}));
 
     const auto texts = DrawWithPointerAt(40, 600);
-    EXPECT_EQ(PlaceDrawn(0), (std::vector<int>{29, 574, 168, 713}));
+    EXPECT_EQ(PlaceDrawn(KVR_TROPHY_SAME_KIND_GROUPS), (std::vector<int>{29, 574, 168, 713}));
     ASSERT_EQ(texts.size(), 10u);
     font->SetHeight(32);
     const float dateX = 98.5f - static_cast<float>(font->GetTextWidth("5.3.2006")) * 0.5f;
-    const float textX = 512.0f - static_cast<float>(font->GetTextWidth(g_TrophyTexts[0].c_str())) * 0.5f;
+    const float textX =
+        512.0f - static_cast<float>(font->GetTextWidth(g_TrophyTexts[KVR_TROPHY_SAME_KIND_GROUPS].c_str())) * 0.5f;
     font->SetHeight(20);
     const float offsets[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     for (int line = 0; line < 2; ++line)
@@ -323,22 +324,22 @@ TEST_F(Room, EachPlaceShowsItsOwnTrophysText)
     };
     // A point inside each place, and the text it must show.
     const Place places[] = {
-        {0, 99, 644, "3 GROUPS OF THE SAME TYPE WERE EXPLODED AT ONCE."},
-        {1, 927, 282, "3 LOCKS WERE DESTROYED AT ONCE."},
-        {2, 747, 644, "3 GROUPS WERE DESTROYED AT ONCE."},
-        {3, 99, 281, "4 GROUPS WERE DESTROYED AT ONCE."},
-        {4, 99, 468, "YOU COMPLETED 3 LEVELS WITHOUT A WRONG MOVE."},
-        {5, 291, 645, "1 MILLION OF CRYSTALS WERE DESTROYED."},
-        {6, 515, 600, "ALL CREATURES SAVED IN QUEST MODE."},
-        {7, 289, 281, "YOU HAVE COMPLETED HALF OF THE GAME."},
-        {8, 927, 466, "NO HINTS WERE USED DURING THE GAME."},
-        {9, 929, 644, "7 GROUPS OF CRYSTALS WERE DESTROYED IN ONE MOVE."},
-        {10, 740, 467, "8 GROUPS OF CRYSTALS WERE DESTROYED IN ONE MOVE."},
-        {11, 515, 248, "LOGIC MODE COMPLETED."},
-        {12, 740, 281, "YOU HAVE COMPLETED ALL OF THE TEN LEVELS IN LOGIC MODE."},
-        {13, 287, 468, "YOU HAVE REACHED LEVEL 10 IN LOGIC MODE."},
-        {14, 99, 79, "10 000 CRYSTALS WERE DESTROYED."},
-        {15, 927, 82, "YOU HAVE DESTROYED 100 000 CRYSTALS."},
+        {KVR_TROPHY_SAME_KIND_GROUPS, 99, 644, "3 GROUPS OF THE SAME TYPE WERE EXPLODED AT ONCE."},
+        {KVR_TROPHY_THREE_LOCKS, 927, 282, "3 LOCKS WERE DESTROYED AT ONCE."},
+        {KVR_TROPHY_THREE_GROUPS, 747, 644, "3 GROUPS WERE DESTROYED AT ONCE."},
+        {KVR_TROPHY_FOUR_GROUPS, 99, 281, "4 GROUPS WERE DESTROYED AT ONCE."},
+        {KVR_TROPHY_CLEAN_LEVELS, 99, 468, "YOU COMPLETED 3 LEVELS WITHOUT A WRONG MOVE."},
+        {KVR_TROPHY_MILLION_CRYSTALS, 291, 645, "1 MILLION OF CRYSTALS WERE DESTROYED."},
+        {KVR_TROPHY_ALL_CREATURES, 515, 600, "ALL CREATURES SAVED IN QUEST MODE."},
+        {KVR_TROPHY_HALF_THE_GAME, 289, 281, "YOU HAVE COMPLETED HALF OF THE GAME."},
+        {KVR_TROPHY_NO_HINTS, 927, 466, "NO HINTS WERE USED DURING THE GAME."},
+        {KVR_TROPHY_COMBO_7, 929, 644, "7 GROUPS OF CRYSTALS WERE DESTROYED IN ONE MOVE."},
+        {KVR_TROPHY_COMBO_8, 740, 467, "8 GROUPS OF CRYSTALS WERE DESTROYED IN ONE MOVE."},
+        {KVR_TROPHY_LOGIC_COMPLETED, 515, 248, "LOGIC MODE COMPLETED."},
+        {KVR_TROPHY_LOGIC_HALF, 740, 281, "YOU HAVE COMPLETED ALL OF THE TEN LEVELS IN LOGIC MODE."},
+        {KVR_TROPHY_LOGIC_LEVEL_10, 287, 468, "YOU HAVE REACHED LEVEL 10 IN LOGIC MODE."},
+        {KVR_TROPHY_10K_CRYSTALS, 99, 79, "10 000 CRYSTALS WERE DESTROYED."},
+        {KVR_TROPHY_100K_CRYSTALS, 927, 82, "YOU HAVE DESTROYED 100 000 CRYSTALS."},
     };
     KVRGameWorld::Dialog_Achievements_Show();
     for (const Place& place : places)
@@ -357,14 +358,14 @@ TEST_F(Room, AWorldMapOpenAtTheAwardIsClosedInTheRoomAndOpenAgainAfterIt)
 {
     world->Dialog_GameMap_Show();
     ASSERT_NE(Window("DLG_GAMEMAP"), nullptr);
-    EnterFromAGame(6);
+    EnterFromAGame(KVR_TROPHY_ALL_CREATURES);
     EXPECT_EQ(Window("DLG_GAMEMAP"), nullptr);
     KVRGameWorld::Dialog_Achievements_Close();
     EXPECT_NE(Window("DLG_GAMEMAP"), nullptr);
     // Once only: a later visit finds no map and opens none.
     world->Dialog_GameMap_Close();
     Player().questSave.trophyAwarded = 0;
-    EnterFromAGame(7);
+    EnterFromAGame(KVR_TROPHY_HALF_THE_GAME);
     KVRGameWorld::Dialog_Achievements_Close();
     EXPECT_EQ(Window("DLG_GAMEMAP"), nullptr);
 }

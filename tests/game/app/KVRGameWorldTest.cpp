@@ -55,8 +55,8 @@ TEST_F(KVRGameWorldTest, ConstructorGivesTheStartValuesAndABoard)
 {
     KVRGameWorld world;
     EXPECT_NE(world.field, nullptr);
-    EXPECT_EQ(world.screenState, 0);
-    EXPECT_EQ(world.gameMode, 1);
+    EXPECT_EQ(world.screenState, KVR_SCREEN_LOADING);
+    EXPECT_EQ(world.gameMode, KVR_MODE_QUEST);
     EXPECT_EQ(world.currentProfile, -1);
     EXPECT_EQ(world.renderClassId, 6);
     EXPECT_EQ(world.scores.lastPlace, -1);
@@ -160,7 +160,7 @@ TEST_F(KVRGameWorldTest, StartupScalesTheInterfaceOnlyForNarrowWindows)
         EXPECT_FLOAT_EQ(world.uiScaleX, c.x) << c.width;
         EXPECT_FLOAT_EQ(world.uiScaleY, c.y) << c.width;
         EXPECT_FLOAT_EQ(world.uiScaleFont, c.font) << c.width;
-        EXPECT_EQ(world.screenState, 0);
+        EXPECT_EQ(world.screenState, KVR_SCREEN_LOADING);
         EXPECT_EQ(world.logicSolveRecount, 0);
         EXPECT_TRUE(world.frameTimer.IsRunning());
         world.Release();

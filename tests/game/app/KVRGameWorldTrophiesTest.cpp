@@ -59,22 +59,23 @@ struct Gate
 };
 
 const Gate kGates[] = {
-    {"a Quest trophy once the level clock is 5.0", 0, 1, 5.0f, 0, 0, 0, true},
-    {"a Quest trophy at a level clock of 4.9", 0, 1, 4.9f, 0, 0, 0, false},
-    {"the clean levels trophy at 4.9", 4, 1, 4.9f, 0, 0, 0, true},
-    {"the all creatures trophy at 4.9", 6, 1, 4.9f, 0, 0, 0, true},
-    {"the half game trophy at 4.9", 7, 1, 4.9f, 0, 0, 0, true},
-    {"the no hints trophy at 4.9", 8, 1, 4.9f, 0, 0, 0, true},
-    {"another trophy at 4.9 in Relax", 14, 2, 4.9f, 0, 0, 0, false},
-    {"a Relax trophy at 5.0", 14, 2, 5.0f, 0, 0, 0, true},
-    {"a second trophy in one Quest level", 2, 1, 9.0f, 0, 0, 1, false},
-    {"a second trophy in one Relax level", 2, 2, 9.0f, 0, 0, 1, false},
-    {"a Logic trophy at a level clock of 0", 13, 0, 0.0f, 0, 0, 0, true},
-    {"a Logic trophy while the Quest and Relax slots are spent", 11, 0, 9.0f, 0, 0, 1, true},
-    {"a trophy while another is pending", 3, 1, 9.0f, 1, 0, 0, false},
-    {"a trophy the player has", 3, 1, 9.0f, 0, 1, 0, false},
-    {"index 16", 16, 0, 9.0f, 0, 0, 0, false},
-    {"index -1", -1, 0, 9.0f, 0, 0, 0, false},
+    {"a Quest trophy once the level clock is 5.0", KVR_TROPHY_SAME_KIND_GROUPS, KVR_MODE_QUEST, 5.0f, 0, 0, 0, true},
+    {"a Quest trophy at a level clock of 4.9", KVR_TROPHY_SAME_KIND_GROUPS, KVR_MODE_QUEST, 4.9f, 0, 0, 0, false},
+    {"the clean levels trophy at 4.9", KVR_TROPHY_CLEAN_LEVELS, KVR_MODE_QUEST, 4.9f, 0, 0, 0, true},
+    {"the all creatures trophy at 4.9", KVR_TROPHY_ALL_CREATURES, KVR_MODE_QUEST, 4.9f, 0, 0, 0, true},
+    {"the half game trophy at 4.9", KVR_TROPHY_HALF_THE_GAME, KVR_MODE_QUEST, 4.9f, 0, 0, 0, true},
+    {"the no hints trophy at 4.9", KVR_TROPHY_NO_HINTS, KVR_MODE_QUEST, 4.9f, 0, 0, 0, true},
+    {"another trophy at 4.9 in Relax", KVR_TROPHY_10K_CRYSTALS, KVR_MODE_RELAX, 4.9f, 0, 0, 0, false},
+    {"a Relax trophy at 5.0", KVR_TROPHY_10K_CRYSTALS, KVR_MODE_RELAX, 5.0f, 0, 0, 0, true},
+    {"a second trophy in one Quest level", KVR_TROPHY_THREE_GROUPS, KVR_MODE_QUEST, 9.0f, 0, 0, 1, false},
+    {"a second trophy in one Relax level", KVR_TROPHY_THREE_GROUPS, KVR_MODE_RELAX, 9.0f, 0, 0, 1, false},
+    {"a Logic trophy at a level clock of 0", KVR_TROPHY_LOGIC_LEVEL_10, KVR_MODE_LOGIC, 0.0f, 0, 0, 0, true},
+    {"a Logic trophy while the Quest and Relax slots are spent", KVR_TROPHY_LOGIC_COMPLETED, KVR_MODE_LOGIC, 9.0f,
+     0, 0, 1, true},
+    {"a trophy while another is pending", KVR_TROPHY_FOUR_GROUPS, KVR_MODE_QUEST, 9.0f, 1, 0, 0, false},
+    {"a trophy the player has", KVR_TROPHY_FOUR_GROUPS, KVR_MODE_QUEST, 9.0f, 0, 1, 0, false},
+    {"index 16", KVR_TROPHY_COUNT, KVR_MODE_LOGIC, 9.0f, 0, 0, 0, false},
+    {"index -1", -1, KVR_MODE_LOGIC, 9.0f, 0, 0, 0, false},
 };
 }
 
@@ -87,7 +88,7 @@ TEST_F(Trophies, TheAwardPassesOnlyItsGates)
         world->gameMode = gate.mode;
         world->field->levelTime = gate.levelClock;
         world->trophyShowing = gate.showing;
-        world->trophyIndex = 9;
+        world->trophyIndex = KVR_TROPHY_COMBO_7;
         world->trophyTimer = 0.75f;
         if (gate.earned)
             Player().trophies[gate.index].earned = 1;
@@ -99,7 +100,7 @@ TEST_F(Trophies, TheAwardPassesOnlyItsGates)
         if (!gate.awarded)
         {
             EXPECT_EQ(world->trophyShowing, gate.showing);
-            EXPECT_EQ(world->trophyIndex, 9);
+            EXPECT_EQ(world->trophyIndex, KVR_TROPHY_COMBO_7);
             EXPECT_EQ(world->trophyTimer, 0.75f);
             EXPECT_EQ(Window("DLG_TROPHY_DUMMY"), nullptr);
             EXPECT_FALSE(HasTexture("KVR_TROPHY_TEX_SHOWGETTING"));
@@ -111,8 +112,8 @@ TEST_F(Trophies, TheAwardPassesOnlyItsGates)
         EXPECT_EQ(world->trophyShowing, 1);
         EXPECT_EQ(world->trophyIndex, gate.index);
         EXPECT_EQ(world->trophyTimer, -0.5f);
-        EXPECT_EQ(Player().questSave.trophyAwarded, gate.mode == 1 ? 1 : gate.slotFlag);
-        EXPECT_EQ(Player().relaxSave.trophyAwarded, gate.mode == 2 ? 1 : gate.slotFlag);
+        EXPECT_EQ(Player().questSave.trophyAwarded, gate.mode == KVR_MODE_QUEST ? 1 : gate.slotFlag);
+        EXPECT_EQ(Player().relaxSave.trophyAwarded, gate.mode == KVR_MODE_RELAX ? 1 : gate.slotFlag);
         // The room records it, not the award.
         EXPECT_EQ(Player().trophies[gate.index].earned, 0);
         ASSERT_TRUE(HasTexture("KVR_TROPHY_TEX_SHOWGETTING"));
@@ -128,14 +129,14 @@ TEST_F(Trophies, TheAwardPassesOnlyItsGates)
 
 TEST_F(Trophies, ARefusedAwardComesAgainWithItsEvent)
 {
-    world->Trophy_GetStart(2);
-    world->Trophy_GetStart(3);
-    EXPECT_EQ(world->trophyIndex, 2);
+    world->Trophy_GetStart(KVR_TROPHY_THREE_GROUPS);
+    world->Trophy_GetStart(KVR_TROPHY_FOUR_GROUPS);
+    EXPECT_EQ(world->trophyIndex, KVR_TROPHY_THREE_GROUPS);
     world->Trophy_EndPresentation();
     // The level advance frees the slot.
     Player().questSave.trophyAwarded = 0;
-    world->Trophy_GetStart(3);
-    EXPECT_EQ(world->trophyIndex, 3);
+    world->Trophy_GetStart(KVR_TROPHY_FOUR_GROUPS);
+    EXPECT_EQ(world->trophyIndex, KVR_TROPHY_FOUR_GROUPS);
     EXPECT_EQ(world->trophyShowing, 1);
 }
 
@@ -143,7 +144,7 @@ TEST_F(Trophies, ThePopUpIsShownFromTimerZeroAndItsSoundPlaysOnceThen)
 {
     soundManager->Init();
     ASSERT_EQ(soundManager->LoadSample("trophy_game.ogg", "SND_TROPHYGET_GAME"), 1);
-    world->Trophy_GetStart(0);
+    world->Trophy_GetStart(KVR_TROPHY_SAME_KIND_GROUPS);
     world->trophyTimer = -0.01f;
     EXPECT_EQ(world->Trophy_IsShown(), 0);
     world->trophyTimer = 0.0f;
@@ -169,9 +170,9 @@ TEST_F(Trophies, ThePopUpsEffectIsTheWorldsAndSpraysAroundTheTrophy)
         int width, height, index;
         std::vector<float> rect;
     };
-    for (const Case& c : {Case{1024, 768, 0, {0.3125f, 0.25f, 0.6875f, 0.74333f}},
-                          Case{1024, 768, 11, {0.125f, 0.0f, 0.875f, 0.98667f}},
-                          Case{800, 600, 6, {0.125f, 0.0f, 0.875f, 0.986667f}}})
+    for (const Case& c : {Case{1024, 768, KVR_TROPHY_SAME_KIND_GROUPS, {0.3125f, 0.25f, 0.6875f, 0.74333f}},
+                          Case{1024, 768, KVR_TROPHY_LOGIC_COMPLETED, {0.125f, 0.0f, 0.875f, 0.98667f}},
+                          Case{800, 600, KVR_TROPHY_ALL_CREATURES, {0.125f, 0.0f, 0.875f, 0.986667f}}})
     {
         SCOPED_TRACE(c.index);
         SetWindow(c.width, c.height);
@@ -190,7 +191,7 @@ TEST_F(Trophies, ThePopUpsEffectIsTheWorldsAndSpraysAroundTheTrophy)
 TEST_F(Trophies, WithoutItsEffectThePopUpStillRuns)
 {
     std::filesystem::remove(log.Directory().Path() / "Data/ps/PS_TROPHY_GAME");
-    world->Trophy_GetStart(5);
+    world->Trophy_GetStart(KVR_TROPHY_MILLION_CRYSTALS);
     EXPECT_TRUE(log.Contains("Can't load particle system for Trophy_GetStart"));
     EXPECT_EQ(world->trophyEffect, nullptr);
     EXPECT_EQ(world->trophyShowing, 1);
@@ -234,7 +235,7 @@ TEST_F(Trophies, ThePopUpAtRestAndMovingAtTwoWindowSizes)
         SCOPED_TRACE(c.width);
         SetWindow(c.width, c.height);
         world->profiles.assign(1, KVRProfile{});
-        world->Trophy_GetStart(0);
+        world->Trophy_GetStart(KVR_TROPHY_SAME_KIND_GROUPS);
         GVIRenderTexture* backdrop = world->texturesDialog["KVR_TROPHY_TEX_NEWTEXT"];
         GVIRenderTexture* trophy = world->texturesDialog["KVR_TROPHY_TEX_SHOWGETTING"];
         GVGUIFont* first = fonts.GetFont("FONT_BASE_1");
@@ -295,10 +296,10 @@ TEST_F(Trophies, ThePopUpAtRestAndMovingAtTwoWindowSizes)
 
 TEST_F(Trophies, APendingPresentationEndsWhenItsGameIsLeft)
 {
-    world->gameMode = 2;
+    world->gameMode = KVR_MODE_RELAX;
     world->gameRunning = 1;
-    world->screenState = 3;
-    world->Trophy_GetStart(7);
+    world->screenState = KVR_SCREEN_GAME;
+    world->Trophy_GetStart(KVR_TROPHY_HALF_THE_GAME);
     world->trophyTimer = 0.4f;
     clock.SetLocalTime(MarchFifth());
     // MAIN MENU's change, at full black.
@@ -306,21 +307,21 @@ TEST_F(Trophies, APendingPresentationEndsWhenItsGameIsLeft)
 
     EXPECT_EQ(world->trophyShowing, 0);
     EXPECT_EQ(world->Trophy_IsShown(), 0);
-    EXPECT_EQ(Player().trophies[7].earned, 1);
-    EXPECT_EQ(Player().trophies[7].earnedAt.Day, 5);
-    EXPECT_EQ(Player().trophies[7].earnedAt.Month, 3);
-    EXPECT_EQ(Player().trophies[7].earnedAt.Year, 2006);
+    EXPECT_EQ(Player().trophies[KVR_TROPHY_HALF_THE_GAME].earned, 1);
+    EXPECT_EQ(Player().trophies[KVR_TROPHY_HALF_THE_GAME].earnedAt.Day, 5);
+    EXPECT_EQ(Player().trophies[KVR_TROPHY_HALF_THE_GAME].earnedAt.Month, 3);
+    EXPECT_EQ(Player().trophies[KVR_TROPHY_HALF_THE_GAME].earnedAt.Year, 2006);
     EXPECT_EQ(world->trophyEffect, nullptr);
     EXPECT_FALSE(HasTexture("KVR_TROPHY_TEX_SHOWGETTING"));
     EXPECT_FALSE(HasTexture("KVR_TROPHY_TEX_NEWTEXT"));
     EXPECT_EQ(Window("DLG_TROPHY_DUMMY"), nullptr);
 
     // Without a pending one it records nothing.
-    world->trophyIndex = 9;
+    world->trophyIndex = KVR_TROPHY_COMBO_7;
     world->Trophy_EndPresentation();
-    EXPECT_EQ(Player().trophies[9].earned, 0);
+    EXPECT_EQ(Player().trophies[KVR_TROPHY_COMBO_7].earned, 0);
     // The next game can award again.
     Player().relaxSave.trophyAwarded = 0;
-    world->Trophy_GetStart(9);
+    world->Trophy_GetStart(KVR_TROPHY_COMBO_7);
     EXPECT_EQ(world->trophyShowing, 1);
 }

@@ -86,7 +86,7 @@ protected:
                                                     : "gui\\help_relax_back.jpg",
                              "DLG_HELP");
         }
-        else if (world->screenState == 2)
+        else if (world->screenState == KVR_SCREEN_ACHIEVEMENTS)
             probe.UsePicture("gui\\dlg_achievements.jpg");
         probe.AllowScrolling(std::set<std::string>(g_CreditsLines.begin(), g_CreditsLines.end()));
         const std::vector<std::string> faults = probe.Faults(Size() + " " + screen);
@@ -147,7 +147,7 @@ protected:
         world->Profile_Add(kWidestName);
         world->currentProfile = 0;
         world->Dialog_ProfileNew_Close();
-        world->screenState = 1;
+        world->screenState = KVR_SCREEN_MAIN_MENU;
         Frames(2);
     }
 
@@ -178,7 +178,7 @@ TEST_P(LayoutCheck, FirstStartMainMenuAndItsDialogs)
         Look("loading");
     Look("loading done");
     Key(kScanSpace);
-    ASSERT_EQ(world->screenState, 1);
+    ASSERT_EQ(world->screenState, KVR_SCREEN_MAIN_MENU);
     Look("first-start dialog");
     for (int i = 0; i < 16; ++i)
         Key(kScanW, true);
@@ -234,7 +234,7 @@ TEST_P(LayoutCheck, AchievementsRoomWithEveryTooltip)
     world->Dialog_Achievements_Show();
     Look("room");
     // The middles of the sixteen places, in design units.
-    const int middles[16][2] = {{99, 644},  {291, 645}, {747, 644}, {929, 644}, {99, 468},  {287, 468},
+    const int middles[KVR_TROPHY_COUNT][2] = {{99, 644},  {291, 645}, {747, 644}, {929, 644}, {99, 468},  {287, 468},
                                 {740, 467}, {927, 466}, {99, 281},  {289, 281}, {740, 281}, {927, 282},
                                 {99, 79},   {927, 82},  {515, 534}, {515, 248}};
     for (const auto& middle : middles)
@@ -256,8 +256,11 @@ TEST_P(LayoutCheck, GameTypeGamesAndTheirDialogs)
     {
         int mode;
         const char* name;
+        int trophy; // one whose pop-up is looked at over the game
     };
-    for (const Mode& mode : {Mode{0, "Logic"}, Mode{1, "Quest"}, Mode{2, "Relax"}})
+    for (const Mode& mode : {Mode{KVR_MODE_LOGIC, "Logic", KVR_TROPHY_THREE_GROUPS},
+                             Mode{KVR_MODE_QUEST, "Quest", KVR_TROPHY_FOUR_GROUPS},
+                             Mode{KVR_MODE_RELAX, "Relax", KVR_TROPHY_CLEAN_LEVELS}})
     {
         const std::string game = std::string(mode.name) + " game";
         world->gameMode = mode.mode;
@@ -266,7 +269,7 @@ TEST_P(LayoutCheck, GameTypeGamesAndTheirDialogs)
         world->Dialog_Help_Close();
         Frames(10);
         Look(game);
-        if (mode.mode == 1)
+        if (mode.mode == KVR_MODE_QUEST)
         {
             world->Dialog_GameMap_Close();
             Frames(2);
@@ -274,7 +277,7 @@ TEST_P(LayoutCheck, GameTypeGamesAndTheirDialogs)
         }
         LookAtDialog(
             game + " menu", [&] { world->Dialog_InGameMenu_Show(); }, [&] { world->Dialog_InGameMenu_Close(); });
-        if (mode.mode == 0)
+        if (mode.mode == KVR_MODE_LOGIC)
             LookAtDialog(
                 "Logic puzzle solved", [&] { world->Dialog_LogicSolved_Show(); },
                 [&] { world->Dialog_LogicSolved_Close(); });
@@ -285,7 +288,7 @@ TEST_P(LayoutCheck, GameTypeGamesAndTheirDialogs)
             game + " editor window", [&] { world->Dialog_Editor_Show(); }, [&] { world->Dialog_Editor_Close(); });
         if (world->field)
             world->field->levelTime = 60.0f;
-        world->Trophy_GetStart(mode.mode + 2);
+        world->Trophy_GetStart(mode.trophy);
         for (int step = 0; step < 6; ++step)
             Look(game + " trophy pop-up", 250);
         world->Game_ReturnToMenu();

@@ -138,7 +138,7 @@ TEST_P(LoadingGoldenFrame, TheStartFromTheLogoToTheMenu)
 
     input.Push(GV_INPUT_KEY_DOWN, 0x39);
     RunTo(9.55f, 50);
-    ASSERT_EQ(world->screenState, 1);
+    ASSERT_EQ(world->screenState, KVR_SCREEN_MAIN_MENU);
     world->menuCloudsOffset = 0.3f;
     cursorFrame = 5;
     cursorClock = 0.0f;
@@ -169,7 +169,7 @@ TEST_P(LoadingGoldenFrame, ToleranceStillCatchesSmallFaults)
     RunTo(9.5f);
     input.Push(GV_INPUT_KEY_DOWN, 0x39);
     RunTo(9.75f);
-    ASSERT_EQ(world->screenState, 1);
+    ASSERT_EQ(world->screenState, KVR_SCREEN_MAIN_MENU);
     struct Fault
     {
         const char* name;

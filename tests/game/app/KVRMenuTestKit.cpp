@@ -48,7 +48,7 @@ KVRMenuTest::KVRMenuTest()
     soundManager->LoadSample("click.ogg", "SND_BTNCLICK");
     soundManager->LoadSample("key.ogg", "SND_KEYPRESS");
     gui.SetFontName("FONT_BASE_1");
-    world->screenState = 1;
+    world->screenState = KVR_SCREEN_MAIN_MENU;
     world->frameTimer.Start();
 }
 

@@ -75,7 +75,7 @@ protected:
         world->Startup();
         world->Resources_Load();
         world->loaded = 1;
-        world->screenState = 1;
+        world->screenState = KVR_SCREEN_MAIN_MENU;
     }
 
     // Seconds of menu frames, updated every 100 ms and drawn only at the end,

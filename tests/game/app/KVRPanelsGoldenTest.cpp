@@ -51,9 +51,9 @@ protected:
         for (int i = 1; i <= 5; ++i)
             ASSERT_TRUE(
                 data.LoadSkin(1, "items\\bonuses\\bonus_0" + std::to_string(i), "KVR_BONUS_0" + std::to_string(i)));
-        world.LevelList_Load(&world.levelLists[0], "Levels\\Logic.lst");
-        world.LevelList_Load(&world.levelLists[1], "Levels\\Quest.lst");
-        ASSERT_EQ(world.levelLists[0].size(), 100u);
+        world.LevelList_Load(&world.levelLists[KVR_MODE_LOGIC], "Levels\\Logic.lst");
+        world.LevelList_Load(&world.levelLists[KVR_MODE_QUEST], "Levels\\Quest.lst");
+        ASSERT_EQ(world.levelLists[KVR_MODE_LOGIC].size(), 100u);
         world.profiles = {KVRProfile{}};
         world.profiles[0].name = "ANNA";
         world.currentProfile = 0;
@@ -76,7 +76,7 @@ protected:
 
     void DrawBoard() override
     {
-        if (world.screenState == 3)
+        if (world.screenState == KVR_SCREEN_GAME)
         {
             world.field->Render();
             world.Penguins_Render();
@@ -93,8 +93,8 @@ protected:
 TEST_F(PanelsGolden, TheWorldMapAtProgressTwelve)
 {
     Player().questProgress = 12;
-    world.gameMode = 1;
-    world.screenState = 3;
+    world.gameMode = KVR_MODE_QUEST;
+    world.screenState = KVR_SCREEN_GAME;
     world.Dialog_GameMenu_Show();
     world.Dialog_GameMap_Show();
     ASSERT_NE(gui.GetWindow("DLG_GAMEMAP_BTN_BTN3"), nullptr);
@@ -112,12 +112,12 @@ TEST_F(PanelsGolden, TheQuestScreenWithItsPanelCountdownPenguinsAndCreature)
     Player().bonusCounts[0] = 2;
     Player().bonusCounts[3] = 1;
     world.questPlayTime = 95.0f;
-    world.screenState = 3;
-    world.gameMode = 1;
+    world.screenState = KVR_SCREEN_GAME;
+    world.gameMode = KVR_MODE_QUEST;
     world.field->levelIndex = 7;
     world.Dialog_GameMenu_Show();
     world.Penguin_Create(3);
-    StartBoard(1, 7);
+    StartBoard(KVR_MODE_QUEST, 7);
     world.QuestBanner_Set(3, 2);
     world.bannerX = KVRGameWorld::ScreenScaleX(770);
     world.bannerY = KVRGameWorld::ScreenScaleY(60);
@@ -129,12 +129,12 @@ TEST_F(PanelsGolden, TheLogicPanelWithMiniaturesSolvedMarksAndTheSolvedDialog)
 {
     for (int puzzle : {0, 1, 3})
         Player().logicSolved[puzzle] = 1;
-    world.screenState = 3;
-    world.gameMode = 0;
+    world.screenState = KVR_SCREEN_GAME;
+    world.gameMode = KVR_MODE_LOGIC;
     world.Penguin_Create(3);
     world.Dialog_GameMenuLogic_Show();
     // Loading a solved puzzle opens its dialog.
-    StartBoard(0, 3);
+    StartBoard(KVR_MODE_LOGIC, 3);
     ASSERT_NE(gui.GetWindow("DLG_GAMEMENULOGIC_SOLVED"), nullptr);
     auto* second = KVRWindowById<KVRButtonLogicSmall>("DLG_GAMEMENULOGIC_SMALLBTN2");
     ASSERT_NE(second, nullptr);
@@ -145,7 +145,7 @@ TEST_F(PanelsGolden, TheLogicPanelWithMiniaturesSolvedMarksAndTheSolvedDialog)
 
 TEST_F(PanelsGolden, TheHighScoresWithTheNewEntryInYellow)
 {
-    world.screenState = 1;
+    world.screenState = KVR_SCREEN_MAIN_MENU;
     world.Scores_Load();
     ASSERT_EQ(world.Scores_Add(5500), 1);
     world.Dialog_Scores_Show();

@@ -35,7 +35,7 @@ TEST(KVRProfile, NewProfileBodyHoldsANewPlayersValuesAtTheFileOffsets)
             EXPECT_EQ(Int32At(body, slot + 48 + 12 * i + 4), 0);
             EXPECT_EQ(Int32At(body, slot + 48 + 12 * i + 8), 0);
         }
-    for (size_t t = 0; t < 16; ++t)
+    for (size_t t = 0; t < static_cast<size_t>(KVR_TROPHY_COUNT); ++t)
         EXPECT_EQ(Int32At(body, 28 + 20 * t), 0);
 }
 

@@ -89,13 +89,13 @@ protected:
     // A Quest level of the generated data, entered and settled.
     void QuestBoard()
     {
-        world->gameMode = 1;
+        world->gameMode = KVR_MODE_QUEST;
         world->gameRunning = 1;
-        world->screenState = 3;
+        world->screenState = KVR_SCREEN_GAME;
         KVRField& board = *world->field;
         world->Penguin_Create(3);
         world->Dialog_GameMenu_Show();
-        board.StartGame(0, KVRGameRules::ForMode(1, 0));
+        board.StartGame(0, KVRGameRules::ForMode(KVR_MODE_QUEST, 0));
         ASSERT_TRUE(board.LoadLevelNumber(7));
         Run(4000, [this] {
             world->frameTimer.Update();
@@ -169,7 +169,7 @@ TEST_F(TrophiesGolden, ThePopUpOverAQuestBoard)
 {
     QuestBoard();
     world->field->levelTime = 10.0f;
-    world->Trophy_GetStart(2);
+    world->Trophy_GetStart(KVR_TROPHY_THREE_GROUPS);
     ASSERT_EQ(world->trophyShowing, 1);
     ASSERT_NE(world->trophyEffect, nullptr);
     // 1.3 s after the award: 0.8 s on show, the trophy swelling.
@@ -190,24 +190,26 @@ TEST_F(TrophiesGolden, ThePopUpOverAQuestBoard)
 TEST_F(TrophiesGolden, TheRoomJustAfterALandingWithATooltip)
 {
     KVRProfile& player = world->profiles[0];
-    for (int trophy : {0, 5, 9, 4, 12, 14, 6})
+    for (int trophy : {KVR_TROPHY_SAME_KIND_GROUPS, KVR_TROPHY_MILLION_CRYSTALS, KVR_TROPHY_COMBO_7,
+                       KVR_TROPHY_CLEAN_LEVELS, KVR_TROPHY_LOGIC_HALF, KVR_TROPHY_10K_CRYSTALS,
+                       KVR_TROPHY_ALL_CREATURES})
     {
         player.trophies[trophy].earned = 1;
         player.trophies[trophy].earnedAt = MarchFifth();
     }
-    player.trophies[5].earnedAt.Day = 17;
-    player.trophies[5].earnedAt.Month = 11;
-    player.trophies[5].earnedAt.Year = 2005;
+    player.trophies[KVR_TROPHY_MILLION_CRYSTALS].earnedAt.Day = 17;
+    player.trophies[KVR_TROPHY_MILLION_CRYSTALS].earnedAt.Month = 11;
+    player.trophies[KVR_TROPHY_MILLION_CRYSTALS].earnedAt.Year = 2005;
     QuestBoard();
     world->field->levelTime = 10.0f;
-    world->Trophy_GetStart(10);
+    world->Trophy_GetStart(KVR_TROPHY_COMBO_8);
     ASSERT_EQ(world->trophyShowing, 1);
     world->trophyTimer = 1.5f;
     KVRGameWorld::Dialog_Achievements_Show();
-    ASSERT_EQ(world->screenState, 2);
+    ASSERT_EQ(world->screenState, KVR_SCREEN_ACHIEVEMENTS);
     // The landing at 2.0 s, then the second effect's burst under way.
     Run(2300, [this] { world->Update(); });
-    ASSERT_EQ(player.trophies[10].earned, 1);
+    ASSERT_EQ(player.trophies[KVR_TROPHY_COMBO_8].earned, 1);
     gui.SetMousePos(240, 600);
     cursorFrame = 0;
     cursorClock = 0.0f;
@@ -217,14 +219,14 @@ TEST_F(TrophiesGolden, TheRoomJustAfterALandingWithATooltip)
                        return [this] { gui.SetMousePos(240, 600); };
                    }},
                   {"the landed trophy missing", [&player] {
-                       player.trophies[10].earned = 0;
-                       return [&player] { player.trophies[10].earned = 1; };
+                       player.trophies[KVR_TROPHY_COMBO_8].earned = 0;
+                       return [&player] { player.trophies[KVR_TROPHY_COMBO_8].earned = 1; };
                    }}});
 }
 
 TEST_F(TrophiesGolden, TheLogicHelpPageFromTheMainMenu)
 {
-    world->screenState = 1;
+    world->screenState = KVR_SCREEN_MAIN_MENU;
     world->Dialog_HelpLogic_Show();
     Run(2000, [this] {
         world->frameTimer.Update();
@@ -250,7 +252,7 @@ TEST_F(TrophiesGolden, TheQuestAndRelaxHelpPagesDuringAGame)
     {
         const char* name = page.name;
         SCOPED_TRACE(name);
-        world->screenState = 3;
+        world->screenState = KVR_SCREEN_GAME;
         if (page.quest)
             world->Dialog_HelpQuest_Show();
         else

@@ -15,9 +15,9 @@ KVRTrophyTest::KVRTrophyTest()
     files.SetSearchPath("Data", true);
     world->profiles.resize(1);
     world->currentProfile = 0;
-    world->gameMode = 1;
+    world->gameMode = KVR_MODE_QUEST;
     world->field->levelTime = 10.0f;
-    for (int n = 0; n < 16; ++n)
+    for (int n = 0; n < KVR_TROPHY_COUNT; ++n)
     {
         char base[32];
         std::snprintf(base, sizeof base, "gui/trophy/trophy_%02d", n);
@@ -46,7 +46,7 @@ int KVRTrophyTest::TrophyShownBy(GVIRenderTexture* texture)
     if (!recorded)
         return -1;
     const GVColor c = recorded->PixelAt(4, 4);
-    for (int n = 0; n < 16; ++n)
+    for (int n = 0; n < KVR_TROPHY_COUNT; ++n)
     {
         const GVColor want = TrophyColour(n);
         if (std::abs(c.R - want.R) < 5 && std::abs(c.G - want.G) < 5 && std::abs(c.B - want.B) < 5)

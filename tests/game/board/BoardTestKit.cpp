@@ -62,7 +62,7 @@ BoardTest::BoardTest() : clock(1000)
     board->originY = KVRGameWorld::ScreenScaleY(34);
     board->cellWidth = KVRGameWorld::ScreenScaleX(71);
     board->cellHeight = KVRGameWorld::ScreenScaleY(71);
-    SetMode(1);
+    SetMode(KVR_MODE_QUEST);
 }
 
 BoardTest::~BoardTest()

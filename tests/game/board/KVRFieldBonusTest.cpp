@@ -89,7 +89,7 @@ TEST_F(KVRFieldBonus, NoSecondFlightWhileOneFlies)
     board->StartBonusFly(3, 20, 20);
     EXPECT_EQ(board->flyKind, 1);
     EXPECT_EQ(board->flyStartX, 10);
-    SetMode(0);
+    SetMode(KVR_MODE_LOGIC);
     board->flyActive = 0;
     board->StartBonusFly(3, 20, 20);
     EXPECT_EQ(board->flyActive, 0);

@@ -49,7 +49,7 @@ TEST_F(KVRFieldDrag, ClickWithoutMovingIsRefusedInQuestWithoutTouchingTheCounter
 
 TEST_F(KVRFieldDrag, ClickInLogicStandsWithAClick)
 {
-    SetMode(0);
+    SetMode(KVR_MODE_LOGIC);
     SetBoard({"0123"});
     board->OnMouseDown(CenterX(1), CenterY(0));
     board->OnMouseUp(CenterX(1), CenterY(0));
@@ -59,7 +59,7 @@ TEST_F(KVRFieldDrag, ClickInLogicStandsWithAClick)
 
 TEST_F(KVRFieldDrag, LogicShiftsTakeTheShorterWayRoundTheRun)
 {
-    SetMode(0);
+    SetMode(KVR_MODE_LOGIC);
     struct Case
     {
         int hundredths;
@@ -87,7 +87,7 @@ TEST_F(KVRFieldDrag, LogicShiftsTakeTheShorterWayRoundTheRun)
 
 TEST_F(KVRFieldDrag, ReleasedCrystalsTravelTheRestOfTheWay)
 {
-    SetMode(0);
+    SetMode(KVR_MODE_LOGIC);
     SetBoard({"0123"});
     DragRow(1, 0, 340);
     // Crystal 0 was left 0.6 cells left of cell 0; it now belongs to cell 3 and
@@ -124,7 +124,7 @@ TEST_F(KVRFieldDrag, OnlyARefusedRowShiftCountsAsAWrongMove)
     EXPECT_EQ(Profile().questSave.wrongMove, 1);
     EXPECT_EQ(Profile().questSave.trophyAwarded, 0);
 
-    SetMode(2);
+    SetMode(KVR_MODE_RELAX);
     Settle();
     Profile().relaxSave.cleanLevels = 2;
     DragRow(1, 0, 100);
@@ -133,7 +133,7 @@ TEST_F(KVRFieldDrag, OnlyARefusedRowShiftCountsAsAWrongMove)
 
 TEST_F(KVRFieldDrag, ALockInTheRowKeepsItStill)
 {
-    SetMode(0);
+    SetMode(KVR_MODE_LOGIC);
     SetBoard({"0123"});
     Item(3, 0)->lock = 1;
     DragRow(0, 0, 150);
@@ -172,7 +172,7 @@ TEST_F(KVRFieldDrag, PressesAreRefusedWhileTheBoardIsBusyOrBlocked)
 
 TEST_F(KVRFieldDrag, TheCrossFollowsUntilTheAxisIsFixed)
 {
-    SetMode(0);
+    SetMode(KVR_MODE_LOGIC);
     SetBoard({"_4__", "_5__", "0123"});
     board->OnMouseDown(CenterX(1), CenterY(0));
     board->OnMouseMove(CenterX(1) + 10, CenterY(0));
@@ -197,7 +197,7 @@ class KVRFieldDragFast : public BoardTest
 // fractions add up, so the run comes home at its full speed.
 TEST_F(KVRFieldDragFast, ReleasedRunsSlideHomeAtFullSpeedAtAThousandFramesPerSecond)
 {
-    SetMode(0);
+    SetMode(KVR_MODE_LOGIC);
     SetBoard({"0123"});
     Drag(CenterX(1), CenterY(0), CenterX(1) + board->cellWidth * 340 / 100, CenterY(0), 20);
     const int distance = -Item(0, 0)->slideRemainX;
@@ -223,7 +223,7 @@ class KVRFieldDragRemoved : public BoardTest
 
 TEST_F(KVRFieldDragRemoved, ASlideWhoseDragCellWasRemovedStillEndsOnItsCells)
 {
-    SetMode(0);
+    SetMode(KVR_MODE_LOGIC);
     SetBoard({"0123"});
     Drag(CenterX(1), CenterY(0), CenterX(1) + board->cellWidth * 340 / 100, CenterY(0), 20);
     KVRField::EditRemoveCellAt(CenterX(1), CenterY(0));

@@ -140,7 +140,7 @@ TEST_F(KVRFieldDraw, EndPicturesFadeExceptGameOverAndNeverInLogic)
         EXPECT_EQ(draws[0].Ints[1], c.timeout ? 320 : 256);
     }
     EXPECT_EQ(rs.GetState().CurrentColor, GVColor(255, 255, 255, 255));
-    SetMode(0);
+    SetMode(KVR_MODE_LOGIC);
     rs.ClearCalls();
     board->RenderEndOverlay();
     EXPECT_TRUE(Draws().empty());

@@ -127,7 +127,11 @@ TEST_F(KVRFieldFlight, OnlyRulesWithBonusesLetABonusFly)
     {
         int mode, editor;
         bool flies;
-    } cases[] = {{0, 0, false}, {1, 0, true}, {2, 0, true}, {1, 1, false}, {2, 1, false}};
+    } cases[] = {{KVR_MODE_LOGIC, 0, false},
+                 {KVR_MODE_QUEST, 0, true},
+                 {KVR_MODE_RELAX, 0, true},
+                 {KVR_MODE_QUEST, 1, false},
+                 {KVR_MODE_RELAX, 1, false}};
     SetBoard({"0"});
     for (const auto& c : cases)
     {

@@ -27,19 +27,19 @@ protected:
 
 TEST_F(KVRFieldFlow, LoadLevelNumberRefusesIndexesOutsideTheList)
 {
-    MakeLevels(2, 3);
+    MakeLevels(KVR_MODE_RELAX, 3);
     EXPECT_EQ(board->LoadLevelNumber(-1), 0);
     EXPECT_EQ(board->LoadLevelNumber(3), 0);
     EXPECT_EQ(board->levelIndex, 3);
     EXPECT_EQ(board->LoadLevelNumber(2), 1);
     EXPECT_EQ(board->levelIndex, 2);
-    world->levelLists[2].clear();
+    world->levelLists[KVR_MODE_RELAX].clear();
     EXPECT_EQ(board->LoadLevelNumber(0), 0);
 }
 
 TEST_F(KVRFieldFlow, AFreshRelaxGameEntersFromAboveAndAContinuedOneDoesNot)
 {
-    MakeLevels(2, 2);
+    MakeLevels(KVR_MODE_RELAX, 2);
     ASSERT_EQ(board->StartGame(0, &g_RulesRelax), 1);
     EXPECT_EQ(board->entering, 1);
     EXPECT_EQ(board->originY, 768 + 50);
@@ -55,7 +55,7 @@ TEST_F(KVRFieldFlow, AFreshRelaxGameEntersFromAboveAndAContinuedOneDoesNot)
 
 TEST_F(KVRFieldFlow, AContinuedQuestGameRestoresCellsBonusesAndClosedLocks)
 {
-    MakeLevels(1, 5);
+    MakeLevels(KVR_MODE_QUEST, 5);
     KVRSavedGame& slot = Profile().questSave;
     slot.levelIndex = 2;
     slot.bonusCounts[4] = 3;
@@ -76,7 +76,7 @@ TEST_F(KVRFieldFlow, AContinuedQuestGameRestoresCellsBonusesAndClosedLocks)
 
 TEST_F(KVRFieldFlow, RelaxWrapsToItsFirstLevel)
 {
-    MakeLevels(2, 3);
+    MakeLevels(KVR_MODE_RELAX, 3);
     board->LoadLevelNumber(2);
     Profile().relaxSave.cleanLevels = 1;
     Profile().relaxSave.trophyAwarded = 1;
@@ -89,7 +89,7 @@ TEST_F(KVRFieldFlow, RelaxWrapsToItsFirstLevel)
 
 TEST_F(KVRFieldFlow, QuestMovesOnWithinALocationAndShowsTheMapAtItsEnd)
 {
-    MakeLevels(1, 50);
+    MakeLevels(KVR_MODE_QUEST, 50);
     world->questPlayTime = 30.0f;
     board->LoadLevelNumber(3);
     Profile().questProgress = 3;
@@ -109,13 +109,17 @@ TEST_F(KVRFieldFlow, QuestMovesOnWithinALocationAndShowsTheMapAtItsEnd)
 
 TEST_F(KVRFieldFlow, LocationEndTrophies)
 {
-    MakeLevels(1, 50);
+    MakeLevels(KVR_MODE_QUEST, 50);
     struct Case
     {
         int index;
         int hintUsed;
         std::vector<int> trophies;
-    } cases[] = {{24, 0, {7}}, {49, 0, {6}}, {9, 0, {8}}, {9, 1, {}}, {24, 1, {7}}};
+    } cases[] = {{24, 0, {KVR_TROPHY_HALF_THE_GAME}},
+                 {49, 0, {KVR_TROPHY_ALL_CREATURES}},
+                 {9, 0, {KVR_TROPHY_NO_HINTS}},
+                 {9, 1, {}},
+                 {24, 1, {KVR_TROPHY_HALF_THE_GAME}}};
     for (const Case& c : cases)
     {
         FakeWorld().trophiesAsked.clear();
@@ -130,7 +134,7 @@ TEST_F(KVRFieldFlow, LocationEndTrophies)
 
 TEST_F(KVRFieldFlow, WinningALogicLevelMarksItSolvedEvenWhenSolvedBefore)
 {
-    MakeLevels(0, 3);
+    MakeLevels(KVR_MODE_LOGIC, 3);
     board->StartGame(0, &g_RulesLogic);
     board->LoadLevelNumber(1);
     for (int round = 0; round < 2; ++round)
@@ -146,7 +150,7 @@ TEST_F(KVRFieldFlow, WinningALogicLevelMarksItSolvedEvenWhenSolvedBefore)
 
 TEST_F(KVRFieldFlow, ALogicIndexPastTheSolvedFlagsIsGuarded)
 {
-    MakeLevels(0, 1);
+    MakeLevels(KVR_MODE_LOGIC, 1);
     board->levelIndex = 150;
     board->LevelComplete();
     for (uint8_t flag : Profile().logicSolved)
@@ -155,7 +159,7 @@ TEST_F(KVRFieldFlow, ALogicIndexPastTheSolvedFlagsIsGuarded)
 
 TEST_F(KVRFieldFlow, AnEmptyListStopsTheAdvance)
 {
-    SetMode(2);
+    SetMode(KVR_MODE_RELAX);
     SetBoard({"01"});
     board->AdvanceLevel();
     EXPECT_EQ(Types(1), "01........");

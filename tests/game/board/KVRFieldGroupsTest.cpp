@@ -7,6 +7,9 @@ namespace
 class KVRFieldGroups : public BoardTest
 {
 protected:
+    // The fake world's lines asking for the trophy (a prefix: 1 also counts 10 to 15).
+    static int Asked(KVRTrophy trophy) { return FakeWorld().Count("Trophy_GetStart " + std::to_string(trophy)); }
+
     int CountGroups(int* largest = nullptr)
     {
         int groups = 0;
@@ -47,10 +50,10 @@ TEST_F(KVRFieldGroups, ThreeGroupsOfOneKindAskForTrophyZeroAlsoWhenOnlyCounted)
 {
     SetBoard({"000.111", "...", "222.000"});
     EXPECT_EQ(CountGroups(), 4);
-    EXPECT_EQ(FakeWorld().Count("Trophy_GetStart 0"), 0);
+    EXPECT_EQ(Asked(KVR_TROPHY_SAME_KIND_GROUPS), 0);
     SetBoard({"000.000", "...", "000"});
     EXPECT_EQ(CountGroups(), 3);
-    EXPECT_EQ(FakeWorld().Count("Trophy_GetStart 0"), 1);
+    EXPECT_EQ(Asked(KVR_TROPHY_SAME_KIND_GROUPS), 1);
 }
 
 TEST_F(KVRFieldGroups, BurstsScoreByTheComboAndAddScoreUpsFromTheSecondOn)
@@ -79,7 +82,7 @@ TEST_F(KVRFieldGroups, BurstsScoreByTheComboAndAddScoreUpsFromTheSecondOn)
 
 TEST_F(KVRFieldGroups, RelaxCountsItsScoreAndCrystals)
 {
-    SetMode(2);
+    SetMode(KVR_MODE_RELAX);
     SetBoard({"444"});
     int groups = 0;
     int largest = 0;
@@ -128,7 +131,7 @@ TEST_F(KVRFieldGroups, ThreeLocksBrokenInOnePassAskForTrophyOne)
     int groups = 0;
     int largest = 0;
     board->Resolve(&groups, &largest, 1);
-    EXPECT_EQ(FakeWorld().Count("Trophy_GetStart 1"), 1);
+    EXPECT_EQ(Asked(KVR_TROPHY_THREE_LOCKS), 1);
 }
 
 TEST_F(KVRFieldGroups, CrystalCounterTrophiesByTheNewCount)
@@ -138,7 +141,10 @@ TEST_F(KVRFieldGroups, CrystalCounterTrophiesByTheNewCount)
     {
         int before;
         int trophy;
-    } cases[] = {{9998, -1}, {9999, 14}, {99999, 15}, {999999, 5}};
+    } cases[] = {{9998, -1},
+                 {9999, KVR_TROPHY_10K_CRYSTALS},
+                 {99999, KVR_TROPHY_100K_CRYSTALS},
+                 {999999, KVR_TROPHY_MILLION_CRYSTALS}};
     for (const Case& c : cases)
     {
         FakeWorld().trophiesAsked.clear();
@@ -172,7 +178,7 @@ TEST_F(KVRFieldGroups, LocksComeOnlyInQuestAndByTheSensitivity)
         EXPECT_LT(anim.column, 4);
     }
 
-    SetMode(2);
+    SetMode(KVR_MODE_RELAX);
     board->lockAnims.clear();
     board->SpawnLock();
     EXPECT_TRUE(board->lockAnims.empty());

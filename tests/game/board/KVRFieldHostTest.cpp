@@ -21,7 +21,7 @@ protected:
 
 TEST_F(KVRFieldHostDefaults, AnOpenDialogBlocksPressesOnTheBoard)
 {
-    SetMode(0);
+    SetMode(KVR_MODE_LOGIC);
     SetBoard({"0123"});
     for (const char* id : {"DLG_HELP", "DLG_INGAMEMENU", "DLG_OPTIONS", "DLG_INFORMATION", "DLG_GAMESAVED",
                            "DLG_GAMEMAP", "DLG_GAMEMENULOGIC_SOLVED"})

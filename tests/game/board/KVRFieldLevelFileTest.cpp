@@ -28,7 +28,7 @@ protected:
     {
         std::vector<uint8_t> bytes;
         PutInt32(bytes, mode);
-        if (mode == 1)
+        if (mode == KVR_MODE_QUEST)
             PutInt32(bytes, sensitivity);
         for (int k = 0; k < 100; ++k)
         {
@@ -52,7 +52,7 @@ protected:
 
 TEST_F(KVRFieldLevelFile, ByteLayoutOfEachMode)
 {
-    for (int mode = 0; mode <= 2; ++mode)
+    for (int mode = KVR_MODE_LOGIC; mode <= KVR_MODE_RELAX; ++mode)
     {
         SetMode(mode);
         SetBoard({"3.", "_5"}); // (0,1) type 3, (0,0) empty, (1,0) type 5
@@ -67,23 +67,24 @@ TEST_F(KVRFieldLevelFile, ByteLayoutOfEachMode)
         const std::vector<uint8_t> expected =
             HandMade(mode, 7, {{80, {2, 3}}, {90, {0, -1}}, {91, {1, 5}}}, -1, 6);
         EXPECT_EQ(KVRField::WriteLevelData(), expected) << "mode " << mode;
-        EXPECT_EQ(expected.size(), static_cast<size_t>(mode == 1 ? 4 + 4 + 97 + 27 + 800 : 4 + 97 + 27 + 800));
+        EXPECT_EQ(expected.size(),
+                  static_cast<size_t>(mode == KVR_MODE_QUEST ? 4 + 4 + 97 + 27 + 800 : 4 + 97 + 27 + 800));
     }
 }
 
 TEST_F(KVRFieldLevelFile, SizesOfAnEmptyAndAFullBoard)
 {
-    SetMode(2);
+    SetMode(KVR_MODE_RELAX);
     KVRField::EditDeleteAllCells();
     EXPECT_EQ(KVRField::WriteLevelData().size(), 904u);
-    SetMode(1);
+    SetMode(KVR_MODE_QUEST);
     KVRField::EditCreateAllCells();
     EXPECT_EQ(KVRField::WriteLevelData().size(), 1708u);
 }
 
 TEST_F(KVRFieldLevelFile, SaveAndLoadGiveBackTheSameBoard)
 {
-    SetMode(1);
+    SetMode(KVR_MODE_QUEST);
     SetBoard({"0.1_", "2345", "67.0"});
     Item(3, 2)->ice = 3;
     Item(1, 0)->ice = 1;
@@ -111,15 +112,15 @@ TEST_F(KVRFieldLevelFile, SaveAndLoadGiveBackTheSameBoard)
 
 TEST_F(KVRFieldLevelFile, RelaxDropsTheStoredCrystalsAndLogicShowsTheShufflePattern)
 {
-    SetMode(2);
-    HostRecord().files["Levels\\r.lvl"] = HandMade(2, 0, {{90, {2, 4}}, {91, {0, 5}}}, -1, 3);
+    SetMode(KVR_MODE_RELAX);
+    HostRecord().files["Levels\\r.lvl"] = HandMade(KVR_MODE_RELAX, 0, {{90, {2, 4}}, {91, {0, 5}}}, -1, 3);
     ASSERT_EQ(KVRField::LoadLevel("r"), 1);
     EXPECT_EQ(Item(0, 0)->type, -1);
     EXPECT_EQ(Item(0, 0)->ice, 2);
     EXPECT_EQ(Item(1, 0)->type, -1);
 
-    SetMode(0);
-    HostRecord().files["Levels\\l.lvl"] = HandMade(0, 0, {{90, {0, 4}}, {91, {0, 5}}}, -1, 3);
+    SetMode(KVR_MODE_LOGIC);
+    HostRecord().files["Levels\\l.lvl"] = HandMade(KVR_MODE_LOGIC, 0, {{90, {0, 4}}, {91, {0, 5}}}, -1, 3);
     board->levelIndex = 7;
     ASSERT_EQ(KVRField::LoadLevel("l"), 1);
     EXPECT_EQ(Item(0, 0)->type, 3);
@@ -138,8 +139,8 @@ TEST_F(KVRFieldLevelFile, RelaxDropsTheStoredCrystalsAndLogicShowsTheShufflePatt
 
 TEST_F(KVRFieldLevelFile, APresentByteOfTwoIsACell)
 {
-    SetMode(2);
-    std::vector<uint8_t> bytes = HandMade(2, 0, {{95, {1, 2}}}, -1, -1);
+    SetMode(KVR_MODE_RELAX);
+    std::vector<uint8_t> bytes = HandMade(KVR_MODE_RELAX, 0, {{95, {1, 2}}}, -1, -1);
     bytes[4 + 95] = 2;
     HostRecord().files["Levels\\p.lvl"] = bytes;
     ASSERT_EQ(KVRField::LoadLevel("p"), 1);
@@ -149,8 +150,8 @@ TEST_F(KVRFieldLevelFile, APresentByteOfTwoIsACell)
 
 TEST_F(KVRFieldLevelFile, ADamagedOrForeignFileLeavesTheBoardAsItWas)
 {
-    SetMode(2);
-    const std::vector<uint8_t> good = HandMade(2, 0, {{0, {1, 2}}, {55, {0, 3}}}, -1, -1);
+    SetMode(KVR_MODE_RELAX);
+    const std::vector<uint8_t> good = HandMade(KVR_MODE_RELAX, 0, {{0, {1, 2}}, {55, {0, 3}}}, -1, -1);
     struct Case
     {
         const char* what;
@@ -160,12 +161,12 @@ TEST_F(KVRFieldLevelFile, ADamagedOrForeignFileLeavesTheBoardAsItWas)
     cases.push_back({"truncated in the cells", std::vector<uint8_t>(good.begin(), good.begin() + 30)});
     cases.push_back({"truncated in the patterns", std::vector<uint8_t>(good.begin(), good.end() - 1)});
     cases.push_back({"empty", {}});
-    cases.push_back({"a Quest file", HandMade(1, 3, {{0, {1, 2}}}, -1, -1)});
-    cases.push_back({"ice 4", HandMade(2, 0, {{0, {4, 2}}}, -1, -1)});
-    cases.push_back({"ice -1", HandMade(2, 0, {{0, {-1, 2}}}, -1, -1)});
-    cases.push_back({"type 8", HandMade(2, 0, {{0, {0, 8}}}, -1, -1)});
-    cases.push_back({"type -2", HandMade(2, 0, {{0, {0, -2}}}, -1, -1)});
-    cases.push_back({"pattern type 9", HandMade(2, 0, {{0, {0, 1}}}, 9, -1)});
+    cases.push_back({"a Quest file", HandMade(KVR_MODE_QUEST, 3, {{0, {1, 2}}}, -1, -1)});
+    cases.push_back({"ice 4", HandMade(KVR_MODE_RELAX, 0, {{0, {4, 2}}}, -1, -1)});
+    cases.push_back({"ice -1", HandMade(KVR_MODE_RELAX, 0, {{0, {-1, 2}}}, -1, -1)});
+    cases.push_back({"type 8", HandMade(KVR_MODE_RELAX, 0, {{0, {0, 8}}}, -1, -1)});
+    cases.push_back({"type -2", HandMade(KVR_MODE_RELAX, 0, {{0, {0, -2}}}, -1, -1)});
+    cases.push_back({"pattern type 9", HandMade(KVR_MODE_RELAX, 0, {{0, {0, 1}}}, 9, -1)});
     for (const Case& c : cases)
     {
         SetBoard({"012", "345"});
@@ -209,7 +210,7 @@ TEST_F(KVRFieldLevelFileOnDisk, LevelsGoThroughTheFilesManagerUnderTheirFolder)
 {
     dir.WriteFile("Data/Levels/keep.txt", "");
     files.SetSearchPath("Data", false);
-    SetMode(1);
+    SetMode(KVR_MODE_QUEST);
     SetBoard({"01", "2."});
     Item(0, 0)->ice = 3;
     board->locksSensitivity = 5;
@@ -229,7 +230,7 @@ TEST_F(KVRFieldLevelFileOnDisk, ASaveWhoseWritesFailReportsItAndKeepsThePrevious
     // The temporary file the writer fills before the rename is the full device.
     std::filesystem::create_symlink("/dev/full", dir.Path() / "Data/Levels/full.lvl.tmp");
     files.SetSearchPath("Data", false);
-    SetMode(0);
+    SetMode(KVR_MODE_LOGIC);
     SetBoard({"01"});
     EXPECT_EQ(KVRField::SaveLevel("full"), 0);
     EXPECT_EQ(dir.ReadFile("Data/Levels/full.lvl"), "previous");
@@ -244,7 +245,7 @@ TEST_F(KVRFieldLevelFileOnDisk, AKillDuringASaveLeavesTheOldOrTheNewLevel)
 {
     dir.WriteFile("Data/Levels/keep.txt", "");
     files.SetSearchPath("Data", false);
-    SetMode(1);
+    SetMode(KVR_MODE_QUEST);
     KVRField::EditCreateAllCells();
     ASSERT_EQ(KVRField::SaveLevel("quest_01"), 1);
     constexpr size_t kQuestBytes = 4 + 4 + 100 * 9 + 800;
@@ -286,7 +287,7 @@ TEST_F(KVRFieldLevelFileOnDisk, ARejectedLevelIsNamedInTheLog)
     GVLog log;
     ASSERT_EQ(log.Open("syslog.html"), 1);
     ServiceOverride logged(&log);
-    SetMode(2);
+    SetMode(KVR_MODE_RELAX);
     std::string bytes(904, '\0');
     bytes[0] = 2;
     bytes[4] = 1; // a present cell whose ice and type run into the patterns: ice 0, type 0

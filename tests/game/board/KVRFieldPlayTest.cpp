@@ -14,7 +14,7 @@ class KVRFieldPlay : public BoardTest, public ::testing::WithParamInterface<uint
 TEST_P(KVRFieldPlay, ABotWinsAQuestLevel)
 {
     const uint32_t frameMs = GetParam();
-    SetMode(1);
+    SetMode(KVR_MODE_QUEST);
     FakeWorld().penguinsLeft = 1000;
     // Empty cells: the refill brings the crystals, as in a Relax level.
     SetBoard({"______", "______", "______", "______", "______", "______"});
@@ -22,7 +22,7 @@ TEST_P(KVRFieldPlay, ABotWinsAQuestLevel)
         Item(x, (x * 2) % 6)->ice = 1 + x % 3;
     board->locksSensitivity = 8;
     KVRField::SaveLevel("bot");
-    world->levelLists[1] = {"bot"};
+    world->levelLists[KVR_MODE_QUEST] = {"bot"};
     ASSERT_EQ(board->StartGame(0, &g_RulesQuest), 1);
     ASSERT_EQ(board->LoadLevelNumber(0), 1);
 

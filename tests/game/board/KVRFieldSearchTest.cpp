@@ -49,7 +49,7 @@ TEST_F(KVRFieldSearch, ALockInTheRunRulesOutItsShiftsInQuestOnly)
     SetBoard({"0010"});
     Item(3, 0)->lock = 1;
     EXPECT_EQ(board->FindMove(1), 0);
-    SetMode(2);
+    SetMode(KVR_MODE_RELAX);
     EXPECT_EQ(board->FindMove(1), 1);
 }
 

@@ -4,11 +4,14 @@ namespace
 {
 class KVRFieldUpdate : public BoardTest
 {
+protected:
+    // The fake world's lines asking for the trophy (a prefix: 1 also counts 10 to 15).
+    static int Asked(KVRTrophy trophy) { return FakeWorld().Count("Trophy_GetStart " + std::to_string(trophy)); }
 };
 
 TEST_F(KVRFieldUpdate, CrystalsFallAcrossHolesAndPastBurstingOnes)
 {
-    SetMode(1);
+    SetMode(KVR_MODE_QUEST);
     SetBoard({"4", ".", "_"});
     Item(0, 2)->ice = 1;
     for (int i = 0; i < 100; ++i)
@@ -25,7 +28,7 @@ TEST_F(KVRFieldUpdate, CrystalsFallAcrossHolesAndPastBurstingOnes)
 
 TEST_F(KVRFieldUpdate, RefillBringsTheLowestEmptyRowFirstThenARowEvery200Ms)
 {
-    SetMode(2);
+    SetMode(KVR_MODE_RELAX);
     SetBoard({"__", "__", "__"});
     Item(0, 0)->ice = 1;
     board->UpdateMatch();
@@ -45,7 +48,7 @@ TEST_F(KVRFieldUpdate, RefillBringsTheLowestEmptyRowFirstThenARowEvery200Ms)
 
 TEST_F(KVRFieldUpdate, TheRefillNeverDrawsAKindAbove7)
 {
-    SetMode(2);
+    SetMode(KVR_MODE_RELAX);
     for (int round = 0; round < 30; ++round)
     {
         SetBoard({"__________", "__________"});
@@ -61,7 +64,7 @@ TEST_F(KVRFieldUpdate, TheRefillNeverDrawsAKindAbove7)
 
 TEST_F(KVRFieldUpdate, NothingBurstsInTheFirstHalfSecondOfALevel)
 {
-    SetMode(1);
+    SetMode(KVR_MODE_QUEST);
     SetBoard({"111", "234"});
     Item(0, 0)->ice = 1;
     board->levelTime = 0.0f;
@@ -77,7 +80,7 @@ TEST_F(KVRFieldUpdate, NothingBurstsInTheFirstHalfSecondOfALevel)
 
 TEST_F(KVRFieldUpdate, ChainsPlayRisingSoundsAndTheFifthStepWinsABonus)
 {
-    SetMode(1);
+    SetMode(KVR_MODE_QUEST);
     SetBoard({"111", "234"});
     Item(0, 0)->ice = 1;
     board->combo = 4;
@@ -95,12 +98,12 @@ TEST_F(KVRFieldUpdate, ChainsPlayRisingSoundsAndTheFifthStepWinsABonus)
 
 TEST_F(KVRFieldUpdate, ComboTrophiesAndSeveralGroupMessages)
 {
-    SetMode(1);
+    SetMode(KVR_MODE_QUEST);
     SetBoard({"111.222.33", "........3."});
     Item(9, 1)->ice = 1;
     board->levelTime = 1.0f;
     Frame(16);
-    EXPECT_EQ(FakeWorld().Count("Trophy_GetStart 2"), 1);
+    EXPECT_EQ(Asked(KVR_TROPHY_THREE_GROUPS), 1);
     ASSERT_FALSE(board->scoreUps.empty());
     EXPECT_EQ(board->scoreUps.back().frame, 9);
 
@@ -109,14 +112,14 @@ TEST_F(KVRFieldUpdate, ComboTrophiesAndSeveralGroupMessages)
     board->combo = 6;
     board->playerMoved = 1;
     Frame(16);
-    EXPECT_EQ(FakeWorld().Count("Trophy_GetStart 9"), 1);
-    EXPECT_EQ(FakeWorld().Count("Trophy_GetStart 3"), 0);
+    EXPECT_EQ(Asked(KVR_TROPHY_COMBO_7), 1);
+    EXPECT_EQ(Asked(KVR_TROPHY_FOUR_GROUPS), 0);
     EXPECT_EQ(board->scoreUps.back().frame, 10);
 }
 
 TEST_F(KVRFieldUpdate, AChainBegunBeforeThePlayersFirstMoveEarnsNoComboTrophy)
 {
-    SetMode(1);
+    SetMode(KVR_MODE_QUEST);
     // The level's own cascade has chained six steps when the seventh bursts,
     // after the five seconds in which the world refuses trophies anyway.
     SetBoard({"111.222.33", "........3.", "4440"});
@@ -126,7 +129,7 @@ TEST_F(KVRFieldUpdate, AChainBegunBeforeThePlayersFirstMoveEarnsNoComboTrophy)
     const int score = Profile().questScore;
     Frame(16);
     EXPECT_EQ(board->combo, 7);
-    EXPECT_EQ(FakeWorld().Count("Trophy_GetStart 9"), 0) << "a trophy for a move nobody made";
+    EXPECT_EQ(Asked(KVR_TROPHY_COMBO_7), 0) << "a trophy for a move nobody made";
     EXPECT_GT(Profile().questScore, score) << "the chain scores as ever";
 
     // A press on the board: the chains from now on are the player's.
@@ -138,12 +141,12 @@ TEST_F(KVRFieldUpdate, AChainBegunBeforeThePlayersFirstMoveEarnsNoComboTrophy)
     Item(9, 2)->ice = 1;
     board->combo = 6;
     Frame(16);
-    EXPECT_EQ(FakeWorld().Count("Trophy_GetStart 9"), 1);
+    EXPECT_EQ(Asked(KVR_TROPHY_COMBO_7), 1);
 }
 
 TEST_F(KVRFieldUpdate, TheWinAtRestCompletesTheLevelAndNeverCostsAPenguin)
 {
-    SetMode(1);
+    SetMode(KVR_MODE_QUEST);
     SetBoard({"01", "23"}); // no ice and no move: won and stuck at once
     board->previousMoving = 1;
     board->UpdateMatch();
@@ -156,7 +159,7 @@ TEST_F(KVRFieldUpdate, TheWinAtRestCompletesTheLevelAndNeverCostsAPenguin)
 
 TEST_F(KVRFieldUpdate, AStuckQuestBoardSendsAPenguinAwayAndReshuffles)
 {
-    SetMode(1);
+    SetMode(KVR_MODE_QUEST);
     SetBoard({"01", "23"});
     Item(0, 0)->ice = 1;
     board->previousMoving = 1;
@@ -178,7 +181,7 @@ TEST_F(KVRFieldUpdate, AStuckQuestBoardSendsAPenguinAwayAndReshuffles)
 
 TEST_F(KVRFieldUpdate, TabAndSpaceCompleteAnyLevel)
 {
-    SetMode(0);
+    SetMode(KVR_MODE_LOGIC);
     SetBoard({"01"});
     board->layoutPattern[0] = 5;
     HostRecord().keysDown = {0x0f, 0x39};
@@ -226,8 +229,8 @@ TEST_F(KVRFieldUpdate, ArrivingLocksCloseAfterHalfASecondUnlessTheCellIsGone)
 
 TEST_F(KVRFieldUpdate, TheBoardSlidesInAndOutEvenAtAThousandFramesPerSecond)
 {
-    SetMode(2);
-    world->levelLists[2] = {"a", "b"};
+    SetMode(KVR_MODE_RELAX);
+    world->levelLists[KVR_MODE_RELAX] = {"a", "b"};
     SetBoard({"01"});
     Item(0, 0)->ice = 1;
     board->entering = 1;

@@ -25,8 +25,8 @@ TEST(KVRGameRules, AnswersOfEachRulesObject)
         for (int i = 0; i < 9; ++i)
             EXPECT_EQ(got[i], row.answers[i]) << "query " << i;
     }
-    EXPECT_EQ(KVRGameRules::ForMode(0, 0), &g_RulesLogic);
-    EXPECT_EQ(KVRGameRules::ForMode(2, 1), &g_RulesEditRelax);
+    EXPECT_EQ(KVRGameRules::ForMode(KVR_MODE_LOGIC, 0), &g_RulesLogic);
+    EXPECT_EQ(KVRGameRules::ForMode(KVR_MODE_RELAX, 1), &g_RulesEditRelax);
     EXPECT_EQ(KVRGameRules::ForMode(3, 0), nullptr);
 }
 
@@ -36,7 +36,7 @@ class KVRGameRulesTests : public BoardTest
 
 TEST_F(KVRGameRulesTests, LogicIsWonWhenEveryPositionMatchesTheLayout)
 {
-    SetMode(0);
+    SetMode(KVR_MODE_LOGIC);
     SetBoard({"01_", "2.3"});
     KVRField::EditSaveLayout();
     EXPECT_EQ(g_RulesLogic.IsWon(), 1);
@@ -67,7 +67,7 @@ TEST_F(KVRGameRulesTests, QuestIsLostOnlyWithoutMoveAndWithoutBonus)
 
 TEST_F(KVRGameRulesTests, TheEditorNeverWinsOrLosesAndCountsPairs)
 {
-    SetMode(1, 1);
+    SetMode(KVR_MODE_QUEST, 1);
     SetBoard({"00"});
     EXPECT_EQ(board->rules->IsWon(), 0);
     EXPECT_EQ(board->rules->IsLost(), 0);

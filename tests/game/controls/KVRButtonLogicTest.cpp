@@ -303,13 +303,13 @@ TEST_F(KVRButtonLogicSmallTest, LoadingALogicLevelFramesItsButtonOnly)
 
     KVRField board;
     world->field = &board;
-    world->gameMode = 0;
-    board.rules = KVRGameRules::ForMode(0, 0);
+    world->gameMode = KVR_MODE_LOGIC;
+    board.rules = KVRGameRules::ForMode(KVR_MODE_LOGIC, 0);
     for (int i = 1; i <= 10; ++i)
     {
         char name[16];
         std::snprintf(name, sizeof name, "logic_%03d", i);
-        world->levelLists[0].push_back(name);
+        world->levelLists[KVR_MODE_LOGIC].push_back(name);
     }
     ASSERT_EQ(1, board.LoadLevelNumber(7));
     world->field = nullptr;

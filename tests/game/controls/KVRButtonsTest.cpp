@@ -149,10 +149,11 @@ const LookCase kLooks[] = {
      Row(0.5f, 0.5f, 1, 1)},
     {"map red held", Styled<KVRButtonMap>(1), "KVR_BTN_MAP_RED", true, true, true, Row(0, 0, 0.5f, 0.5f)},
     // Game-type cards: the lit right half only under the pointer, not held.
-    {"logic card", Mode(0), "KVRBTN_GAMETYPE_LOGIC_TEX", false, false, true, Row(0, 0, 0.5f, 1)},
-    {"quest card lit", Mode(1), "KVRBTN_GAMETYPE_QUEST_TEX", true, false, true, Row(0.5f, 0, 1, 1)},
-    {"relax card held", Mode(2), "KVRBTN_GAMETYPE_RELAX_TEX", true, true, true, Row(0, 0, 0.5f, 1)},
-    {"relax card disabled", Mode(2), "KVRBTN_GAMETYPE_RELAX_TEX", true, false, false, Row(0, 0, 0.5f, 1)},
+    {"logic card", Mode(KVR_MODE_LOGIC), "KVRBTN_GAMETYPE_LOGIC_TEX", false, false, true, Row(0, 0, 0.5f, 1)},
+    {"quest card lit", Mode(KVR_MODE_QUEST), "KVRBTN_GAMETYPE_QUEST_TEX", true, false, true, Row(0.5f, 0, 1, 1)},
+    {"relax card held", Mode(KVR_MODE_RELAX), "KVRBTN_GAMETYPE_RELAX_TEX", true, true, true, Row(0, 0, 0.5f, 1)},
+    {"relax card disabled", Mode(KVR_MODE_RELAX), "KVRBTN_GAMETYPE_RELAX_TEX", true, false, false,
+     Row(0, 0, 0.5f, 1)},
 };
 
 TEST_F(KVRButtonsTest, EachLookDrawsItsCellOverTheWholeButton)
@@ -223,7 +224,7 @@ TEST_F(KVRButtonsTest, OnlyTheBigAndTheSmallButtonDrawTheirCaption)
                           {Styled<KVRButtonGameMenuHint>(1), 0},
                           {WithBonus<KVRButtonBonus>(1), 0},
                           {WithBonus<KVRButtonBonus2>(1), 0},
-                          {Mode(0), 0}};
+                          {Mode(KVR_MODE_LOGIC), 0}};
     for (const Case& c : cases)
     {
         GVGUIButton* button = c.make(*this);
@@ -376,11 +377,15 @@ TEST_F(KVRButtonsTest, AHoveredGameTypeWritesItsModeAtAFixedPlaceOfTheScreen)
     // In the narrow base font every line fits at 32 design units; in a font as
     // wide as the serif one the two long lines would run past the window's edge.
     const Case cases[] = {
-        {0, "You have to solve 100 puzzles in Logic Mode.", 160, "font_base_1.tga", true},
-        {1, "The object of Quest Mode is to release all of the frozen creatures!", 46, "font_base_1.tga", true},
-        {2, "Relax Mode provides the original untimed game. Just play and relax!", 46, "font_base_1.tga", true},
-        {1, "The object of Quest Mode is to release all of the frozen creatures!", 46, "font_base_2.tga", false},
-        {2, "Relax Mode provides the original untimed game. Just play and relax!", 46, "font_base_2.tga", false}};
+        {KVR_MODE_LOGIC, "You have to solve 100 puzzles in Logic Mode.", 160, "font_base_1.tga", true},
+        {KVR_MODE_QUEST, "The object of Quest Mode is to release all of the frozen creatures!", 46, "font_base_1.tga",
+         true},
+        {KVR_MODE_RELAX, "Relax Mode provides the original untimed game. Just play and relax!", 46, "font_base_1.tga",
+         true},
+        {KVR_MODE_QUEST, "The object of Quest Mode is to release all of the frozen creatures!", 46, "font_base_2.tga",
+         false},
+        {KVR_MODE_RELAX, "Relax Mode provides the original untimed game. Just play and relax!", 46, "font_base_2.tga",
+         false}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.mode) + " " + c.sheet);
@@ -428,7 +433,7 @@ TEST_F(KVRButtonsTest, AHoveredGameTypeWritesItsModeAtAFixedPlaceOfTheScreen)
 TEST_F(KVRButtonsTest, WithoutItsFontAGameTypeCardDrawsOnlyItsPicture)
 {
     auto* card = Make<KVRButtonGameType>();
-    card->SetGameType(1);
+    card->SetGameType(KVR_MODE_QUEST);
     SetLook(*card, true, false, true);
     EXPECT_TRUE(SameCell(Row(0.5f, 0, 1, 1), DrawnCell(*card, "KVRBTN_GAMETYPE_QUEST_TEX")));
     EXPECT_TRUE(render.Texts().empty());

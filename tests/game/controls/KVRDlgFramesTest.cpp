@@ -112,7 +112,7 @@ protected:
     {
         g_Presses = g_Keys = g_FrameKeys = 0;
         g_Gui = &gui;
-        world->screenState = 3;
+        world->screenState = KVR_SCREEN_GAME;
     }
 
     GVGUIWindow* AttachFrame(GVGUIWindow* frame, const std::string& id, int x, int y)

@@ -35,7 +35,7 @@ protected:
         if (IsSkipped())
             return;
         UseScreen(1024, 768);
-        world->screenState = 3;
+        world->screenState = KVR_SCREEN_GAME;
         BuildDialog();
     }
 
@@ -101,14 +101,16 @@ TEST_F(KVREditProfileNameTest, ANameKeepsItsFirstSixteenLettersAndEveryKeyClicks
     };
     // Over the dialog the frame hands the key on; over the field it arrives
     // directly; in the main menu the dialog on top gets it wherever the pointer is.
-    const Route routes[] = {{"over the dialog", 3, false}, {"over the field", 3, true}, {"main menu", 1, false}};
+    const Route routes[] = {{"over the dialog", KVR_SCREEN_GAME, false},
+                            {"over the field", KVR_SCREEN_GAME, true},
+                            {"main menu", KVR_SCREEN_MAIN_MENU, false}};
     for (const Route& route : routes)
     {
         SCOPED_TRACE(route.name);
         soundBackend->Plays.clear();
         field->SetCaption("");
         world->screenState = route.screen;
-        if (route.screen == 1)
+        if (route.screen == KVR_SCREEN_MAIN_MENU)
             MoveTo(5, 5);
         else if (route.overField)
             PointAtField();

@@ -97,8 +97,8 @@ protected:
         ASSERT_TRUE(data.LoadSkin(1, "gui\\logic_items", "KVR_LOGICITEMSPREVIEW_TEX"));
         ASSERT_TRUE(data.LoadPicture(1, "back3.jpg", "SCENE_BACK"));
         world->field = board.get();
-        world->gameMode = 0;
-        board->rules = KVRGameRules::ForMode(0, 0);
+        world->gameMode = KVR_MODE_LOGIC;
+        board->rules = KVRGameRules::ForMode(KVR_MODE_LOGIC, 0);
         world->frameTimer.Start();
         world->profiles.push_back(KVRProfile{});
         world->currentProfile = 0;
@@ -106,7 +106,7 @@ protected:
         {
             char name[16];
             std::snprintf(name, sizeof name, "logic_%03d", i);
-            world->levelLists[0].push_back(name);
+            world->levelLists[KVR_MODE_LOGIC].push_back(name);
         }
     }
 

@@ -8,6 +8,7 @@
 #include "engine/serialize/GVFile.h"
 #include "engine/serialize/GVFilesManager.h"
 #include "engine/serialize/zip/GVZipArchiveCodec.h"
+#include "game/app/KVRGameConstants.h"
 #include "tests/fakes/LogCapture.h"
 #include "tests/fakes/ServiceOverride.h"
 
@@ -67,7 +68,7 @@ std::vector<std::string> Skins()
         s.push_back(Numbered("gui\\penguin_%02d", n));
     for (int n = 1; n <= 10; ++n)
         s.push_back(Numbered("items\\Personages\\animal_%02d", n));
-    for (int n = 0; n < 16; ++n)
+    for (int n = 0; n < KVR_TROPHY_COUNT; ++n)
         s.push_back(Numbered("gui\\trophy\\trophy_%02d", n));
     return s;
 }

@@ -229,7 +229,7 @@ protected:
             return bytes;
         }
         EXPECT_EQ(mode, Int32(bytes, 0));
-        size_t at = mode == 1 ? 8 : 4;
+        size_t at = mode == KVR_MODE_QUEST ? 8 : 4;
         int present = 0;
         for (int k = 0; k < 100 && at < bytes.size(); ++k)
         {
@@ -243,7 +243,7 @@ protected:
                 at += 8;
             }
         }
-        EXPECT_EQ(static_cast<size_t>((mode == 1 ? 8 : 4) + 100 + 8 * present + 800), bytes.size());
+        EXPECT_EQ(static_cast<size_t>((mode == KVR_MODE_QUEST ? 8 : 4) + 100 + 8 * present + 800), bytes.size());
         return bytes;
     }
 
@@ -293,14 +293,14 @@ protected:
 
 TEST_F(AssetLevelsTest, EveryLogicPuzzleLoadsAndCanBeSolvedByShiftingRunsBack)
 {
-    SetMode(0);
+    SetMode(KVR_MODE_LOGIC);
     const std::vector<std::string> names = List("Logic");
     ASSERT_EQ(100u, names.size());
     int solved = 0;
     for (size_t i = 0; i < names.size(); ++i)
     {
         SCOPED_TRACE(names[i]);
-        CheckFormat(names[i], 0);
+        CheckFormat(names[i], KVR_MODE_LOGIC);
         board->levelIndex = static_cast<int>(i);
         ASSERT_EQ(1, KVRField::LoadLevel(names[i]));
         Puzzle puzzle;
@@ -350,14 +350,14 @@ TEST_F(AssetLevelsTest, EveryLogicPuzzleLoadsAndCanBeSolvedByShiftingRunsBack)
 
 TEST_F(AssetLevelsTest, EveryQuestLevelIsPlayableFromTheStartAndWonInTime)
 {
-    SetMode(1);
+    SetMode(KVR_MODE_QUEST);
     const std::vector<std::string> names = List("Quest");
     ASSERT_EQ(50u, names.size());
     int previousSensitivity = 0;
     for (size_t i = 0; i < names.size(); ++i)
     {
         SCOPED_TRACE(names[i]);
-        CheckFormat(names[i], 1);
+        CheckFormat(names[i], KVR_MODE_QUEST);
         board->levelIndex = static_cast<int>(i);
         ASSERT_EQ(1, KVRField::LoadLevel(names[i]));
         // A full board: every cell holds a crystal.
@@ -396,13 +396,13 @@ TEST_F(AssetLevelsTest, EveryQuestLevelIsPlayableFromTheStartAndWonInTime)
 
 TEST_F(AssetLevelsTest, EveryRelaxLevelStartsEmptyAndIsWonByTheBot)
 {
-    SetMode(2);
+    SetMode(KVR_MODE_RELAX);
     const std::vector<std::string> names = List("Relax");
     ASSERT_GE(names.size(), 20u);
     for (size_t i = 0; i < names.size(); ++i)
     {
         SCOPED_TRACE(names[i]);
-        CheckFormat(names[i], 2);
+        CheckFormat(names[i], KVR_MODE_RELAX);
         board->levelIndex = static_cast<int>(i);
         ASSERT_EQ(1, KVRField::LoadLevel(names[i]));
         for (int k = 0; k < 100; ++k)
@@ -421,9 +421,9 @@ TEST_F(AssetLevelsTest, EveryRelaxLevelStartsEmptyAndIsWonByTheBot)
 
 TEST_F(AssetLevelsTest, AQuestFileDoesNotLoadInAnotherMode)
 {
-    SetMode(2);
+    SetMode(KVR_MODE_RELAX);
     EXPECT_EQ(0, KVRField::LoadLevel(List("Quest").front()));
-    SetMode(0);
+    SetMode(KVR_MODE_LOGIC);
     EXPECT_EQ(0, KVRField::LoadLevel(List("Relax").front()));
 }
 
