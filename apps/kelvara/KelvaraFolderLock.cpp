@@ -21,11 +21,13 @@ KelvaraFolderLock::State KelvaraFolderLock::Take()
     // after the game has ended.
     m_Fd = open(FileName, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     const bool writable = m_Fd >= 0;
+    const int writeError = errno;
     if (!writable)
         m_Fd = open(FileName, O_RDONLY | O_CLOEXEC); // another user's file still locks
     if (m_Fd < 0)
     {
-        m_Reason = std::strerror(errno);
+        // No file to fall back on says nothing: the folder refused to make one.
+        m_Reason = std::strerror(errno == ENOENT ? writeError : errno);
         return State::Unlocked;
     }
     if (flock(m_Fd, LOCK_EX | LOCK_NB) != 0)

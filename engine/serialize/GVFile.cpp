@@ -2,13 +2,13 @@
 
 #include "engine/core/GVLog.h"
 #include "engine/core/GVServices.h"
+#include "engine/core/GVStdFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 namespace SERIALIZE
 {
@@ -164,9 +164,7 @@ bool GVFile::FinishWrite()
 {
     // The data must be on the disk before the rename makes it the file, or a
     // crash right after the rename could still leave a truncated file.
-    if (std::fflush(FilePtr) != 0 || std::ferror(FilePtr) != 0)
-        Fail();
-    if (fsync(fileno(FilePtr)) != 0)
+    if (!GVSyncStream(FilePtr))
         Fail();
     if (std::fclose(FilePtr) != 0)
         Fail();
@@ -175,9 +173,16 @@ bool GVFile::FinishWrite()
     if (!m_WriteFailed && std::rename(m_TemporaryPath.c_str(), m_TargetPath.c_str()) != 0)
         Fail();
     if (m_WriteFailed)
+    {
         std::remove(m_TemporaryPath.c_str());
+        m_TemporaryPath.clear();
+        return false;
+    }
     m_TemporaryPath.clear();
-    return !m_WriteFailed;
+    // The data and its name are in place: a folder that does not sync is only
+    // a warning, and the file counts as written.
+    GVSyncFolderOf(m_TargetPath.c_str());
+    return true;
 }
 
 void GVFile::LoadToMemory()

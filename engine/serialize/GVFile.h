@@ -25,7 +25,8 @@ namespace SERIALIZE
 //
 // A disk file opened for writing is written to a temporary file beside its
 // target; Close renames it into place only when every write succeeded, so a
-// crash, a kill or a full disk leaves the previous file whole.
+// crash, a kill or a full disk leaves the previous file whole, and then syncs
+// the target's folder, so that a power cut does not undo the rename.
 class GVFile : public GVObject
 {
 public:

@@ -226,16 +226,24 @@ GVFile* GVFilesManager::OpenForSaving(const GVString& folder, const GVString& na
     return OpenDiskFileForWriting(name);
 }
 
-int GVFilesManager::SaveFile(const GVString& folder, const GVString& name, const void* bytes, size_t size)
+int GVFilesManager::SaveFile(const GVString& folder, const GVString& name, const void* bytes, size_t size,
+                             GVString* failedName)
 {
     SERIALIZE::GVFilePtr file(OpenForSaving(folder, name));
     if (!file)
+    {
+        // The working folder's copy is the last one OpenForSaving tries.
+        if (failedName)
+            *failedName = name;
         return errno != 0 ? errno : EIO;
+    }
     const bool written = size == 0 || file->Write(bytes, static_cast<int>(size)) == 1;
     // A write error often shows only when the data is flushed at the close,
     // which then keeps the previous file: only a file put in place is saved.
     if (file->Close() == 1 && written)
         return 0;
+    if (failedName)
+        *failedName = WindowsName(file->GetHostPath());
     return file->GetError() != 0 ? file->GetError() : EIO;
 }
 

@@ -58,8 +58,10 @@ public:
     static SERIALIZE::GVFile* OpenForSaving(const GVString& folder, const GVString& name);
     // Writes the bytes to the file OpenForSaving opens: 0 once the whole file
     // is in place, otherwise the errno that stopped it (the previous file is
-    // then whole).
-    static int SaveFile(const GVString& folder, const GVString& name, const void* bytes, size_t size);
+    // then whole) and, when failedName is given, the name (in the program's
+    // form) of the file that errno belongs to: the last one tried.
+    static int SaveFile(const GVString& folder, const GVString& name, const void* bytes, size_t size,
+                        GVString* failedName = nullptr);
     // The copy to read of a file saved by OpenForSaving: name when the working
     // folder's copy was written later than folder + name (or is the only one
     // there), otherwise folder + name. Never an archive member.

@@ -150,12 +150,15 @@ int KVRGameWorld::Options_Save(std::string fileName)
     std::fprintf(out, "BPP : %d\n", bitsPerPixel);
     std::fprintf(out, "RENDER : %s\n", renderClassId == GV_CLASS_RENDER_D3D8 ? "DX8" : "OGL");
     std::fprintf(out, "FULLSCREEN : %d\n", fullScreen);
-    const bool written = std::ferror(out) == 0;
+    // On the disk before the rename, and the rename after it, or a power cut
+    // could leave an empty file or the previous options in its place.
+    const bool written = GVSyncStream(out);
     if (std::fclose(file.release()) != 0 || !written || std::rename(temporary.c_str(), fileName.c_str()) != 0)
     {
         std::remove(temporary.c_str());
         GetLog()->Error("KVRGameWorld::Options_Save() - Can't open file %s.", fileName.c_str());
         return 0;
     }
+    GVSyncFolderOf(fileName.c_str());
     return 1;
 }

@@ -27,7 +27,6 @@ namespace
 // read-only install), and the copy written last is the one read.
 constexpr const char* kDataFolder = "Data\\";
 constexpr const char* kScoresName = "Scores.dat";
-constexpr const char* kScoresFile = "Data\\Scores.dat";
 constexpr size_t kRecordBytes = 24;
 constexpr size_t kRecordCount = 10;
 constexpr size_t kFileBytes = kRecordBytes * kRecordCount;
@@ -91,9 +90,12 @@ bool WriteTable(const KVRScoreTable& table, std::string& damaged)
         damaged.clear();
     }
     const std::string bytes = TableBytes(table);
-    const int error = GVFilesManager::SaveFile(kDataFolder, kScoresName, bytes.data(), bytes.size());
+    // The reason belongs to the copy tried last, the working folder's when
+    // the data folder refused the file.
+    GVString failed;
+    const int error = GVFilesManager::SaveFile(kDataFolder, kScoresName, bytes.data(), bytes.size(), &failed);
     if (error != 0)
-        GetLog()->Error("Can't create file %s: %s.", kScoresFile, std::strerror(error));
+        GetLog()->Error("Can't create file %s: %s.", failed.c_str(), std::strerror(error));
     return error == 0;
 }
 }

@@ -112,7 +112,10 @@ int ManagerWriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     GVFilesManager* files = GetFilesManager();
     if (!files)
+    {
+        errno = ENOENT; // the caller's log line gives errno: there is nowhere to write
         return 0;
+    }
     // errno keeps the reason for the caller's log line.
     errno = GVFilesManager::SaveFile(files->GetSearchPath(), path, bytes.data(), bytes.size());
     return errno == 0 ? 1 : 0;

@@ -7,6 +7,7 @@
 #include "game/board/KVRGameRules.h"
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 
 namespace
@@ -166,7 +167,10 @@ std::vector<uint8_t> KVRField::WriteLevelData()
 int KVRField::SaveLevel(const std::string& name)
 {
     if (!KVRFieldContext::Board())
+    {
+        errno = EINVAL; // the editor's log line gives errno as the reason
         return 0;
+    }
     return FieldHost().WriteFile(LevelPath(name), WriteLevelData()) ? 1 : 0;
 }
 

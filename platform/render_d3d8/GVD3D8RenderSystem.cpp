@@ -245,10 +245,18 @@ int GVD3D8RenderSystem::Init()
     if (settings.FullScreen)
     {
         SD8DisplayMode mode;
-        if (m_pDevice->GetDisplayMode(&mode) == SD8_OK)
-            log->Message("SetDisplayMode(%dx%dx%s %dHz) - Ok", static_cast<int>(mode.Width),
-                         static_cast<int>(mode.Height), FormatName(mode.Format), static_cast<int>(mode.RefreshRate));
-        if (!m_pDevice->HoldsTheDisplay())
+        if (m_pDevice->HoldsTheDisplay())
+        {
+            if (m_pDevice->GetDisplayMode(&mode) == SD8_OK)
+                log->Message("SetDisplayMode(%dx%dx%s %dHz) - Ok", static_cast<int>(mode.Width),
+                             static_cast<int>(mode.Height), FormatName(mode.Format),
+                             static_cast<int>(mode.RefreshRate));
+        }
+        else if (!m_pDevice->DisplayError().empty())
+            log->Warning("Can't switch the display to %d x %d: %s; the full-screen game is shown at that size in the "
+                         "corner of the screen.",
+                         settings.Width, settings.Height, m_pDevice->DisplayError().c_str());
+        else
             log->Warning("The display has no %d x %d mode: the full-screen game is shown at that size in the corner "
                          "of the screen.",
                          settings.Width, settings.Height);

@@ -153,8 +153,10 @@ bool SD8Device::TakeTheDisplay()
         SDL_DisplayMode mode{};
         if (SDL_GetDisplayMode(display, i, &mode) != 0 || mode.w != m_Width || mode.h != m_Height)
             continue;
-        return SDL_SetWindowDisplayMode(window, &mode) == 0 &&
-               SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0;
+        if (SDL_SetWindowDisplayMode(window, &mode) == 0 && SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0)
+            return true;
+        m_DisplayError = SDL_GetError();
+        return false;
     }
     return false;
 }

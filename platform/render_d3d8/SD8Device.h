@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 
 class SD8RasterWorkers;
@@ -56,6 +57,10 @@ public:
     // its window keeps that size, borderless in the desktop's corner, as an
     // OpenGL program's window does when the mode change finds no mode.
     bool HoldsTheDisplay() const { return m_HoldsDisplay; }
+    // Why a full-screen device does not hold the display although the display
+    // has a mode of its size: SDL's own words for the switch it refused.
+    // Empty when it holds the display, or when the display has no such mode.
+    const std::string& DisplayError() const { return m_DisplayError; }
 
     SD8Result CreateTexture(unsigned width, unsigned height, unsigned levels, uint32_t usage, SD8Format format,
                             SD8Pool pool, SD8Texture** texture);
@@ -181,6 +186,7 @@ private:
     bool m_Lost = false;
     bool m_InScene = false;
     bool m_HoldsDisplay = false;
+    std::string m_DisplayError;
 
     std::vector<uint32_t> m_BackBuffer;
     int m_Width = 0;

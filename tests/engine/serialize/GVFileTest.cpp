@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 using SERIALIZE::GVFile;
 
@@ -345,4 +347,31 @@ TEST(GVFile, ADiskFileKnowsItsPathAndAWriteThatWorkedHasNoError)
     EXPECT_EQ(1, written->Close());
     EXPECT_EQ(0, written->GetError());
     EXPECT_EQ("", MemoryFile("image")->GetHostPath());
+}
+
+// The folder of a file put in place is synced too; a save into a folder, and
+// over a file already there, leaves only the file and logs nothing about it.
+TEST(GVFile, AFileWrittenIntoAFolderIsInPlaceWithNoTemporaryLeft)
+{
+    LogCapture log;
+    log.Directory().WriteFile("Data/Levels/old.lvl", "old level");
+    GVFilesManager files;
+    files.SetSearchPath("Data", false);
+    for (const char* name : {"Levels\\new.lvl", "Levels\\old.lvl"})
+    {
+        SCOPED_TRACE(name);
+        std::unique_ptr<GVFile> file(OpenForWriting(files, name));
+        ASSERT_NE(nullptr, file);
+        EXPECT_EQ(1, file->Write("level", 5));
+        EXPECT_EQ(1, file->Close());
+        EXPECT_EQ(0, file->GetError());
+    }
+    EXPECT_EQ("level", log.Directory().ReadFile("Data/Levels/new.lvl"));
+    EXPECT_EQ("level", log.Directory().ReadFile("Data/Levels/old.lvl"));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(log.Directory().Path() / "Data/Levels"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"new.lvl", "old.lvl"}));
+    EXPECT_EQ(0, CountInLog(log, "Can't sync")) << log.Page();
 }

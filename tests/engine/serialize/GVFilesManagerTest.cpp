@@ -453,3 +453,43 @@ TEST(GVFilesManager, AnEmptySearchPathScansTheWorkingDirectory)
     const std::vector<std::string> offered = {"pack.fake"};
     EXPECT_EQ(offered, codec.Offered);
 }
+
+// The reason of a failed save belongs to the copy tried last: the working
+// folder's when the data folder refused to open the file, the data folder's
+// when it opened it and the write failed there.
+TEST(GVFilesManagerSaveFile, AFailureNamesTheCopyItsReasonBelongsTo)
+{
+    struct Case
+    {
+        std::string name;
+        // What stands in each folder's temporary file's place.
+        bool dataFolderRefuses, workingFolderRefuses, dataFolderFull;
+        int error;
+        std::string failedName;
+    };
+    const Case cases[] = {
+        {"both refuse", true, true, false, EISDIR, "Scores.dat"},
+        {"the data folder's disk is full", false, false, true, ENOSPC, "Data\\Scores.dat"},
+        {"saved in the data folder", false, true, false, 0, ""},
+        {"saved in the working folder", true, false, false, 0, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempWorkingDirectory dir;
+        std::filesystem::create_directories(dir.Path() / "Data");
+        if (c.dataFolderRefuses)
+            std::filesystem::create_directories(dir.Path() / "Data/Scores.dat.tmp");
+        if (c.workingFolderRefuses)
+            std::filesystem::create_directories(dir.Path() / "Scores.dat.tmp");
+        if (c.dataFolderFull)
+        {
+            if (!std::filesystem::exists("/dev/full"))
+                GTEST_SKIP() << "no /dev/full to fill the disk with";
+            std::filesystem::create_symlink("/dev/full", dir.Path() / "Data/Scores.dat.tmp");
+        }
+        GVString failed;
+        EXPECT_EQ(GVFilesManager::SaveFile("Data\\", "Scores.dat", "scores", 6, &failed), c.error);
+        EXPECT_EQ(failed, c.failedName);
+    }
+}

@@ -110,7 +110,7 @@ TEST_F(Scores, WhenNeitherFolderTakesTheFileTheDefaultsStayInMemoryAndTheFailure
     std::filesystem::create_directories(log.Directory().Path() / "Scores.dat.tmp");
     world->Scores_Load();
     EXPECT_EQ(Table(), Defaults());
-    EXPECT_TRUE(log.Contains("Can't create file Data\\Scores.dat: Is a directory.")) << log.Page();
+    EXPECT_TRUE(log.Contains("Can't create file Scores.dat: Is a directory.")) << log.Page();
 }
 
 // Tests run as root, which writes anywhere: the score is entered by another
@@ -290,7 +290,7 @@ TEST_F(Scores, AFailedWriteKeepsTheOldFileWholeAndTheNewEntryInMemory)
     EXPECT_EQ(world->scores.lastPlace, 5);
     EXPECT_EQ(Table()[4], (Row{4500, "ANNA"}));
     EXPECT_EQ(File(), FileOf(Defaults()));
-    EXPECT_TRUE(log.Contains("Can't create file Data\\Scores.dat"));
+    EXPECT_TRUE(log.Contains("Can't create file Scores.dat: Is a directory.")) << log.Page();
 }
 
 // A child enters a score again and again over a table of its generation;

@@ -89,6 +89,12 @@ protected:
         else if (world->screenState == KVR_SCREEN_ACHIEVEMENTS)
             probe.UsePicture("gui\\dlg_achievements.jpg");
         probe.AllowScrolling(std::set<std::string>(g_CreditsLines.begin(), g_CreditsLines.end()));
+        // A probe blind to the frame's texts would pass every screen; only the
+        // logo and the loading screen are pictures without a text.
+        if (screen != "logo" && screen != "loading")
+        {
+            EXPECT_GT(probe.Measured(), 0u) << Size() << " " << screen << ": no text measured";
+        }
         const std::vector<std::string> faults = probe.Faults(Size() + " " + screen);
         const bool beyond = kEditorWindowBeyondTheRightEdge.count(Size() + " " + screen);
         std::vector<std::string>& into = beyond ? m_Beyond : m_Faults;

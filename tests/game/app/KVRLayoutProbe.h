@@ -62,6 +62,8 @@ public:
 
     // Every fault of the frame, one line each, named by the screen.
     std::vector<std::string> Faults(const std::string& screen) const;
+    // The texts measured: with none, no fault means nothing.
+    size_t Measured() const { return m_Texts.size(); }
 
 private:
     static bool Same(const RecordingRenderSystem::Text& a, const RecordingRenderSystem::Text& b);

@@ -188,6 +188,7 @@ TEST_F(KVRFieldLevelFile, ADamagedOrForeignFileLeavesTheBoardAsItWas)
 #include "tests/fakes/TempWorkingDirectory.h"
 #include "tests/fakes/WriterChild.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <random>
 
@@ -220,6 +221,28 @@ TEST_F(KVRFieldLevelFileOnDisk, LevelsGoThroughTheFilesManagerUnderTheirFolder)
     ASSERT_EQ(KVRField::LoadLevel("disk"), 1);
     EXPECT_EQ(Types(2), "01........\n2.........");
     EXPECT_EQ(Item(0, 0)->ice, 3);
+}
+
+// The editor's log line gives errno as the reason a save failed, so a save
+// that stops before it writes sets it too, whatever an earlier call left.
+TEST_F(KVRFieldLevelFileOnDisk, ASaveThatCannotBeginSaysWhy)
+{
+    SetMode(0);
+    SetBoard({"01"});
+    GVServices().FilesManager = nullptr;
+    errno = EAGAIN;
+    EXPECT_EQ(KVRField::SaveLevel("nowhere"), 0);
+    EXPECT_EQ(errno, ENOENT);
+    GVServices().FilesManager = &files;
+
+    KVRField* const played = world->field;
+    world->field = nullptr;
+    errno = EAGAIN;
+    EXPECT_EQ(KVRField::SaveLevel("nowhere"), 0);
+    EXPECT_EQ(errno, EINVAL);
+    world->field = played;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "Data/Levels/nowhere.lvl"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "Levels/nowhere.lvl"));
 }
 
 TEST_F(KVRFieldLevelFileOnDisk, ASaveWhoseWritesFailReportsItAndKeepsThePreviousFile)

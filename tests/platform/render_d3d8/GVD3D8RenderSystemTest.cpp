@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -511,9 +512,37 @@ protected:
     D3D8TestScene scene{64, 48, true};
 };
 
+// The dummy display has one mode, 1024 x 768: the log tells a switch to it
+// from a game kept at its size in the corner.
+TEST(D3D8FullScreen, TheLogSaysWhetherTheDisplayTookTheGamesMode)
+{
+    struct Case
+    {
+        int width, height;
+        bool switched;
+    };
+    for (const Case& c : {Case{1024, 768, true}, Case{64, 48, false}})
+    {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        D3D8TestScene scene{c.width, c.height, true};
+        if (!scene.Ok())
+            GTEST_SKIP() << "no SDL dummy video: " << SDL_GetError();
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+        const std::string noMode = "The display has no " + std::to_string(c.width) + " x " +
+                                   std::to_string(c.height) +
+                                   " mode: the full-screen game is shown at that size in the corner of the screen.";
+        EXPECT_EQ(scene.Device()->HoldsTheDisplay(), c.switched);
+        EXPECT_EQ(scene.Log().Contains("SetDisplayMode(" + size + "xD3DFMT_X8R8G8B8 "), c.switched)
+            << scene.Log().Page();
+        EXPECT_EQ(scene.Log().Contains("Hz) - Ok"), c.switched) << scene.Log().Page();
+        EXPECT_EQ(scene.Log().Contains(noMode), !c.switched) << scene.Log().Page();
+        EXPECT_FALSE(scene.Log().Contains("Can't switch the display")) << scene.Log().Page();
+    }
+}
+
 TEST_F(D3D8FullScreenTest, LostWhileAwayThenResetAtTheWindowSizeWithTexturesKept)
 {
-    EXPECT_TRUE(scene.Log().Contains("SetDisplayMode(64x48xD3DFMT_X8R8G8B8"));
+    EXPECT_TRUE(scene.Log().Contains("The display has no 64 x 48 mode")) << scene.Log().Page();
     auto image = MakeImage(29, 4, 4, [](int, int) { return GVColor(0, 255, 0, 255); });
     GVTextureParams params = GV_TEXTURE_PARAMS_REPEAT;
     TexturePtr texture(scene.RS().CreateTexture(image.get(), &params));

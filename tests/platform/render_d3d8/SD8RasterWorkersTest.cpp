@@ -20,6 +20,8 @@ struct Jobs
     // Held at the first band a worker takes, while Hold is set.
     std::atomic<bool> Hold{false};
     std::atomic<bool> Held{false};
+    // Workers that have run the job to its end and gone back to the pool.
+    std::atomic<int> Left{0};
 
     void Take(bool worker)
     {
@@ -35,7 +37,12 @@ struct Jobs
             Bands.Finish();
         }
     }
-    static void Work(void* context, int, int) { static_cast<Jobs*>(context)->Take(true); }
+    static void Work(void* context, int, int)
+    {
+        auto* jobs = static_cast<Jobs*>(context);
+        jobs->Take(true);
+        jobs->Left.fetch_add(1);
+    }
 };
 
 // Labelled tsan: workers late to a job take nothing of it, or bands of the next.
@@ -92,13 +99,19 @@ TEST(SD8RasterWorkers, TheCallerDrawsWhatAHeldWorkerLeavesAndWaitsOnlyForItsBand
     for (const std::atomic<int>& mark : jobs.Marks)
         drawn += mark.load();
     EXPECT_EQ(drawn, 48);
-    // A job whose workers never came to it is over as soon as the caller has drawn it.
+    // Once the worker sleeps in the pool again, a job it is not started for
+    // is the caller's alone: each band drawn once, and over as soon as the
+    // caller has drawn it.
+    while (jobs.Left.load() == 0)
+        std::this_thread::yield();
     jobs.Number = 1;
     for (std::atomic<int>& mark : jobs.Marks)
         mark.store(0);
     jobs.Bands.Open(8);
     jobs.Take(false);
     EXPECT_TRUE(jobs.Bands.Over());
+    for (int band = 0; band < 64; ++band)
+        EXPECT_EQ(jobs.Marks[static_cast<size_t>(band)].load(), band < 8 ? 2 : 0) << "band " << band;
     workers.reset();
 }
 } // namespace
