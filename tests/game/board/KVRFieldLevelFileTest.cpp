@@ -227,13 +227,15 @@ TEST_F(KVRFieldLevelFileOnDisk, LevelsGoThroughTheFilesManagerUnderTheirFolder)
 // that stops before it writes sets it too, whatever an earlier call left.
 TEST_F(KVRFieldLevelFileOnDisk, ASaveThatCannotBeginSaysWhy)
 {
-    SetMode(0);
+    SetMode(KVR_MODE_LOGIC);
     SetBoard({"01"});
-    GVServices().FilesManager = nullptr;
-    errno = EAGAIN;
-    EXPECT_EQ(KVRField::SaveLevel("nowhere"), 0);
-    EXPECT_EQ(errno, ENOENT);
-    GVServices().FilesManager = &files;
+    {
+        ServiceOverride noFiles;
+        noFiles.Clear<GVFilesManager>();
+        errno = EAGAIN;
+        EXPECT_EQ(KVRField::SaveLevel("nowhere"), 0);
+        EXPECT_EQ(errno, ENOENT);
+    }
 
     KVRField* const played = world->field;
     world->field = nullptr;
