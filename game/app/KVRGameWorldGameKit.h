@@ -1,37 +1,28 @@
 #pragma once
 
-#include "engine/core/GVServices.h"
-#include "engine/gui/GVGUIManager.h"
 #include "engine/gui/GVGUIWindow.h"
 #include "engine/media/GVParticleManager.h"
+#include "game/controls/KVRWindowById.h"
 
 #include <cstddef>
 
 // Small helpers the way through a game shares: the game-type choice, the
-// game's beginning, the game screen and the in-game menu. Only their sources
-// include this.
+// game's beginning and the in-game menu. Only their sources include this.
 namespace KVRGameKit
 {
-// The GUI manager's window under the id; null without one.
-inline GVGUIWindow* Find(const char* id)
-{
-    GVGUIManager* gui = GetGUIManager();
-    return gui ? gui->GetWindow(id) : nullptr;
-}
-
 // Enables or disables each window of the list that exists.
 template <size_t N>
 void SetAllEnabled(const char* const (&ids)[N], int enabled)
 {
     for (const char* id : ids)
-        if (GVGUIWindow* window = Find(id))
+        if (GVGUIWindow* window = KVRWindowById<GVGUIWindow>(id))
             window->SetEnabled(enabled);
 }
 
 // Shows or hides the main menu's panel, when it is built.
 inline void ShowMainMenu(bool visible)
 {
-    if (GVGUIWindow* menu = Find("DLG_MAINMENU"))
+    if (GVGUIWindow* menu = KVRWindowById<GVGUIWindow>("DLG_MAINMENU"))
     {
         if (visible)
             menu->Show();

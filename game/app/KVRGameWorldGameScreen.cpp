@@ -12,9 +12,9 @@
 #include "engine/render/GVIRenderSystem.h"
 #include "engine/render/GVIRenderTexture.h"
 #include "game/app/KVRGameWorldCursor.h"
-#include "game/app/KVRGameWorldGameKit.h"
 #include "game/board/KVRField.h"
 #include "game/controls/KVRDlgTimer.h"
+#include "game/controls/KVRWindowById.h"
 
 #include <iterator>
 #include <string>
@@ -69,7 +69,7 @@ void KVRGameWorld::Update_Game()
         // may have opened the map.
         if (gameMode == KVR_MODE_QUEST && field && !Dialog_IsOpen("DLG_GAMEMAP") && !Dialog_IsOpen("DLG_HELP") &&
             !AnyEndFlag(*field))
-            if (auto* timer = dynamic_cast<KVRDlgTimer*>(KVRGameKit::Find("DLG_GAMEMENU_TIMER")))
+            if (auto* timer = KVRWindowById<KVRDlgTimer>("DLG_GAMEMENU_TIMER"))
             {
                 if (questPlayTime < timer->timeLimit)
                     timer->timeElapsed = questPlayTime;
