@@ -8,6 +8,7 @@
 #include "engine/render/GVColor.h"
 #include "engine/render/GVFontManager.h"
 #include "engine/render/GVIRenderSystem.h"
+#include "game/app/KVRGameWorldCursor.h"
 #include "game/board/KVRField.h"
 #include "game/board/KVRFieldEffects.h"
 #include "platform/window/GVDisplayModes.h"

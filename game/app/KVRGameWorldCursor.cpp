@@ -1,10 +1,11 @@
 // The game's own cursor: a 16-frame animation from one 4 x 4 sheet, drawn
 // wherever the GUI manager draws its cursor.
-#include "game/app/KVRGameWorld.h"
+#include "game/app/KVRGameWorldCursor.h"
 
 #include "engine/core/GVServices.h"
 #include "engine/gui/GVGUIManager.h"
 #include "engine/render/GVIRenderSystem.h"
+#include "game/app/KVRGameWorld.h"
 
 #include <array>
 

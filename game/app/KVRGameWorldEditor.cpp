@@ -1,7 +1,7 @@
 // The level editor: its window of the engine's standard controls over the
 // board, the cell tools applied by mouse releases on the board, and the
 // callbacks that run the board's editing commands and its level file.
-#include "game/app/KVRGameWorld.h"
+#include "game/app/KVRGameWorldEditor.h"
 
 #include "engine/core/GVIInput.h"
 #include "engine/core/GVLog.h"
@@ -12,6 +12,7 @@
 #include "engine/gui/GVGUIManager.h"
 #include "engine/gui/GVGUISlider.h"
 #include "engine/gui/GVGUIWindow.h"
+#include "game/app/KVRGameWorld.h"
 #include "game/board/KVRField.h"
 
 #include <cerrno>

@@ -1,13 +1,14 @@
 // The help pages: one full-screen page a mode with its title, its animated
 // demonstrations, the "DON'T SHOW THIS AGAIN" box and OK; from the main menu
 // also NEXT and PREV through the Logic, Quest and Relax pages.
-#include "game/app/KVRGameWorld.h"
+#include "game/app/KVRGameWorldHelp.h"
 
 #include "engine/core/GVServices.h"
 #include "engine/gui/GVGUICheckBox.h"
 #include "engine/gui/GVGUIManager.h"
 #include "engine/gui/GVGUIStatic.h"
 #include "engine/gui/GVGUIWindow.h"
+#include "game/app/KVRGameWorld.h"
 #include "game/board/KVRField.h"
 #include "game/controls/KVRButtonSmall.h"
 #include "game/controls/KVRCheckBox.h"

@@ -1,10 +1,12 @@
 // The Logic panel beside the board: the target picture, the five puzzles of
 // the page with their miniatures and solved marks, the page selector and MENU;
 // the pages that unlock as puzzles are solved; and the solved dialog.
-#include "game/app/KVRGameWorld.h"
+#include "game/app/KVRGameWorldLogicMenu.h"
 
 #include "engine/core/GVServices.h"
 #include "engine/gui/GVGUIManager.h"
+#include "game/app/KVRGameWorld.h"
+#include "game/app/KVRGameWorldPanels.h"
 #include "game/board/KVRField.h"
 #include "game/board/KVRFieldHost.h"
 #include "game/controls/KVRButtonLogicSmall.h"

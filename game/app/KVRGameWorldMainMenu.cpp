@@ -1,7 +1,7 @@
 // Screen state 1: the main menu over the menu backdrop, with its panel of six
 // buttons, the greeting and the link to the profile chooser, the credits
 // ticker along the bottom edge, the snow and the quit question.
-#include "game/app/KVRGameWorld.h"
+#include "game/app/KVRGameWorldMainMenu.h"
 
 #include "engine/core/GVIInput.h"
 #include "engine/core/GVIWindow.h"
@@ -14,6 +14,9 @@
 #include "engine/render/GVFontManager.h"
 #include "engine/render/GVGUIFont.h"
 #include "engine/render/GVIRenderSystem.h"
+#include "game/app/KVRGameWorld.h"
+#include "game/app/KVRGameWorldHelp.h"
+#include "game/app/KVRGameWorldRoom.h"
 #include "game/controls/KVRDlgMainMenu.h"
 #include "game/controls/KVRDlgQuit.h"
 

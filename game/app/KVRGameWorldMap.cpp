@@ -1,6 +1,6 @@
 // The Quest world map with its location buttons, the stage banner beside the
 // board with its slides, and the ice cube that breaks with every stage won.
-#include "game/app/KVRGameWorld.h"
+#include "game/app/KVRGameWorldMap.h"
 
 #include "engine/core/GVLog.h"
 #include "engine/core/GVServices.h"
@@ -8,6 +8,8 @@
 #include "engine/media/GVParticleManager.h"
 #include "engine/media/GVParticleSystem.h"
 #include "engine/media/GVSoundManager.h"
+#include "game/app/KVRGameWorld.h"
+#include "game/app/KVRGameWorldPanels.h"
 #include "game/board/KVRField.h"
 #include "game/board/KVRFieldEffects.h"
 #include "game/controls/KVRButtonMap.h"

@@ -2,6 +2,7 @@
 // The volumes act while the bars move; resolution, colour depth and renderer
 // are only written to "options.ini": the window, the display mode and the
 // render system stay as they are for the rest of the run.
+#include "game/app/KVRGameWorldOptionsDialog.h"
 #include "game/app/KVRGameWorld.h"
 #include "game/app/KVROptionsFile.h"
 

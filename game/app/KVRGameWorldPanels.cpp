@@ -2,12 +2,13 @@
 // the five bonuses, with the Quest countdown or the Relax rating below it.
 // The panels are plain windows laid out by the window's size: the board stays
 // playable beside them.
-#include "game/app/KVRGameWorld.h"
+#include "game/app/KVRGameWorldPanels.h"
 
 #include "engine/core/GVClock.h"
 #include "engine/core/GVServices.h"
 #include "engine/gui/GVGUIManager.h"
 #include "engine/gui/GVGUIStatic.h"
+#include "game/app/KVRGameWorld.h"
 #include "game/board/KVRField.h"
 #include "game/board/KVRFieldItem.h"
 #include "game/controls/KVRButtonBonus2.h"

@@ -1,9 +1,10 @@
 // The profile dialogs: the chooser over the main menu, the new-profile dialog
 // (by itself on a first start, when no profile could be read) and the delete
 // question. Row i of the chooser's list is profile i throughout.
-#include "game/app/KVRGameWorld.h"
+#include "game/app/KVRGameWorldProfileDialogs.h"
 
 #include "engine/gui/GVGUIStatic.h"
+#include "game/app/KVRGameWorld.h"
 #include "game/controls/KVRButtonSmall.h"
 #include "game/controls/KVRDlgInformation.h"
 #include "game/controls/KVRDlgNewProfile.h"

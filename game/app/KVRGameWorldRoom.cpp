@@ -2,7 +2,7 @@
 // their places with a tooltip each, entered from the main menu to look or from
 // a game's trophy pop-up, when the new trophy spirals in, lands and is
 // recorded.
-#include "game/app/KVRGameWorld.h"
+#include "game/app/KVRGameWorldRoom.h"
 
 #include "engine/core/GVClock.h"
 #include "engine/core/GVIInput.h"
@@ -20,6 +20,9 @@
 #include "engine/render/GVIRenderSystem.h"
 #include "engine/render/GVIRenderTexture.h"
 #include "engine/render/GVTextureParams.h"
+#include "game/app/KVRGameWorld.h"
+#include "game/app/KVRGameWorldCursor.h"
+#include "game/app/KVRGameWorldTrophies.h"
 #include "game/board/KVRField.h"
 #include "game/board/KVRFieldEffects.h"
 #include "game/controls/KVRSkinDraw.h"

@@ -1,6 +1,6 @@
 // The high-score table: its file "Data\Scores.dat", the insertion of a Quest
 // score and the dialog that lists it.
-#include "game/app/KVRGameWorld.h"
+#include "game/app/KVRGameWorldScores.h"
 
 #include "engine/core/GVLog.h"
 #include "engine/core/GVServices.h"
@@ -8,6 +8,7 @@
 #include "engine/gui/GVGUIStatic.h"
 #include "engine/serialize/GVFilesManager.h"
 #include "engine/serialize/GVHostPath.h"
+#include "game/app/KVRGameWorld.h"
 #include "game/controls/KVRButtonSmall.h"
 #include "game/controls/KVRDlgScores.h"
 

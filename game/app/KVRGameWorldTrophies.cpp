@@ -1,7 +1,7 @@
 // Trophies: the award test the board and the Logic solved dialog call, and the
 // pop-up that interrupts the game until a click leads into the achievements
 // room, which records the trophy.
-#include "game/app/KVRGameWorld.h"
+#include "game/app/KVRGameWorldTrophies.h"
 
 #include "engine/core/GVLog.h"
 #include "engine/core/GVMath.h"
@@ -14,6 +14,7 @@
 #include "engine/render/GVIRenderSystem.h"
 #include "engine/render/GVIRenderTexture.h"
 #include "engine/render/GVTextureParams.h"
+#include "game/app/KVRGameWorld.h"
 #include "game/board/KVRField.h"
 #include "game/board/KVRFieldEffects.h"
 

@@ -6,6 +6,7 @@
 #include "engine/render/GVGUIFont.h"
 #include "engine/render/GVIRenderSystem.h"
 #include "game/app/KVRGameWorld.h"
+#include "game/app/KVRGameWorldProfileDialogs.h"
 #include "game/controls/KVRSkinDraw.h"
 
 namespace

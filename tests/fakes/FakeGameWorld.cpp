@@ -3,6 +3,7 @@
 #include "engine/core/GVServices.h"
 #include "engine/gui/GVGUIManager.h"
 #include "engine/gui/GVGUIWindow.h"
+#include "game/app/KVRGameWorldProfileDialogs.h"
 
 namespace
 {

@@ -13,6 +13,7 @@
 #include "engine/gui/GVGUIWindow.h"
 #include "engine/serialize/GVFile.h"
 #include "engine/serialize/GVFilesManager.h"
+#include "game/app/KVRGameWorldGameType.h"
 #include "game/app/KVRProfilesFile.h"
 #include "game/board/KVRField.h"
 #include "game/board/KVRFieldItem.h"

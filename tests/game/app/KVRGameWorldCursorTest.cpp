@@ -1,6 +1,7 @@
 // The animated cursor: its cell, its frame rectangles and its clock.
 #include "game/app/KVRGameWorld.h"
 
+#include "game/app/KVRGameWorldCursor.h"
 #include "tests/fakes/RecordingRenderTexture.h"
 #include "tests/game/app/KVRWorldTestKit.h"
 

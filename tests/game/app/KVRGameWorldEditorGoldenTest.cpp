@@ -9,6 +9,7 @@
 
 #include "engine/gui/GVGUICheckBox.h"
 #include "engine/gui/GVGUIManager.h"
+#include "game/app/KVRGameWorldEditor.h"
 #include "game/board/KVRField.h"
 #include "game/board/KVRGameRules.h"
 #include "tests/game/app/KVRDataWorldTestKit.h"

@@ -10,6 +10,7 @@
 #include "engine/gui/GVGUIWindow.h"
 #include "engine/serialize/GVFilesManager.h"
 #include "engine/serialize/zip/GVZipArchiveCodec.h"
+#include "game/app/KVRGameWorldEditor.h"
 #include "game/board/KVRField.h"
 #include "game/board/KVRFieldItem.h"
 #include "game/board/KVRGameRules.h"

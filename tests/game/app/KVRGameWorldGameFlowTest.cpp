@@ -6,6 +6,9 @@
 #include "game/app/KVRGameWorld.h"
 
 #include "engine/gui/GVGUIWindow.h"
+#include "game/app/KVRGameWorldGameType.h"
+#include "game/app/KVRGameWorldMap.h"
+#include "game/app/KVRGameWorldPanels.h"
 #include "game/board/KVRField.h"
 #include "game/board/KVRFieldItem.h"
 #include "game/board/KVRGameRules.h"

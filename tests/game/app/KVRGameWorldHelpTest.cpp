@@ -6,6 +6,7 @@
 #include "engine/gui/GVGUICheckBox.h"
 #include "engine/gui/GVGUIManager.h"
 #include "engine/gui/GVGUIWindow.h"
+#include "game/app/KVRGameWorldHelp.h"
 #include "game/controls/KVRButtonSmall.h"
 #include "game/controls/KVRCheckBox.h"
 #include "game/controls/KVRDlgHelp.h"

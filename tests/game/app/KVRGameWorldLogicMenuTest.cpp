@@ -4,6 +4,7 @@
 #include "game/app/KVRGameWorld.h"
 
 #include "engine/gui/GVGUIWindow.h"
+#include "game/app/KVRGameWorldLogicMenu.h"
 #include "game/board/KVRField.h"
 #include "game/controls/KVRButtonLogicSmall.h"
 #include "game/controls/KVRButtonLogicTri.h"

@@ -7,6 +7,7 @@
 #include "engine/image/GVImage.h"
 #include "engine/render/GVGUIFont.h"
 #include "engine/render/GVTextureParams.h"
+#include "game/app/KVRGameWorldMainMenu.h"
 #include "game/controls/KVRButtonBig.h"
 #include "tests/game/app/KVRMenuTestKit.h"
 

@@ -4,6 +4,7 @@
 
 #include "engine/gui/GVGUIWindow.h"
 #include "engine/media/GVParticleSystem.h"
+#include "game/app/KVRGameWorldMap.h"
 #include "game/board/KVRField.h"
 #include "game/controls/KVRButtonMap.h"
 #include "game/controls/KVRWindowById.h"

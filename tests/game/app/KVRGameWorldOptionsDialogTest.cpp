@@ -4,6 +4,7 @@
 // CANCEL.
 #include "game/app/KVRGameWorld.h"
 
+#include "game/app/KVRGameWorldOptionsDialog.h"
 #include "game/controls/KVRCheckBox.h"
 #include "game/controls/KVRTrackBar.h"
 #include "game/controls/KVRWindowById.h"

@@ -3,6 +3,7 @@
 #include "game/app/KVRGameWorld.h"
 
 #include "engine/gui/GVGUIWindow.h"
+#include "game/app/KVRGameWorldPanels.h"
 #include "game/board/KVRField.h"
 #include "game/board/KVRFieldItem.h"
 #include "game/controls/KVRButtonBonus2.h"

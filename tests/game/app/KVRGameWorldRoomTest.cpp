@@ -7,6 +7,8 @@
 #include "engine/gui/GVGUIWindow.h"
 #include "engine/media/GVParticleSystem.h"
 #include "engine/render/GVGUIFont.h"
+#include "game/app/KVRGameWorldRoom.h"
+#include "game/app/KVRGameWorldTrophies.h"
 #include "game/board/KVRField.h"
 #include "tests/game/app/KVRTrophyTestKit.h"
 

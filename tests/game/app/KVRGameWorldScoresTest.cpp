@@ -4,6 +4,7 @@
 
 #include "engine/gui/GVGUIWindow.h"
 #include "engine/image/GVImage.h"
+#include "game/app/KVRGameWorldScores.h"
 #include "tests/fakes/RecordingRenderTexture.h"
 #include "tests/fakes/WriterChild.h"
 #include "tests/game/app/KVRWorldTestKit.h"

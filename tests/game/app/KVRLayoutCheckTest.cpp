@@ -14,6 +14,7 @@
 #include "engine/gui/GVGUIManager.h"
 #include "engine/gui/GVGUIWindow.h"
 #include "engine/serialize/zip/GVZipArchiveCodec.h"
+#include "game/app/KVRGameWorldMainMenu.h"
 #include "game/app/KVRProfile.h"
 #include "game/app/KVRTrophyRecord.h"
 #include "game/board/KVRField.h"

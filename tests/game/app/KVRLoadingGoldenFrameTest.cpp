@@ -10,6 +10,7 @@
 
 #include "engine/image/GVImage.h"
 #include "engine/media/GVParticleManager.h"
+#include "game/app/KVRGameWorldCursor.h"
 #include "tests/fakes/FixedRandom.h"
 #include "tests/game/app/KVRDataWorldTestKit.h"
 #include "tests/support/image/TestImageDiff.h"

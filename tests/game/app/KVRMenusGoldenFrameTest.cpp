@@ -13,6 +13,8 @@
 #include "engine/gui/GVGUIManager.h"
 #include "engine/image/GVImage.h"
 #include "engine/media/GVParticleManager.h"
+#include "game/app/KVRGameWorldCursor.h"
+#include "game/app/KVRGameWorldOptionsDialog.h"
 #include "game/controls/KVRListBox.h"
 #include "game/controls/KVRWindowById.h"
 #include "platform/window/GVDisplayModes.h"

@@ -14,6 +14,7 @@
 #include "engine/gui/GVGUICheckBox.h"
 #include "engine/gui/GVGUIManager.h"
 #include "engine/image/GVImage.h"
+#include "game/app/KVRGameWorldCursor.h"
 #include "game/board/KVRField.h"
 #include "game/board/KVRGameRules.h"
 #include "tests/game/app/KVRDataWorldTestKit.h"
