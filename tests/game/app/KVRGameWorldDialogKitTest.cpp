@@ -175,7 +175,7 @@ const ButtonCase kButtonCases[] = {
      {{{78, 156, 50, 50, 31}, {100, 200, 64, 64, 40}, {125, 266, 80, 85, 50}}}},
     {"GameType",
      [](KVRGameWorld& w, GVGUIWindow* p, const std::string& id) {
-         return w.Control_CreateButtonGameType(p, id, "QUEST", 100, 200, RecordClick, 1);
+         return w.Control_CreateButtonGameType(p, id, "QUEST", 100, 200, RecordClick, KVR_MODE_QUEST);
      },
      {{{78, 156, 199, 399, 12}, {100, 200, 255, 511, 16}, {125, 266, 318, 681, 16}}}},
     {"CheckBox",
