@@ -14,6 +14,7 @@
 #include "engine/gui/GVGUIWindow.h"
 #include "game/app/KVRGameWorld.h"
 #include "game/board/KVRField.h"
+#include "game/controls/KVRWindowById.h"
 
 #include <cerrno>
 #include <cstring>
@@ -91,15 +92,9 @@ const char* DefaultLevelName(int mode)
     }
 }
 
-GVGUIWindow* Find(const char* id)
-{
-    GVGUIManager* gui = GetGUIManager();
-    return gui ? gui->GetWindow(id) : nullptr;
-}
-
 GVGUICheckBox* ToolBox(const char* id)
 {
-    return dynamic_cast<GVGUICheckBox*>(Find(id));
+    return KVRWindowById<GVGUICheckBox>(id);
 }
 
 void SetCallback(GVGUIWindow* window, GVGUICallback callback)
@@ -127,7 +122,7 @@ void KeepOnlyTool(GVGUIWindow* clicked)
 // and an empty name a file called ".lvl".
 bool LevelName(const char* action, GVString* name)
 {
-    GVGUIWindow* field = Find(kNameField);
+    GVGUIWindow* field = KVRWindowById<GVGUIWindow>(kNameField);
     if (!field)
         return false;
     *name = field->GetCaption();
@@ -287,7 +282,7 @@ int OnEditorLoadFile(GVGUIWindow*, int, int)
     // The load logs its own failures and leaves the board as it was.
     KVRField::LoadLevel(name);
     if (g_World && g_World->gameMode == KVR_MODE_QUEST && g_World->field)
-        if (auto* slider = dynamic_cast<GVGUISlider*>(Find(kLockSlider)))
+        if (auto* slider = dynamic_cast<GVGUISlider*>(KVRWindowById<GVGUIWindow>(kLockSlider)))
             slider->SetValue(static_cast<float>(g_World->field->locksSensitivity));
     return 1;
 }

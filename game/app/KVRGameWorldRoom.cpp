@@ -26,6 +26,7 @@
 #include "game/board/KVRField.h"
 #include "game/board/KVRFieldEffects.h"
 #include "game/controls/KVRSkinDraw.h"
+#include "game/controls/KVRWindowById.h"
 
 #include <cstdio>
 #include <string>
@@ -81,16 +82,10 @@ const char* const kGamePanels[] = {"DLG_GAMEMENU",     "DLG_GAMEMENU_RELAXRATING
 const char* const kMenuButtons[] = {"DLG_MAINMENU_BTN_START", "DLG_MAINMENU_BTN_ACHIEVEMENTS",
                                     "DLG_MAINMENU_BTN_SCORES", "DLG_MAINMENU_BTN_OPTIONS", "DLG_MAINMENU_BTN_QUIT"};
 
-GVGUIWindow* Find(const char* id)
-{
-    GVGUIManager* gui = GetGUIManager();
-    return gui ? gui->GetWindow(id) : nullptr;
-}
-
 void SetEnabled(const char* const* ids, size_t count, int enabled)
 {
     for (size_t k = 0; k < count; ++k)
-        if (GVGUIWindow* window = Find(ids[k]))
+        if (GVGUIWindow* window = KVRWindowById<GVGUIWindow>(ids[k]))
             window->SetEnabled(enabled);
 }
 
@@ -135,7 +130,7 @@ int OnAchievementsClose(GVGUIWindow*, int, int)
 {
     if (!g_World || g_World->fadeActive)
         return 1;
-    if (GVGUIWindow* button = Find("DLG_ACHIEVEMENTS_BTN_CLOSE"))
+    if (GVGUIWindow* button = KVRWindowById<GVGUIWindow>("DLG_ACHIEVEMENTS_BTN_CLOSE"))
         button->SetEnabled(0);
     g_World->Fade_Start(&KVRGameWorld::Dialog_Achievements_Close);
     return 1;
@@ -148,13 +143,13 @@ int KVRGameWorld::Dialog_Achievements_Show()
         return 0;
     if (!world->gameRunning)
     {
-        if (GVGUIWindow* menu = Find("DLG_MAINMENU"))
+        if (GVGUIWindow* menu = KVRWindowById<GVGUIWindow>("DLG_MAINMENU"))
             menu->Hide();
     }
     else
     {
         for (const char* id : kGamePanels)
-            if (GVGUIWindow* panel = Find(id))
+            if (GVGUIWindow* panel = KVRWindowById<GVGUIWindow>(id))
                 panel->Hide();
         Replace(world->roomEffect, "PS_TROPHY_SHOW", "Dialog_Achievements_Show");
         world->roomTimer = 0.0f;
@@ -162,7 +157,7 @@ int KVRGameWorld::Dialog_Achievements_Show()
         // Off the screen until the first update puts it on the spiral.
         if (world->roomEffect)
             world->roomEffect->SetStartRect(-1.0f, -1.0f, -1.0f, -1.0f);
-        if (Find("DLG_GAMEMAP"))
+        if (KVRWindowById<GVGUIWindow>("DLG_GAMEMAP"))
         {
             world->roomMapClosed = 1;
             world->Dialog_GameMap_Close();
@@ -328,7 +323,7 @@ int KVRGameWorld::Dialog_Achievements_Close()
         return 0;
     if (!world->gameRunning)
     {
-        if (GVGUIWindow* menu = Find("DLG_MAINMENU"))
+        if (GVGUIWindow* menu = KVRWindowById<GVGUIWindow>("DLG_MAINMENU"))
         {
             menu->Show();
             SetEnabled(kMenuButtons, std::size(kMenuButtons), 1);
@@ -340,7 +335,7 @@ int KVRGameWorld::Dialog_Achievements_Close()
     if (world->gameRunning)
     {
         for (const char* id : kGamePanels)
-            if (GVGUIWindow* panel = Find(id))
+            if (GVGUIWindow* panel = KVRWindowById<GVGUIWindow>(id))
                 panel->Show();
         world->trophyShowing = 0;
         // Left before it landed, the trophy is still won, at the time of leaving.
