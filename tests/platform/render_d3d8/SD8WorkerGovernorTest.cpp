@@ -1,0 +1,72 @@
+#include "platform/render_d3d8/SD8WorkerGovernor.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+// A machine where a frame with n workers takes times[n] microseconds: the
+// governor is fed `frames` frames of it and must keep its count in the pool.
+// Returns how many of the frames ran with each count.
+std::vector<int> Feed(SD8WorkerGovernor& governor, const std::vector<uint32_t>& times, int frames)
+{
+    std::vector<int> spent(times.size());
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        const int active = governor.GetActive();
+        EXPECT_GE(active, 0);
+        EXPECT_LT(active, static_cast<int>(times.size()));
+        if (active < 0 || active >= static_cast<int>(times.size()))
+            return spent;
+        ++spent[static_cast<size_t>(active)];
+        governor.Record(times[static_cast<size_t>(active)]);
+    }
+    return spent;
+}
+
+TEST(SD8WorkerGovernor, SettlesOnTheCountWithTheShortestFrames)
+{
+    struct Case
+    {
+        const char* machine;
+        std::vector<uint32_t> times; // by worker count, 0 to the pool
+        int best;
+    };
+    const Case cases[] = {
+        {"quiet", {8000, 4500, 3200, 2600}, 3},
+        {"busy: the caller alone is fastest", {5700, 6000, 7800, 8100}, 0},
+        {"one worker is best", {9000, 5000, 6500, 8000}, 1},
+        {"two workers are best", {9000, 5000, 4000, 4600}, 2},
+        {"no difference keeps them all", {5000, 5000, 5000, 5000}, 3},
+        {"a difference below the noise keeps them all", {4950, 4950, 4950, 5000}, 3},
+        {"a pool of one", {6000, 4000}, 1},
+        {"a pool of none", {6000}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SD8WorkerGovernor governor(static_cast<int>(c.times.size()) - 1);
+        Feed(governor, c.times, 2000);
+        // Settled: the trials of other counts are a few frames in a hundred.
+        const std::vector<int> spent = Feed(governor, c.times, 2000);
+        EXPECT_GE(spent[static_cast<size_t>(c.best)], 1800) << c.machine;
+    }
+}
+
+TEST(SD8WorkerGovernor, FollowsALoadThatComesAndGoesWithinASecondOrSo)
+{
+    const std::vector<uint32_t> quiet = {8000, 4500, 3200, 2600};
+    const std::vector<uint32_t> busy = {5700, 6000, 7800, 8100};
+    SD8WorkerGovernor governor(3);
+    EXPECT_EQ(governor.GetActive(), 3);
+    for (const auto& [times, best] : {std::pair{busy, 0}, std::pair{quiet, 3}, std::pair{busy, 0}})
+    {
+        uint64_t micros = 0;
+        for (; governor.GetActive() != best && micros < 10000000; micros += times[static_cast<size_t>(governor.GetActive())])
+            governor.Record(times[static_cast<size_t>(governor.GetActive())]);
+        EXPECT_EQ(governor.GetActive(), best);
+        EXPECT_LT(micros, 2000000u) << "to " << best << " workers";
+        Feed(governor, times, 1000);
+    }
+}
+} // namespace
