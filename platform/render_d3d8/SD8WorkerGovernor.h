@@ -39,5 +39,7 @@ private:
     uint32_t m_TrialTimes[kWindow] = {};
     int m_TrialFilled = 0;
     bool m_TrialSettled = false;
-    uint64_t m_SinceTrial = 0;
+    // The first trial comes as soon as there is a median to beat: a device
+    // made beside a load should not wait for it.
+    uint64_t m_SinceTrial = kProbeMicros;
 };
