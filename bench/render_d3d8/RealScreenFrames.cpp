@@ -9,6 +9,7 @@
 #include "platform/render_d3d8/SD8BandQueue.h"
 #include "platform/render_d3d8/SD8Device.h"
 #include "platform/render_d3d8/SD8RasterWorkers.h"
+#include "platform/render_d3d8/SD8WorkerGovernor.h"
 #include "tests/apps/kelvara/KelvaraPlayer.h"
 #include "tests/fakes/GameDataLinks.h"
 #include "tests/fakes/TempWorkingDirectory.h"
@@ -191,6 +192,18 @@ bool Measure(KelvaraPlayer& player, const char* name, int frames)
         std::printf("screen %s|%d|%.1f|%.2f|%.2f|%d|%.2f|%.2f|%d\n", name, device->GetWorkerCount(), frames / total,
                     screen.median, screen.slowest, screen.overTwice, machine.median, machine.slowest,
                     machine.overTwice);
+        if (workers == 0)
+        {
+            // What the device chose, so that a run shows the cost of its trials.
+            const SD8WorkerGovernor& governor = device->GetGovernor();
+            std::string spent;
+            for (int count = 0; count <= governor.GetPool(); ++count)
+                spent += " " + std::to_string(governor.GetFramesAt(count)) + " at " + std::to_string(count) + ",";
+            if (!spent.empty())
+                spent.pop_back();
+            std::printf("screens-note %s: frames by woken workers (the 20 before the count included):%s\n", name,
+                        spent.c_str());
+        }
         std::fflush(stdout);
     }
     device->SetWorkerCount(0);

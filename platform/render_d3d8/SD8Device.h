@@ -95,6 +95,8 @@ public:
     void SetWorkerCount(int count);
     // The threads started, woken or not.
     int GetWorkerCount() const;
+    // The choices of woken workers since the last SetWorkerCount(0).
+    const SD8WorkerGovernor& GetGovernor() const { return m_Governor; }
     // Textures made on the device and not yet released.
     size_t GetLiveTextureCount() const { return m_LiveTextures.size(); }
     // Draws every triangle through the scalar reference span (tests compare).

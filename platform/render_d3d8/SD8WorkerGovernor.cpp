@@ -3,7 +3,15 @@
 #include <algorithm>
 #include <iterator>
 
-SD8WorkerGovernor::SD8WorkerGovernor(int pool) : m_Pool(std::max(0, pool)), m_Kept(m_Pool), m_Active(m_Pool) {}
+SD8WorkerGovernor::SD8WorkerGovernor(int pool)
+    : m_Pool(std::max(0, pool)), m_Kept(m_Pool), m_Active(m_Pool), m_FramesAt(static_cast<size_t>(m_Pool) + 1)
+{
+}
+
+uint32_t SD8WorkerGovernor::GetFramesAt(int count) const
+{
+    return count < 0 || count > m_Pool ? 0 : m_FramesAt[static_cast<size_t>(count)];
+}
 
 uint32_t SD8WorkerGovernor::Median(const uint32_t (&times)[kWindow])
 {
@@ -15,6 +23,7 @@ uint32_t SD8WorkerGovernor::Median(const uint32_t (&times)[kWindow])
 
 void SD8WorkerGovernor::Record(uint32_t micros)
 {
+    ++m_FramesAt[static_cast<size_t>(m_Active)];
     if (m_Active == m_Kept)
     {
         m_KeptTimes[m_KeptNext] = micros;

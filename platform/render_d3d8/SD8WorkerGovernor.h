@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // Chooses how many of the device's raster workers to wake for a frame, from
 // the times of the frames before. Beside other busy threads, a worker may be
@@ -20,6 +21,9 @@ public:
     int GetActive() const { return m_Active; }
     // A frame drawn with GetActive() workers took `micros` microseconds.
     void Record(uint32_t micros);
+    // The frames recorded with `count` workers since the governor was made.
+    uint32_t GetFramesAt(int count) const;
+    int GetPool() const { return m_Pool; }
 
 private:
     // Frames a median is taken of, and the time at the kept count between
@@ -42,4 +46,5 @@ private:
     // The first trial comes as soon as there is a median to beat: a device
     // made beside a load should not wait for it.
     uint64_t m_SinceTrial = kProbeMicros;
+    std::vector<uint32_t> m_FramesAt;
 };

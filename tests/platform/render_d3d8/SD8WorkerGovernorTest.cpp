@@ -46,10 +46,16 @@ TEST(SD8WorkerGovernor, SettlesOnTheCountWithTheShortestFrames)
     for (const Case& c : cases)
     {
         SD8WorkerGovernor governor(static_cast<int>(c.times.size()) - 1);
-        Feed(governor, c.times, 2000);
+        const std::vector<int> first = Feed(governor, c.times, 2000);
         // Settled: the trials of other counts are a few frames in a hundred.
         const std::vector<int> spent = Feed(governor, c.times, 2000);
         EXPECT_GE(spent[static_cast<size_t>(c.best)], 1800) << c.machine;
+        // It tells what it chose, as a bench prints it.
+        for (int count = 0; count <= governor.GetPool(); ++count)
+            EXPECT_EQ(governor.GetFramesAt(count), static_cast<uint32_t>(first[static_cast<size_t>(count)] +
+                                                                          spent[static_cast<size_t>(count)]))
+                << c.machine << ", " << count << " workers";
+        EXPECT_EQ(governor.GetFramesAt(-1) + governor.GetFramesAt(governor.GetPool() + 1), 0u) << c.machine;
     }
 }
 
