@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -40,6 +41,7 @@ TEST(SD8WorkerGovernor, SettlesOnTheCountWithTheShortestFrames)
         {"two workers are best", {9000, 5000, 4000, 4600}, 2},
         {"no difference keeps them all", {5000, 5000, 5000, 5000}, 3},
         {"a difference below the noise keeps them all", {4950, 4950, 4950, 5000}, 3},
+        {"a step that does not beat the noise, and the caller alone beyond it", {5700, 6000, 8000, 8000}, 0},
         {"a pool of one", {6000, 4000}, 1},
         {"a pool of none", {6000}, 0},
     };
@@ -59,20 +61,64 @@ TEST(SD8WorkerGovernor, SettlesOnTheCountWithTheShortestFrames)
     }
 }
 
+TEST(SD8WorkerGovernor, ASettledCountIsTriedSeldomAndWithoutSlowFrames)
+{
+    struct Case
+    {
+        const char* machine;
+        std::vector<uint32_t> times; // by worker count, 0 to the pool
+    };
+    const Case cases[] = {
+        {"quiet", {8000, 4500, 3200, 2600}},
+        {"busy", {5700, 6000, 7800, 8100}},
+        {"two workers are best", {9000, 5000, 4000, 4600}},
+        {"a step that does not beat the noise", {5700, 6000, 8000, 8000}},
+    };
+    for (const Case& c : cases)
+    {
+        SD8WorkerGovernor governor(static_cast<int>(c.times.size()) - 1);
+        const uint32_t best = *std::min_element(c.times.begin(), c.times.end());
+        for (int stage = 0; stage < 2; ++stage)
+        {
+            int trials = 0, slow = 0;
+            for (int frame = 0; frame < 4000; ++frame)
+            {
+                const uint32_t micros = c.times[static_cast<size_t>(governor.GetActive())];
+                trials += micros != best;
+                slow += micros > 2 * best;
+                governor.Record(micros);
+            }
+            // From the first frame: a slow frame is one more than twice the
+            // best count's, as the bench counts them against the median.
+            EXPECT_EQ(slow, 0) << c.machine << ", stage " << stage;
+            // Settled: a trial every 4 s at most, rather than every half second.
+            if (stage == 1)
+            {
+                EXPECT_LE(trials, 40) << c.machine;
+            }
+        }
+    }
+}
+
 TEST(SD8WorkerGovernor, FollowsALoadThatComesAndGoesWithinASecondOrSo)
 {
     const std::vector<uint32_t> quiet = {8000, 4500, 3200, 2600};
     const std::vector<uint32_t> busy = {5700, 6000, 7800, 8100};
-    SD8WorkerGovernor governor(3);
-    EXPECT_EQ(governor.GetActive(), 3);
-    for (const auto& [times, best] : {std::pair{busy, 0}, std::pair{quiet, 3}, std::pair{busy, 0}})
+    // However long the count has settled and its trials backed off.
+    for (const int settle : {1000, 5000})
     {
-        uint64_t micros = 0;
-        for (; governor.GetActive() != best && micros < 10000000; micros += times[static_cast<size_t>(governor.GetActive())])
-            governor.Record(times[static_cast<size_t>(governor.GetActive())]);
-        EXPECT_EQ(governor.GetActive(), best);
-        EXPECT_LT(micros, 2000000u) << "to " << best << " workers";
-        Feed(governor, times, 1000);
+        SD8WorkerGovernor governor(3);
+        EXPECT_EQ(governor.GetActive(), 3);
+        for (const auto& [times, best] : {std::pair{busy, 0}, std::pair{quiet, 3}, std::pair{busy, 0}})
+        {
+            uint64_t micros = 0;
+            for (; governor.GetActive() != best && micros < 10000000;
+                 micros += times[static_cast<size_t>(governor.GetActive())])
+                governor.Record(times[static_cast<size_t>(governor.GetActive())]);
+            EXPECT_EQ(governor.GetActive(), best) << "settled " << settle;
+            EXPECT_LT(micros, 2000000u) << "to " << best << " workers, settled " << settle;
+            Feed(governor, times, settle);
+        }
     }
 }
 } // namespace
