@@ -1056,8 +1056,8 @@ void SD8Device::DrawPoint(const Vertex& a)
 void SD8Device::SetWorkerCount(int count)
 {
     Flush();
-    m_Governed = count <= 0;
-    if (count <= 0)
+    const bool governed = count <= 0;
+    if (governed)
     {
         // One core stays for the caller's thread, which records the next
         // frame and presents while the workers draw, and for the display
@@ -1074,7 +1074,13 @@ void SD8Device::SetWorkerCount(int count)
         m_Workers.reset();
         m_Workers = std::make_unique<SD8RasterWorkers>(count);
     }
-    m_Governor = SD8WorkerGovernor(m_Governed ? count : 0);
+    // What the frames showed of this machine stays through a spell of a
+    // count of its own: the governor starts over only for another pool.
+    if (governed && m_Governor.GetPool() != count)
+        m_Governor = SD8WorkerGovernor(count);
+    else if (governed)
+        m_Governor.Resume();
+    m_Governed = governed;
     m_Presented = false;
 }
 

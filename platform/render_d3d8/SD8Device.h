@@ -95,7 +95,7 @@ public:
     void SetWorkerCount(int count);
     // The threads started, woken or not.
     int GetWorkerCount() const;
-    // The choices of woken workers since the last SetWorkerCount(0).
+    // The choices of woken workers since the pool of SetWorkerCount(0) was made.
     const SD8WorkerGovernor& GetGovernor() const { return m_Governor; }
     // Textures made on the device and not yet released.
     size_t GetLiveTextureCount() const { return m_LiveTextures.size(); }

@@ -1,7 +1,6 @@
 #include "platform/render_d3d8/SD8WorkerGovernor.h"
 
 #include <algorithm>
-#include <iterator>
 
 SD8WorkerGovernor::SD8WorkerGovernor(int pool)
     : m_Pool(std::max(0, pool)), m_Kept(m_Pool), m_Active(m_Pool), m_FramesAt(static_cast<size_t>(m_Pool) + 1)
@@ -13,12 +12,24 @@ uint32_t SD8WorkerGovernor::GetFramesAt(int count) const
     return count < 0 || count > m_Pool ? 0 : m_FramesAt[static_cast<size_t>(count)];
 }
 
-uint32_t SD8WorkerGovernor::Median(const uint32_t (&times)[kWindow])
+void SD8WorkerGovernor::Resume()
 {
-    uint32_t sorted[kWindow];
-    std::copy(std::begin(times), std::end(times), sorted);
-    std::nth_element(sorted, sorted + kWindow / 2, sorted + kWindow);
-    return sorted[kWindow / 2];
+    m_Active = m_Kept;
+    m_HeldCount = 0;
+    m_HeldNext = 0;
+}
+
+SD8WorkerGovernor::Measure SD8WorkerGovernor::Kept() const
+{
+    Measure kept;
+    for (uint32_t i = 0; i < m_HeldCount && !kept.Enough(); ++i)
+    {
+        const uint32_t micros = m_Held[(m_HeldNext + kHeld - 1 - i) % kHeld];
+        kept.micros += micros;
+        ++kept.frames;
+        kept.slowest = std::max(kept.slowest, micros);
+    }
+    return kept;
 }
 
 int SD8WorkerGovernor::Candidate(int tried) const
@@ -53,21 +64,50 @@ int SD8WorkerGovernor::Candidate(int tried) const
 
 void SD8WorkerGovernor::StartTrial()
 {
-    int next = Candidate(m_Tried);
+    const int next = Candidate(m_Tried);
     if (next < 0)
     {
         // Every count lost: the kept one has settled, and the next round of
         // trials waits longer.
         m_Tried = 0;
-        m_SettledMedian = Median(m_KeptTimes);
+        m_SettledAverage32 = Kept().Average32();
         m_Interval = std::min(kLongestProbeMicros, m_Interval * 2);
         m_SinceTrial = 0;
         return;
     }
     m_Active = next;
-    m_TrialFilled = 0;
-    m_TrialLosing = 0;
+    m_Trial = Measure{};
+    m_TrialAgainst = Kept();
     m_TrialSettled = false;
+}
+
+void SD8WorkerGovernor::EndTrial(bool won)
+{
+    const int tried = m_Active;
+    m_Active = won ? tried : m_Kept;
+    if (won)
+    {
+        // Kept, and the next trial goes on the same way as soon as the new
+        // count has a measure of its own.
+        m_Direction = tried < m_Kept ? -1 : 1;
+        m_Kept = tried;
+        m_HeldCount = 0;
+        m_HeldNext = 0;
+        m_Tried = 0;
+        m_SettledAverage32 = 0;
+        m_Interval = kProbeMicros;
+        m_SinceTrial = kProbeMicros;
+        return;
+    }
+    ++m_Tried;
+    m_SinceTrial = 0;
+    // One worker far slower than the kept count (a quiet machine): the caller
+    // alone would be slower still, and its frames slow ones.
+    if (tried == 1 && m_Trial.frames != 0 && m_Trial.Average32() * 2 > m_TrialAgainst.Average32() * 3 &&
+        Candidate(m_Tried) == 0)
+        ++m_Tried;
+    if (Candidate(m_Tried) < 0)
+        StartTrial();
 }
 
 void SD8WorkerGovernor::Record(uint32_t micros)
@@ -75,64 +115,58 @@ void SD8WorkerGovernor::Record(uint32_t micros)
     ++m_FramesAt[static_cast<size_t>(m_Active)];
     if (m_Active == m_Kept)
     {
-        m_KeptTimes[m_KeptNext] = micros;
-        m_KeptNext = (m_KeptNext + 1) % kWindow;
-        m_KeptFilled = std::min(kWindow, m_KeptFilled + 1);
+        m_Held[m_HeldNext] = micros;
+        m_HeldNext = (m_HeldNext + 1) % kHeld;
+        m_HeldCount = std::min(kHeld, m_HeldCount + 1);
         m_SinceTrial += micros;
-        if (m_KeptFilled < kWindow || m_Pool == 0)
+        const Measure kept = Kept();
+        if (!kept.Enough() || m_Pool == 0)
             return;
-        if (m_SettledMedian != 0)
+        if (m_SettledAverage32 != 0)
         {
-            const uint64_t median = Median(m_KeptTimes), settled = m_SettledMedian;
-            if (median * 8 > settled * (8 + kDriftEighths) || median * 8 < settled * (8 - kDriftEighths))
+            const uint64_t average = kept.Average32(), settled = m_SettledAverage32;
+            if (average * 16 > settled * (16 + kDriftSixteenths) || average * 16 < settled * (16 - kDriftSixteenths))
             {
-                m_SettledMedian = 0;
+                m_SettledAverage32 = 0;
                 m_Interval = kProbeMicros;
                 m_SinceTrial = kProbeMicros;
             }
         }
-        if (m_SinceTrial < m_Interval)
-            return;
-        StartTrial();
+        if (m_SinceTrial >= m_Interval)
+            StartTrial();
         return;
     }
+    const uint64_t against = m_TrialAgainst.Average32();
+    // A frame slower than twice the kept average, and than any of the kept
+    // count's own, is a slow frame the kept count would not have made: the
+    // rest of the trial would only cost more of them.
+    const bool slow = uint64_t{micros} * 32 > against * 2 && micros > m_TrialAgainst.slowest;
     // The first frame after a change still carries the old count's threads
     // (a worker waking from a long sleep, or one still in the last job).
     if (!m_TrialSettled)
     {
         m_TrialSettled = true;
+        if (slow)
+            EndTrial(false);
         return;
     }
-    m_TrialTimes[m_TrialFilled++] = micros;
-    m_TrialFastest = m_TrialFilled == 1 ? micros : std::min(m_TrialFastest, micros);
-    const uint64_t kept = Median(m_KeptTimes);
-    // Better by more than 1/32, so that noise does not move the count.
-    m_TrialLosing += uint64_t{micros} * 32 >= kept * 31;
-    if (m_TrialLosing > kWindow / 2)
+    m_Trial.micros += micros;
+    ++m_Trial.frames;
+    m_Trial.slowest = std::max(m_Trial.slowest, micros);
+    if (slow)
     {
-        // The median can no longer win: the rest of the window would only
-        // cost more slow frames.
-        const int lost = m_Active;
-        m_Active = m_Kept;
-        ++m_Tried;
-        m_SinceTrial = 0;
-        // One worker far slower than the kept count (a quiet machine): the
-        // caller alone would be slower still, and its frames slow ones.
-        if (lost == 1 && uint64_t{m_TrialFastest} * 2 > kept * 3 && Candidate(m_Tried) == 0)
-            ++m_Tried;
-        if (Candidate(m_Tried) < 0)
-            StartTrial();
+        EndTrial(false);
         return;
     }
-    if (m_TrialFilled < kWindow)
+    // Half as slow again as the kept count on average, over two frames or
+    // more (one may be a slice's wait), cannot win.
+    if (m_Trial.frames >= 2 && m_Trial.Average32() * 2 > against * 3)
+    {
+        EndTrial(false);
         return;
-    // Kept, and the next trial goes on the same way at once.
-    m_Direction = m_Active < m_Kept ? -1 : 1;
-    m_Kept = m_Active;
-    std::copy(std::begin(m_TrialTimes), std::end(m_TrialTimes), m_KeptTimes);
-    m_KeptNext = 0;
-    m_Tried = 0;
-    m_SettledMedian = 0;
-    m_Interval = kProbeMicros;
-    m_SinceTrial = kProbeMicros;
+    }
+    if (!m_Trial.Enough())
+        return;
+    // Better by more than 1/32, so that noise does not move the count.
+    EndTrial(m_Trial.Average32() * 32 < against * 31);
 }

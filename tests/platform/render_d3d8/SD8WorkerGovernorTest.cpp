@@ -81,23 +81,51 @@ TEST(SD8WorkerGovernor, ASettledCountIsTriedSeldomAndWithoutSlowFrames)
         for (int stage = 0; stage < 2; ++stage)
         {
             int trials = 0, slow = 0;
+            uint64_t elapsed = 0;
+            bool onTrial = false;
             for (int frame = 0; frame < 4000; ++frame)
             {
                 const uint32_t micros = c.times[static_cast<size_t>(governor.GetActive())];
-                trials += micros != best;
+                trials += micros != best && !onTrial;
+                onTrial = micros != best;
                 slow += micros > 2 * best;
+                elapsed += micros;
                 governor.Record(micros);
             }
             // From the first frame: a slow frame is one more than twice the
             // best count's, as the bench counts them against the median.
             EXPECT_EQ(slow, 0) << c.machine << ", stage " << stage;
-            // Settled: a trial every 4 s at most, rather than every half second.
+            // Settled: a round of trials every 4 s at most, rather than every
+            // half second.
             if (stage == 1)
             {
-                EXPECT_LE(trials, 40) << c.machine;
+                EXPECT_LE(trials, static_cast<int>(elapsed / 4000000) + 1) << c.machine;
             }
         }
     }
+}
+
+TEST(SD8WorkerGovernor, ChoosesTheCountWhoseFramesComeSoonestOnAverage)
+{
+    // A busy machine hands out cores in time slices: with workers, a few
+    // short frames, then one that waited for a core. Their median says the
+    // full count is fastest; the player sees fewer frames a second than with
+    // the caller alone, whose frames never wait for another thread.
+    const std::vector<std::vector<uint32_t>> slices = {
+        {4000}, {1000, 9000}, {500, 500, 12500}, {500, 500, 12500}};
+    SD8WorkerGovernor governor(3);
+    std::vector<size_t> next(slices.size());
+    std::vector<int> spent(slices.size());
+    for (int frame = 0; frame < 4000; ++frame)
+    {
+        const size_t active = static_cast<size_t>(governor.GetActive());
+        ASSERT_LT(active, slices.size());
+        const std::vector<uint32_t>& pattern = slices[active];
+        if (frame >= 2000)
+            ++spent[active];
+        governor.Record(pattern[next[active]++ % pattern.size()]);
+    }
+    EXPECT_GE(spent[0], 1900);
 }
 
 TEST(SD8WorkerGovernor, FollowsALoadThatComesAndGoesWithinASecondOrSo)
