@@ -27,7 +27,6 @@ SD8WorkerGovernor::Measure SD8WorkerGovernor::Kept() const
         const uint32_t micros = m_Held[(m_HeldNext + kHeld - 1 - i) % kHeld];
         kept.micros += micros;
         ++kept.frames;
-        kept.slowest = std::max(kept.slowest, micros);
     }
     return kept;
 }
@@ -81,7 +80,7 @@ void SD8WorkerGovernor::StartTrial()
     m_TrialSettled = false;
 }
 
-void SD8WorkerGovernor::EndTrial(bool won)
+void SD8WorkerGovernor::EndTrial(bool won, bool badly)
 {
     const int tried = m_Active;
     m_Active = won ? tried : m_Kept;
@@ -101,10 +100,9 @@ void SD8WorkerGovernor::EndTrial(bool won)
     }
     ++m_Tried;
     m_SinceTrial = 0;
-    // One worker far slower than the kept count (a quiet machine): the caller
-    // alone would be slower still, and its frames slow ones.
-    if (tried == 1 && m_Trial.frames != 0 && m_Trial.Average32() * 2 > m_TrialAgainst.Average32() * 3 &&
-        Candidate(m_Tried) == 0)
+    // One worker far slower than the kept count: the caller alone would be
+    // slower still, and its frames slow ones.
+    if (tried == 1 && badly && Candidate(m_Tried) == 0)
         ++m_Tried;
     if (Candidate(m_Tried) < 0)
         StartTrial();
@@ -137,36 +135,37 @@ void SD8WorkerGovernor::Record(uint32_t micros)
         return;
     }
     const uint64_t against = m_TrialAgainst.Average32();
-    // A frame slower than twice the kept average, and than any of the kept
-    // count's own, is a slow frame the kept count would not have made: the
-    // rest of the trial would only cost more of them.
-    const bool slow = uint64_t{micros} * 32 > against * 2 && micros > m_TrialAgainst.slowest;
+    // A frame slower than twice the kept average is a slow frame: the rest of
+    // the trial would only cost more of them, even where the kept count makes
+    // some of its own beside a load.
+    const bool slow = uint64_t{micros} * 32 > against * 2;
     // The first frame after a change still carries the old count's threads
     // (a worker waking from a long sleep, or one still in the last job).
     if (!m_TrialSettled)
     {
         m_TrialSettled = true;
         if (slow)
-            EndTrial(false);
+            EndTrial(false, true);
         return;
     }
     m_Trial.micros += micros;
     ++m_Trial.frames;
-    m_Trial.slowest = std::max(m_Trial.slowest, micros);
     if (slow)
     {
-        EndTrial(false);
+        EndTrial(false, true);
         return;
     }
     // Half as slow again as the kept count on average, over two frames or
     // more (one may be a slice's wait), cannot win.
     if (m_Trial.frames >= 2 && m_Trial.Average32() * 2 > against * 3)
     {
-        EndTrial(false);
+        EndTrial(false, true);
         return;
     }
     if (!m_Trial.Enough())
         return;
-    // Better by more than 1/32, so that noise does not move the count.
-    EndTrial(m_Trial.Average32() * 32 < against * 31);
+    // Better by more than an eighth: beside a load, averages of counts that
+    // draw alike differ by about that from one trial to the next, and each
+    // change of count costs a frame that still carries the old one.
+    EndTrial(m_Trial.Average32() * 8 < against * 7, false);
 }

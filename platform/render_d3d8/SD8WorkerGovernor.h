@@ -13,8 +13,8 @@
 // not a median of a few frames: on a busy machine frames come in the system's
 // time slices (a run of short ones, then one that waited for a core), and a
 // median of a few of them says more about where the slices fell than about
-// the count. A trial of a worse count costs slow frames, so it ends at a frame
-// slower than the kept count makes, and once every count tried from the kept
+// the count. A trial of a worse count costs slow frames, so it ends at the
+// first frame twice as slow as the kept count's average, and once every count tried from the kept
 // one has lost, the trials come ever less often, until the frames change and
 // a load that came or went is noticed within a second or so. It owns no
 // threads and reads no clock: it is fed the times.
@@ -48,13 +48,12 @@ private:
     // quickly again (a load came or went, or another screen).
     static constexpr uint64_t kProbeMicros = 500000;
     static constexpr uint64_t kLongestProbeMicros = 4000000;
-    static constexpr uint64_t kDriftSixteenths = 4;
+    static constexpr uint64_t kDriftSixteenths = 6;
 
     struct Measure
     {
         uint64_t micros = 0;
         uint32_t frames = 0;
-        uint32_t slowest = 0;
         // Frames so short that all the held ones are not that long are enough too.
         bool Enough() const { return frames >= kLeastFrames && (micros >= kLeastMicros || frames >= kHeld); }
         // Average microseconds a frame, times 32 for the comparisons.
@@ -68,7 +67,8 @@ private:
     // when every one has been tried.
     int Candidate(int tried) const;
     void StartTrial();
-    void EndTrial(bool won);
+    // `badly`: by a slow frame, or half as slow again on average.
+    void EndTrial(bool won, bool badly);
 
     int m_Pool;
     int m_Kept;

@@ -36,12 +36,13 @@ TEST(SD8WorkerGovernor, SettlesOnTheCountWithTheShortestFrames)
     };
     const Case cases[] = {
         {"quiet", {8000, 4500, 3200, 2600}, 3},
-        {"busy: the caller alone is fastest", {5700, 6000, 7800, 8100}, 0},
+        {"busy: the caller alone is fastest", {5000, 6000, 7800, 8100}, 0},
         {"one worker is best", {9000, 5000, 6500, 8000}, 1},
         {"two workers are best", {9000, 5000, 4000, 4600}, 2},
         {"no difference keeps them all", {5000, 5000, 5000, 5000}, 3},
         {"a difference below the noise keeps them all", {4950, 4950, 4950, 5000}, 3},
-        {"a step that does not beat the noise, and the caller alone beyond it", {5700, 6000, 8000, 8000}, 0},
+        {"a step below the noise keeps the count it came to", {5700, 6000, 8000, 8000}, 1},
+        {"a step that does not beat the noise, and the caller alone beyond it", {5000, 6000, 8000, 8000}, 0},
         {"a pool of one", {6000, 4000}, 1},
         {"a pool of none", {6000}, 0},
     };
@@ -70,9 +71,9 @@ TEST(SD8WorkerGovernor, ASettledCountIsTriedSeldomAndWithoutSlowFrames)
     };
     const Case cases[] = {
         {"quiet", {8000, 4500, 3200, 2600}},
-        {"busy", {5700, 6000, 7800, 8100}},
+        {"busy", {5000, 6000, 7800, 8100}},
         {"two workers are best", {9000, 5000, 4000, 4600}},
-        {"a step that does not beat the noise", {5700, 6000, 8000, 8000}},
+        {"a step that does not beat the noise", {5000, 6000, 8000, 8000}},
     };
     for (const Case& c : cases)
     {
@@ -112,7 +113,7 @@ TEST(SD8WorkerGovernor, ChoosesTheCountWhoseFramesComeSoonestOnAverage)
     // full count is fastest; the player sees fewer frames a second than with
     // the caller alone, whose frames never wait for another thread.
     const std::vector<std::vector<uint32_t>> slices = {
-        {4000}, {1000, 9000}, {500, 500, 12500}, {500, 500, 12500}};
+        {3600}, {1000, 9000}, {500, 500, 12500}, {500, 500, 12500}};
     SD8WorkerGovernor governor(3);
     std::vector<size_t> next(slices.size());
     std::vector<int> spent(slices.size());
@@ -131,7 +132,7 @@ TEST(SD8WorkerGovernor, ChoosesTheCountWhoseFramesComeSoonestOnAverage)
 TEST(SD8WorkerGovernor, FollowsALoadThatComesAndGoesWithinASecondOrSo)
 {
     const std::vector<uint32_t> quiet = {8000, 4500, 3200, 2600};
-    const std::vector<uint32_t> busy = {5700, 6000, 7800, 8100};
+    const std::vector<uint32_t> busy = {5000, 6000, 7800, 8100};
     // However long the count has settled and its trials backed off.
     for (const int settle : {1000, 5000})
     {
