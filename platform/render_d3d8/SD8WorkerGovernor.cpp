@@ -46,8 +46,10 @@ int SD8WorkerGovernor::Candidate(int tried) const
     }
     else
     {
+        // And the full count from anywhere, as a quiet machine wants it.
         order[count++] = m_Kept + m_Direction;
         order[count++] = m_Kept - m_Direction;
+        order[count++] = m_Pool;
     }
     int valid = 0;
     for (int i = 0; i < count; ++i)
@@ -164,8 +166,11 @@ void SD8WorkerGovernor::Record(uint32_t micros)
     }
     if (!m_Trial.Enough())
         return;
-    // Better by more than an eighth: beside a load, averages of counts that
-    // draw alike differ by about that from one trial to the next, and each
-    // change of count costs a frame that still carries the old one.
-    EndTrial(m_Trial.Average32() * 8 < against * 7, false);
+    // Fewer workers must be better by more than an eighth: beside a load,
+    // averages of counts that draw alike differ by about that from one trial
+    // to the next, and each change of count costs a frame that still carries
+    // the old one. More workers by a sixteenth, so that a quiet machine gets
+    // them back from a trial that noise or a change of screen made lose.
+    const uint64_t sixteenths = m_Active < m_Kept ? 14 : 15;
+    EndTrial(m_Trial.Average32() * 16 < against * sixteenths, false);
 }
