@@ -223,7 +223,7 @@ private:
     bool m_Governed = false;                 // the device chose the count
     SD8WorkerGovernor m_Governor{0};         // fed the time between presents
     std::chrono::steady_clock::time_point m_LastPresent;
-    bool m_Presented = false;                // m_LastPresent is of this worker pool
+    bool m_Presented = false;                // m_LastPresent is of this spell of the choice
     FrameJob m_Job;                          // of the job the workers run
     bool m_JobStarted = false;               // and not yet waited for
     std::vector<std::atomic<uint32_t>> m_BandCopied;
