@@ -9,6 +9,7 @@
 #include "platform/render_d3d8/SD8BandQueue.h"
 #include "platform/render_d3d8/SD8Device.h"
 #include "platform/render_d3d8/SD8RasterWorkers.h"
+#include "platform/render_d3d8/SD8WorkerGovernor.h"
 #include "tests/apps/kelvara/KelvaraPlayer.h"
 #include "tests/fakes/GameDataLinks.h"
 #include "tests/fakes/TempWorkingDirectory.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -80,6 +82,27 @@ public:
         }
         const double stepsPerMs = static_cast<double>(calibration) / std::max(ms, 1e-3);
         m_TileSteps = static_cast<long long>(stepsPerMs * frameMs * static_cast<double>(m_Buffers.size()) / kTiles);
+        // Beside a load the threads get less than a core each, and frames of
+        // that arithmetic would come out longer than the screen's, where a
+        // thread put aside weighs less: the amount is set again from short
+        // runs until its median is the screen's.
+        for (int round = 0; round < kRounds; ++round)
+        {
+            const double median = Figures(Frames(kRoundFrames)).median;
+            if (median <= 0 || std::abs(median - frameMs) <= frameMs * 0.05)
+                break;
+            m_TileSteps = std::max(1LL, static_cast<long long>(static_cast<double>(m_TileSteps) * frameMs / median));
+        }
+        return Figures(Frames(frames));
+    }
+
+private:
+    static constexpr int kTiles = 48;
+    static constexpr int kRounds = 6;
+    static constexpr int kRoundFrames = 25;
+
+    std::vector<double> Frames(int frames)
+    {
         std::vector<double> times;
         times.reserve(static_cast<size_t>(frames));
         for (int frame = 0; frame < frames; ++frame)
@@ -91,11 +114,9 @@ public:
             m_Tiles.WaitOver();
             times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
-        return Figures(times);
+        return times;
     }
 
-private:
-    static constexpr int kTiles = 48;
     static constexpr size_t kBufferWords = 1u << 18; // 1 MB a thread
 
     static void WorkerJob(void* context, int worker, int)
@@ -169,6 +190,9 @@ bool Measure(KelvaraPlayer& player, const char* name, int frames)
     for (const int workers : {1, 0})
     {
         device->SetWorkerCount(workers);
+        std::vector<uint32_t> framesBefore;
+        for (int count = 0; count <= device->GetGovernor().GetPool(); ++count)
+            framesBefore.push_back(device->GetGovernor().GetFramesAt(count));
         if (!player.Frames(20))
             return false;
         // The loop times its own frames: the script takes no turn between them.
@@ -191,6 +215,19 @@ bool Measure(KelvaraPlayer& player, const char* name, int frames)
         std::printf("screen %s|%d|%.1f|%.2f|%.2f|%d|%.2f|%.2f|%d\n", name, device->GetWorkerCount(), frames / total,
                     screen.median, screen.slowest, screen.overTwice, machine.median, machine.slowest,
                     machine.overTwice);
+        if (workers == 0)
+        {
+            // What the device chose, so that a run shows the cost of its trials.
+            const SD8WorkerGovernor& governor = device->GetGovernor();
+            std::string spent;
+            for (int count = 0; count <= governor.GetPool(); ++count)
+                spent += " " + std::to_string(governor.GetFramesAt(count) - framesBefore[static_cast<size_t>(count)]) +
+                         " at " + std::to_string(count) + ",";
+            if (!spent.empty())
+                spent.pop_back();
+            std::printf("screens-note %s: frames by woken workers (the 20 before the count included):%s\n", name,
+                        spent.c_str());
+        }
         std::fflush(stdout);
     }
     device->SetWorkerCount(0);

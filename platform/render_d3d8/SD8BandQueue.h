@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 // The bands of one job, taken in turn by whichever thread asks first: the
@@ -48,11 +49,33 @@ public:
     // what is left first if it would rather draw than wait).
     void WaitOver() const
     {
+        // The last band in hand is mostly finished soon after the owner runs
+        // out of bands to take. Sleeping would give the core away, and beside
+        // a busy thread the owner would have it back only at a later time
+        // slice: so it watches a while first.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kWatchMicros);
+        for (int look = 1; m_Finished.load(std::memory_order_acquire) != m_Count; ++look)
+        {
+            Pause();
+            if (look % 64 == 0 && std::chrono::steady_clock::now() >= until)
+                break;
+        }
         for (int finished; (finished = m_Finished.load(std::memory_order_acquire)) != m_Count;)
             m_Finished.wait(finished, std::memory_order_acquire);
     }
 
 private:
+    static constexpr int kWatchMicros = 200;
+
+    static void Pause()
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#elif defined(__aarch64__)
+        asm volatile("yield");
+#endif
+    }
+
     std::atomic<uint64_t> m_Word{0}; // generation << 32 | bands not yet taken
     std::atomic<int> m_Finished{0};
     int m_Count = 0;

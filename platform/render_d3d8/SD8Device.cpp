@@ -272,6 +272,17 @@ SD8Result SD8Device::Reset(SD8PresentParameters* parameters)
 
 SD8Result SD8Device::Present(const SD8Rect*, const SD8Rect*, SDL_Window* window, const void*)
 {
+    // From present to present is the frame as the player sees it: recording
+    // overlaps the drawing, and drawing it all on this thread costs the
+    // recording's time as well.
+    const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+    if (m_Governed && m_Presented)
+    {
+        const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now - m_LastPresent).count();
+        m_Governor.Record(static_cast<uint32_t>(std::clamp<decltype(micros)>(micros, 0, UINT32_MAX)));
+    }
+    m_LastPresent = now;
+    m_Presented = true;
     if (window == nullptr)
         window = Window();
     if (!m_Overlapped || window == nullptr || (!m_Parameters.Windowed && (m_Lost || WindowAway())))
@@ -314,9 +325,10 @@ void SD8Device::StartJob(const SD8Command* commands, size_t count, SDL_Surface* 
     job.Count = static_cast<int>(count);
     job.Window = window != nullptr ? static_cast<uint8_t*>(window->pixels) : nullptr;
     job.WindowPitch = window != nullptr ? window->pitch : 0;
-    // One worker draws the frame as one band, which saves walking the
+    // One thread draws the frame as one band, which saves walking the
     // commands once a band.
-    job.BandHeight = m_Workers->GetCount() == 1 ? m_Height : kBandHeight;
+    const int woken = m_Governed ? m_Governor.GetActive() : m_Workers->GetCount();
+    job.BandHeight = woken <= 1 ? m_Height : kBandHeight;
     job.Bands = (m_Height + job.BandHeight - 1) / job.BandHeight;
     job.CopyBands = (m_Height + kBandHeight - 1) / kBandHeight;
     if (m_BandCopied.size() < static_cast<size_t>(job.CopyBands))
@@ -327,7 +339,7 @@ void SD8Device::StartJob(const SD8Command* commands, size_t count, SDL_Surface* 
     job.Copies.Open(job.Window != nullptr ? job.CopyBands : 0);
     job.Draws.Open(job.Count != 0 ? job.Bands : 0);
     m_JobStarted = true;
-    m_Workers->Start(Work, &m_Job);
+    m_Workers->Start(Work, &m_Job, woken);
 }
 
 bool SD8Device::JobOver() const { return !m_JobStarted || (m_Job.Copies.Over() && m_Job.Draws.Over()); }
@@ -1044,7 +1056,8 @@ void SD8Device::DrawPoint(const Vertex& a)
 void SD8Device::SetWorkerCount(int count)
 {
     Flush();
-    if (count <= 0)
+    const bool governed = count <= 0;
+    if (governed)
     {
         // One core stays for the caller's thread, which records the next
         // frame and presents while the workers draw, and for the display
@@ -1061,6 +1074,14 @@ void SD8Device::SetWorkerCount(int count)
         m_Workers.reset();
         m_Workers = std::make_unique<SD8RasterWorkers>(count);
     }
+    // What the frames showed of this machine stays through a spell of a
+    // count of its own: the governor starts over only for another pool.
+    if (governed && m_Governor.GetPool() != count)
+        m_Governor = SD8WorkerGovernor(count);
+    else if (governed)
+        m_Governor.Resume();
+    m_Governed = governed;
+    m_Presented = false;
 }
 
 int SD8Device::GetWorkerCount() const { return m_Workers->GetCount(); }

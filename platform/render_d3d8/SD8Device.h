@@ -3,8 +3,10 @@
 #include "platform/render_d3d8/SD8BandQueue.h"
 #include "platform/render_d3d8/SD8Raster.h"
 #include "platform/render_d3d8/SD8Types.h"
+#include "platform/render_d3d8/SD8WorkerGovernor.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,9 +89,14 @@ public:
 
     // The device's own controls, not Direct3D's.
     // Raster threads beside the caller's: 0 chooses one per core the process
-    // may use, but one.
+    // may use, but one, and wakes as many of them for a frame as the frames
+    // before show to be worth it (fewer beside other busy threads); a count
+    // of its own wakes them all.
     void SetWorkerCount(int count);
+    // The threads started, woken or not.
     int GetWorkerCount() const;
+    // The choices of woken workers since the pool of SetWorkerCount(0) was made.
+    const SD8WorkerGovernor& GetGovernor() const { return m_Governor; }
     // Textures made on the device and not yet released.
     size_t GetLiveTextureCount() const { return m_LiveTextures.size(); }
     // Draws every triangle through the scalar reference span (tests compare).
@@ -213,6 +220,10 @@ private:
     size_t m_CommandCount = 0;
     std::vector<SD8Command> m_Drawing;       // handed to the workers by Present
     std::unique_ptr<SD8RasterWorkers> m_Workers;
+    bool m_Governed = false;                 // the device chose the count
+    SD8WorkerGovernor m_Governor{0};         // fed the time between presents
+    std::chrono::steady_clock::time_point m_LastPresent;
+    bool m_Presented = false;                // m_LastPresent is of this spell of the choice
     FrameJob m_Job;                          // of the job the workers run
     bool m_JobStarted = false;               // and not yet waited for
     std::vector<std::atomic<uint32_t>> m_BandCopied;

@@ -1,6 +1,9 @@
 #include "platform/render_d3d8/SD8RasterWorkers.h"
 
-SD8RasterWorkers::SD8RasterWorkers(int count) : m_Count(count < 1 ? 1 : count)
+#include <algorithm>
+
+SD8RasterWorkers::SD8RasterWorkers(int count)
+    : m_Count(count < 1 ? 1 : count), m_Wake(std::make_unique<std::condition_variable[]>(static_cast<size_t>(m_Count)))
 {
     for (int i = 0; i < m_Count; ++i)
         m_Threads.emplace_back(&SD8RasterWorkers::ThreadMain, this, i);
@@ -12,20 +15,24 @@ SD8RasterWorkers::~SD8RasterWorkers()
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Quit = true;
     }
-    m_Start.notify_all();
+    for (int i = 0; i < m_Count; ++i)
+        m_Wake[i].notify_one();
     for (std::thread& thread : m_Threads)
         thread.join();
 }
 
-void SD8RasterWorkers::Start(Job job, void* context)
+void SD8RasterWorkers::Start(Job job, void* context, int woken)
 {
+    woken = std::clamp(woken, 0, m_Count);
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Job = job;
         m_Context = context;
         ++m_Generation;
+        m_Woken = woken;
     }
-    m_Start.notify_all();
+    for (int i = 0; i < woken; ++i)
+        m_Wake[i].notify_one();
 }
 
 void SD8RasterWorkers::ThreadMain(int worker)
@@ -37,10 +44,11 @@ void SD8RasterWorkers::ThreadMain(int worker)
         void* context = nullptr;
         {
             std::unique_lock<std::mutex> lock(m_Mutex);
-            m_Start.wait(lock, [&] { return m_Quit || m_Generation != seen; });
+            m_Wake[worker].wait(lock, [&] { return m_Quit || (m_Generation != seen && worker < m_Woken); });
             if (m_Quit)
                 return;
-            // Starts missed while in the last job come to one run of the latest.
+            // Starts missed while in the last job come to one run of the
+            // latest, if that one is for this worker.
             seen = m_Generation;
             job = m_Job;
             context = m_Context;

@@ -4,6 +4,7 @@
 #include "platform/render_d3d8/SD8MatrixMath.h"
 #include "platform/render_d3d8/SD8Raster.h"
 #include "platform/render_d3d8/SD8Texture.h"
+#include "platform/render_d3d8/SD8WorkerGovernor.h"
 #include "tests/fakes/TempWorkingDirectory.h"
 
 #include <SDL.h>
@@ -301,6 +302,45 @@ TEST_F(SD8DeviceTest, PixelsAreTheSameWhateverTheNumberOfWorkers)
             }
         }
     }
+}
+
+// Labelled tsan: the device's own choice changes the workers woken (and the
+// bands) between frames.
+TEST_F(SD8DeviceTest, TheDevicesChoiceOfWorkersDrawsTheSamePixelsAndOutlastsACountOfItsOwn)
+{
+    UseFilteredTextureWithBlending();
+    device->SetWorkerCount(1);
+    DrawScene(3);
+    const std::vector<uint32_t> one = Frame();
+    device->SetWorkerCount(0);
+    const SD8WorkerGovernor& governor = device->GetGovernor();
+    ASSERT_GE(governor.GetPool(), 1);
+    const auto counts = [&governor] {
+        std::vector<uint32_t> frames;
+        for (int count = 0; count <= governor.GetPool(); ++count)
+            frames.push_back(governor.GetFramesAt(count));
+        return frames;
+    };
+    // Its first trial comes once it has measured the full count, within a
+    // hundred frames; a frame is drawn however many it woke.
+    for (int frame = 0; frame < 400; ++frame)
+    {
+        DrawScene(3);
+        ASSERT_EQ(Frame(), one) << "frame " << frame;
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
+    }
+    const std::vector<uint32_t> learnt = counts();
+    EXPECT_LT(learnt[static_cast<size_t>(governor.GetPool())], 399u) << "another count was tried";
+    // A spell of a count of its own is not recorded, and the device's choice
+    // takes up where it was.
+    device->SetWorkerCount(2);
+    for (int i = 0; i < 5; ++i)
+    {
+        DrawScene(3);
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
+    }
+    device->SetWorkerCount(0);
+    EXPECT_EQ(counts(), learnt);
 }
 
 // Every frame the window receives, as the dummy video driver saves it (one
