@@ -4,6 +4,17 @@
 #include <chrono>
 #include <cstdint>
 
+// A moment's wait for another thread's store, without giving the core away:
+// beside a busy thread a yielded core comes back only at a later time slice.
+inline void SD8Pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
 // The bands of one job, taken in turn by whichever thread asks first: the
 // raster workers and the caller's thread alike. The generation and the bands
 // left are one word, so a thread that takes no band touches nothing else of
@@ -56,7 +67,7 @@ public:
         const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kWatchMicros);
         for (int look = 1; m_Finished.load(std::memory_order_acquire) != m_Count; ++look)
         {
-            Pause();
+            SD8Pause();
             if (look % 64 == 0 && std::chrono::steady_clock::now() >= until)
                 break;
         }
@@ -66,15 +77,6 @@ public:
 
 private:
     static constexpr int kWatchMicros = 200;
-
-    static void Pause()
-    {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#elif defined(__aarch64__)
-        asm volatile("yield");
-#endif
-    }
 
     std::atomic<uint64_t> m_Word{0}; // generation << 32 | bands not yet taken
     std::atomic<int> m_Finished{0};

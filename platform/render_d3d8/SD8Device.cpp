@@ -21,6 +21,9 @@ constexpr double kGuard = 16.0;
 constexpr double kMinW = 1e-6;
 constexpr int kPlaneCount = 7;
 constexpr int kBandHeight = 16;
+// Pauses (some tens of microseconds) before a thread waiting for a band's
+// copy gives its core away.
+constexpr int kLooksBeforeYield = 1000;
 
 double PlaneDistance(int plane, double x, double y, double z, double w)
 {
@@ -360,14 +363,18 @@ void SD8Device::TakeBands(FrameJob& job)
     CopyIntoWindow(job);
     for (int band; job.Draws.Take(&band);)
     {
-        // Another thread may still be copying rows of the band (for a moment).
+        // Another thread may still be copying rows of the band: for a
+        // moment, unless the system put it aside, and then it needs a core.
         if (job.Window != nullptr)
         {
             const int first = band * job.BandHeight / kBandHeight;
             const int last = std::min(job.CopyBands, ((band + 1) * job.BandHeight + kBandHeight - 1) / kBandHeight);
             for (int copy = first; copy < last; ++copy)
-                while (job.Copied[copy].load(std::memory_order_acquire) != job.Generation)
-                    std::this_thread::yield();
+                for (int look = 0; job.Copied[copy].load(std::memory_order_acquire) != job.Generation; ++look)
+                    if (look < kLooksBeforeYield)
+                        SD8Pause();
+                    else
+                        std::this_thread::yield();
         }
         SD8RasterizeBand(job.Target, job.Commands, job.Count, SD8Band{band, job.Bands, job.BandHeight});
         job.Draws.Finish();
