@@ -1083,10 +1083,13 @@ void SD8Device::SetWorkerCount(int count)
     }
     // What the frames showed of this machine stays through a spell of a
     // count of its own: the governor starts over only for another pool.
-    if (governed && m_Governor.GetPool() != count)
-        m_Governor = SD8WorkerGovernor(count);
-    else if (governed)
-        m_Governor.Resume();
+    if (governed)
+    {
+        if (m_Governor.GetPool() != count)
+            m_Governor = SD8WorkerGovernor(count);
+        else
+            m_Governor.Resume();
+    }
     m_Governed = governed;
     m_Presented = false;
 }

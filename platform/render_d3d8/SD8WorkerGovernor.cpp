@@ -78,7 +78,7 @@ void SD8WorkerGovernor::StartTrial()
     }
     m_Active = next;
     m_Trial = Measure{};
-    m_TrialAgainst = Kept();
+    m_TrialAgainst32 = Kept().Average32();
     m_TrialSettled = false;
 }
 
@@ -136,7 +136,7 @@ void SD8WorkerGovernor::Record(uint32_t micros)
             StartTrial();
         return;
     }
-    const uint64_t against = m_TrialAgainst.Average32();
+    const uint64_t against = m_TrialAgainst32;
     // A frame slower than twice the kept average is a slow frame: the rest of
     // the trial would only cost more of them, even where the kept count makes
     // some of its own beside a load.
@@ -152,14 +152,9 @@ void SD8WorkerGovernor::Record(uint32_t micros)
     }
     m_Trial.micros += micros;
     ++m_Trial.frames;
-    if (slow)
-    {
-        EndTrial(false, true);
-        return;
-    }
-    // Half as slow again as the kept count on average, over two frames or
-    // more (one may be a slice's wait), cannot win.
-    if (m_Trial.frames >= 2 && m_Trial.Average32() * 2 > against * 3)
+    // So does an average half as slow again as the kept count's, over two
+    // frames or more (one may be a slice's wait): neither can win.
+    if (slow || (m_Trial.frames >= 2 && m_Trial.Average32() * 2 > against * 3))
     {
         EndTrial(false, true);
         return;

@@ -79,7 +79,7 @@ private:
     uint32_t m_HeldCount = 0;
     uint32_t m_HeldNext = 0;
     Measure m_Trial;
-    Measure m_TrialAgainst; // the kept count's measure when the trial began
+    uint64_t m_TrialAgainst32 = 0; // the kept count's Average32() when the trial began
     bool m_TrialSettled = false;
     uint64_t m_Interval = kProbeMicros;
     uint64_t m_SettledAverage32 = 0; // 0 until the trials from the kept count lost
