@@ -9,6 +9,7 @@
 #include "platform/render_d3d8/SD8BandQueue.h"
 #include "platform/render_d3d8/SD8Device.h"
 #include "platform/render_d3d8/SD8RasterWorkers.h"
+#include "platform/render_d3d8/SD8ThreadTurns.h"
 #include "platform/render_d3d8/SD8WorkerGovernor.h"
 #include "tests/apps/kelvara/KelvaraPlayer.h"
 #include "tests/fakes/GameDataLinks.h"
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -193,12 +195,22 @@ bool Measure(KelvaraPlayer& player, const char* name, int frames)
         std::vector<uint32_t> framesBefore;
         for (int count = 0; count <= device->GetGovernor().GetPool(); ++count)
             framesBefore.push_back(device->GetGovernor().GetFramesAt(count));
+        const uint32_t leftBefore = device->GetFramesLeftToWorkers();
         if (!player.Frames(20))
             return false;
         // The loop times its own frames: the script takes no turn between them.
         std::vector<Clock::time_point> starts;
         starts.reserve(static_cast<size_t>(frames) + 1);
-        player.SetFrameWatch([&starts] { starts.push_back(Clock::now()); });
+        // How much the game's thread waited for a core, from the first frame to the last.
+        std::optional<SD8CoreWait> wait;
+        double waited = 0;
+        player.SetFrameWatch([&] {
+            starts.push_back(Clock::now());
+            if (starts.size() == 1)
+                wait.emplace();
+            else if (starts.size() == static_cast<size_t>(frames) + 1)
+                waited = wait->Share();
+        });
         const bool ran = player.Frames(frames + 1);
         player.SetFrameWatch(nullptr);
         if (!ran || starts.size() < static_cast<size_t>(frames) + 1)
@@ -215,6 +227,8 @@ bool Measure(KelvaraPlayer& player, const char* name, int frames)
         std::printf("screen %s|%d|%.1f|%.2f|%.2f|%d|%.2f|%.2f|%d\n", name, device->GetWorkerCount(), frames / total,
                     screen.median, screen.slowest, screen.overTwice, machine.median, machine.slowest,
                     machine.overTwice);
+        std::printf("screens-note %s, %s: the game's thread waited for a core %.0f %% of the time\n", name,
+                    workers == 0 ? "all cores" : "1 thread", waited * 100.0);
         if (workers == 0)
         {
             // What the device chose, so that a run shows the cost of its trials.
@@ -225,8 +239,9 @@ bool Measure(KelvaraPlayer& player, const char* name, int frames)
                          " at " + std::to_string(count) + ",";
             if (!spent.empty())
                 spent.pop_back();
-            std::printf("screens-note %s: frames by woken workers (the 20 before the count included):%s\n", name,
-                        spent.c_str());
+            std::printf("screens-note %s: frames by woken workers (the 20 before the count included):%s; "
+                        "bands left to the workers in %u\n",
+                        name, spent.c_str(), device->GetFramesLeftToWorkers() - leftBefore);
         }
         std::fflush(stdout);
     }
