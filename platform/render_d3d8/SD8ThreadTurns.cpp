@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 namespace
@@ -72,22 +71,13 @@ SD8ShortTurns::~SD8ShortTurns()
     }
 }
 
-namespace
-{
-long long Now()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-} // namespace
-
 // The thread's own line of scheduler figures: time run, time waited for a
 // core, turns. The file stays open and is read again from its start, which
 // the system writes afresh each time.
 SD8CoreWait::SD8CoreWait() : m_File(open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC))
 {
     m_Waited = Waited();
-    m_At = Now();
+    m_At = std::chrono::steady_clock::now();
 }
 
 SD8CoreWait::~SD8CoreWait()
@@ -110,8 +100,8 @@ long long SD8CoreWait::Waited() const
 double SD8CoreWait::Share()
 {
     const long long waited = Waited();
-    const long long at = Now();
-    const long long spent = at - m_At;
+    const std::chrono::steady_clock::time_point at = std::chrono::steady_clock::now();
+    const long long spent = std::chrono::duration_cast<std::chrono::nanoseconds>(at - m_At).count();
     const long long waiting = std::max(0LL, waited - m_Waited);
     const double share = spent > 0 ? static_cast<double>(waiting) / static_cast<double>(spent) : 0;
     m_Waited = waited;

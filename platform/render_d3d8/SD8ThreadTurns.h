@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 // Asks the system to run a thread in short turns while the object lives,
@@ -54,5 +55,5 @@ private:
 
     int m_File = -1;
     long long m_Waited = 0;
-    long long m_At = 0; // steady clock, nanoseconds
+    std::chrono::steady_clock::time_point m_At;
 };

@@ -14,10 +14,10 @@
 // time slices (a run of short ones, then one that waited for a core), and a
 // median of a few of them says more about where the slices fell than about
 // the count. A trial of a worse count costs slow frames, so it ends at the
-// first frame twice as slow as the kept count's average, and once every count tried from the kept
-// one has lost, the trials come ever less often, until the frames change and
-// a load that came or went is noticed within a second or so. It owns no
-// threads and reads no clock: it is fed the times.
+// first frame twice as slow as the kept count's average, and once every
+// count tried from the kept one has lost, the trials come ever less often,
+// until the frames change and a load that came or went is noticed within a
+// second or so. It owns no threads and reads no clock: it is fed the times.
 class SD8WorkerGovernor
 {
 public:
