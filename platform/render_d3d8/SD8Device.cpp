@@ -456,6 +456,7 @@ void SD8Device::NoteWaitForCore(std::chrono::steady_clock::time_point now)
         return;
     m_WaitSampled = now;
     m_LeavesBands = m_CoreWait.Share() >= kBusyShare;
+    m_Governor.SetCallerAside(m_LeavesBands);
 }
 
 SD8Result SD8Device::ShowBackBuffer(SDL_Window* window)

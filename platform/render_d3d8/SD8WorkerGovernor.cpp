@@ -19,6 +19,22 @@ void SD8WorkerGovernor::Resume()
     m_HeldNext = 0;
 }
 
+void SD8WorkerGovernor::SetCallerAside(bool aside)
+{
+    if (aside == m_CallerAside)
+        return;
+    m_CallerAside = aside;
+    m_Tried = 0;
+    ProbeSoon();
+}
+
+void SD8WorkerGovernor::ProbeSoon()
+{
+    m_SettledAverage32 = 0;
+    m_Interval = kProbeMicros;
+    m_SinceTrial = kProbeMicros;
+}
+
 SD8WorkerGovernor::Measure SD8WorkerGovernor::Kept() const
 {
     Measure kept;
@@ -36,7 +52,7 @@ int SD8WorkerGovernor::Candidate(int tried) const
     // From the full count, a load that holds the workers back favours the
     // caller alone or one worker: going there a step at a time would cost a
     // trial at each step, and a step may not beat the noise on the way.
-    int order[3];
+    int order[4];
     int count = 0;
     if (m_Kept == m_Pool)
     {
@@ -46,6 +62,11 @@ int SD8WorkerGovernor::Candidate(int tried) const
     }
     else
     {
+        // A caller that leaves its bands to the workers is kept waiting for
+        // a core, and the caller alone, which draws without a hand-over, is
+        // on a hill of its own: it goes first.
+        if (m_CallerAside)
+            order[count++] = 0;
         // And the full count from anywhere, as a quiet machine wants it.
         order[count++] = m_Kept + m_Direction;
         order[count++] = m_Kept - m_Direction;
@@ -104,7 +125,7 @@ void SD8WorkerGovernor::EndTrial(bool won, bool badly)
     m_SinceTrial = 0;
     // One worker far slower than the kept count: the caller alone would be
     // slower still, and its frames slow ones.
-    if (tried == 1 && badly && Candidate(m_Tried) == 0)
+    if (tried == 1 && badly && !m_CallerAside && Candidate(m_Tried) == 0)
         ++m_Tried;
     if (Candidate(m_Tried) < 0)
         StartTrial();
@@ -126,11 +147,7 @@ void SD8WorkerGovernor::Record(uint32_t micros)
         {
             const uint64_t average = kept.Average32(), settled = m_SettledAverage32;
             if (average * 16 > settled * (16 + kDriftSixteenths) || average * 16 < settled * (16 - kDriftSixteenths))
-            {
-                m_SettledAverage32 = 0;
-                m_Interval = kProbeMicros;
-                m_SinceTrial = kProbeMicros;
-            }
+                ProbeSoon();
         }
         if (m_SinceTrial >= m_Interval)
             StartTrial();

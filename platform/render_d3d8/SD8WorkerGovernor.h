@@ -31,6 +31,11 @@ public:
     // Frames come again after a spell of none recorded: those held are of
     // another time, and a trial under way is over.
     void Resume();
+    // Whether the caller leaves the bands to the workers it wakes. Then every
+    // count but the caller alone draws on the workers only, and a count of
+    // one worker losing says nothing of the caller alone: that is tried from
+    // every count. A change is a change of the frames, tried again soon.
+    void SetCallerAside(bool aside);
     // The frames recorded with `count` workers since the governor was made.
     uint32_t GetFramesAt(int count) const;
     int GetPool() const { return m_Pool; }
@@ -69,12 +74,15 @@ private:
     void StartTrial();
     // `badly`: by a slow frame, or half as slow again on average.
     void EndTrial(bool won, bool badly);
+    // The frames changed: the kept count is tried against the others soon.
+    void ProbeSoon();
 
     int m_Pool;
     int m_Kept;
     int m_Active;         // m_Kept, or the count on trial
     int m_Direction = -1; // of the next one-step trial
     int m_Tried = 0;      // trials lost from the kept count since it changed
+    bool m_CallerAside = false;
     uint32_t m_Held[kHeld] = {};
     uint32_t m_HeldCount = 0;
     uint32_t m_HeldNext = 0;

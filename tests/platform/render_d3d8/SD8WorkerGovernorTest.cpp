@@ -33,6 +33,7 @@ TEST(SD8WorkerGovernor, SettlesOnTheCountWithTheShortestFrames)
         const char* machine;
         std::vector<uint32_t> times; // by worker count, 0 to the pool
         int best;
+        bool callerAside = false;
     };
     const Case cases[] = {
         {"quiet", {8000, 4500, 3200, 2600}, 3},
@@ -45,10 +46,17 @@ TEST(SD8WorkerGovernor, SettlesOnTheCountWithTheShortestFrames)
         {"a step that does not beat the noise, and the caller alone beyond it", {5000, 6000, 8000, 8000}, 0},
         {"a pool of one", {6000, 4000}, 1},
         {"a pool of none", {6000}, 0},
+        // The caller leaves its bands to the workers: one worker draws alone
+        // and hands the frame over, which the caller alone does not.
+        {"caller aside: two workers beat one, the caller alone beats both", {2700, 5000, 3900, 4600}, 0, true},
+        {"caller aside: one worker far slower, the caller alone fastest", {3000, 9000, 5000, 4800}, 0, true},
+        {"caller aside: two workers are best", {6000, 5000, 3900, 4600}, 2, true},
+        {"caller drawing: two workers beat one, which beats the caller alone", {9000, 5000, 3900, 4600}, 2, false},
     };
     for (const Case& c : cases)
     {
         SD8WorkerGovernor governor(static_cast<int>(c.times.size()) - 1);
+        governor.SetCallerAside(c.callerAside);
         const std::vector<int> first = Feed(governor, c.times, 2000);
         // Settled: the trials of other counts are a few frames in a hundred.
         const std::vector<int> spent = Feed(governor, c.times, 2000);
@@ -149,5 +157,21 @@ TEST(SD8WorkerGovernor, FollowsALoadThatComesAndGoesWithinASecondOrSo)
             Feed(governor, times, settle);
         }
     }
+}
+TEST(SD8WorkerGovernor, ACallerGoingAsideTriesTheCallerAloneWithinASecond)
+{
+    // Settled for long on two workers, with the caller drawing; then a load
+    // comes and the caller leaves its bands, and only the caller alone,
+    // which the hill from two workers never reaches, is faster.
+    SD8WorkerGovernor governor(3);
+    Feed(governor, {9000, 5000, 3900, 4600}, 5000);
+    ASSERT_EQ(governor.GetActive(), 2);
+    const std::vector<uint32_t> aside = {2700, 5000, 3900, 4600};
+    governor.SetCallerAside(true);
+    uint64_t micros = 0;
+    for (; governor.GetActive() != 0 && micros < 10000000; micros += aside[static_cast<size_t>(governor.GetActive())])
+        governor.Record(aside[static_cast<size_t>(governor.GetActive())]);
+    EXPECT_EQ(governor.GetActive(), 0);
+    EXPECT_LT(micros, 1000000u);
 }
 } // namespace
