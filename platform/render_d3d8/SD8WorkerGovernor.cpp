@@ -116,9 +116,7 @@ void SD8WorkerGovernor::EndTrial(bool won, bool badly)
         m_HeldCount = 0;
         m_HeldNext = 0;
         m_Tried = 0;
-        m_SettledAverage32 = 0;
-        m_Interval = kProbeMicros;
-        m_SinceTrial = kProbeMicros;
+        ProbeSoon();
         return;
     }
     ++m_Tried;
