@@ -352,7 +352,7 @@ void SD8Device::StartJob(const SD8Command* commands, size_t count, SDL_Surface* 
         job.Generation = 1; // 0 is what a band copied by no job holds
     job.Copies.Open(job.Window != nullptr ? job.CopyBands : 0);
     job.Draws.Open(job.Count != 0 ? job.Bands : 0);
-    job.CallerDraws = !m_Governed || woken == 0 || !m_LeavesBands;
+    job.CallerDraws = !m_Governed || woken <= 1 || !m_LeavesBands;
     m_FramesLeftToWorkers += job.Count != 0 && !job.CallerDraws;
     m_JobStarted = true;
     m_Workers->Start(Work, &m_Job, woken);
@@ -440,7 +440,9 @@ void SD8Device::WaitForWorkers()
     // than they save: it records and presents every frame, and beside busy
     // threads one that takes less than its share of a core is run as soon as
     // it is ready, while one that takes its share waits a time slice. It
-    // then leaves the bands to the workers, which take those of one put aside.
+    // then leaves the bands to the workers, which take those of one put
+    // aside; but not a frame drawn as one band, which one worker put aside
+    // would hold whole.
     if (m_Job.CallerDraws)
         TakeBands(m_Job);
     else

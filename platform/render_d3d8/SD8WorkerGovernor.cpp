@@ -123,7 +123,7 @@ void SD8WorkerGovernor::EndTrial(bool won, bool badly)
     m_SinceTrial = 0;
     // One worker far slower than the kept count: the caller alone would be
     // slower still, and its frames slow ones.
-    if (tried == 1 && badly && !m_CallerAside && Candidate(m_Tried) == 0)
+    if (tried == 1 && badly && Candidate(m_Tried) == 0)
         ++m_Tried;
     if (Candidate(m_Tried) < 0)
         StartTrial();

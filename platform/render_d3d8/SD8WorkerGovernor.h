@@ -31,10 +31,11 @@ public:
     // Frames come again after a spell of none recorded: those held are of
     // another time, and a trial under way is over.
     void Resume();
-    // Whether the caller leaves the bands to the workers it wakes. Then every
-    // count but the caller alone draws on the workers only, and a count of
-    // one worker losing says nothing of the caller alone: that is tried from
-    // every count. A change is a change of the frames, tried again soon.
+    // Whether the caller leaves the bands to the workers when it wakes two or
+    // more. Those counts then draw on the workers only, and the hill from
+    // them may never come down to the caller alone, which draws without a
+    // hand-over: that is tried first from every count. A change is a change
+    // of the frames, tried again soon.
     void SetCallerAside(bool aside);
     // The frames recorded with `count` workers since the governor was made.
     uint32_t GetFramesAt(int count) const;

@@ -46,10 +46,9 @@ TEST(SD8WorkerGovernor, SettlesOnTheCountWithTheShortestFrames)
         {"a step that does not beat the noise, and the caller alone beyond it", {5000, 6000, 8000, 8000}, 0},
         {"a pool of one", {6000, 4000}, 1},
         {"a pool of none", {6000}, 0},
-        // The caller leaves its bands to the workers: one worker draws alone
-        // and hands the frame over, which the caller alone does not.
+        // The caller leaves its bands to two workers or more, and the hill
+        // from two workers may stop short of the caller alone.
         {"caller aside: two workers beat one, the caller alone beats both", {2700, 5000, 3900, 4600}, 0, true},
-        {"caller aside: one worker far slower, the caller alone fastest", {3000, 9000, 5000, 4800}, 0, true},
         {"caller aside: two workers are best", {6000, 5000, 3900, 4600}, 2, true},
         {"caller drawing: two workers beat one, which beats the caller alone", {9000, 5000, 3900, 4600}, 2, false},
     };
