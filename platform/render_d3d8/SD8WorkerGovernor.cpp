@@ -24,6 +24,10 @@ void SD8WorkerGovernor::SetCallerAside(bool aside)
     if (aside == m_CallerAside)
         return;
     m_CallerAside = aside;
+    // Fewer workers draw alike either way, and beside a load that keeps the
+    // caller near the line the flag may change every sample.
+    if (m_Kept < 2)
+        return;
     m_Tried = 0;
     ProbeSoon();
 }

@@ -35,7 +35,7 @@ public:
     // more. Those counts then draw on the workers only, and the hill from
     // them may never come down to the caller alone, which draws without a
     // hand-over: that is tried first from every count. A change is a change
-    // of the frames, tried again soon.
+    // of the kept count's frames, tried again soon, if it is two or more.
     void SetCallerAside(bool aside);
     // The frames recorded with `count` workers since the governor was made.
     uint32_t GetFramesAt(int count) const;

@@ -173,4 +173,24 @@ TEST(SD8WorkerGovernor, ACallerGoingAsideTriesTheCallerAloneWithinASecond)
     EXPECT_EQ(governor.GetActive(), 0);
     EXPECT_LT(micros, 1000000u);
 }
+TEST(SD8WorkerGovernor, ACallerNearTheLineDoesNotKeepTheCallerAloneOnTrial)
+{
+    // Settled on the caller alone beside a load, whose wait for a core is
+    // near the line: the caller goes aside and back every tenth of a second.
+    // The caller alone draws alike either way, and its trials stay seldom.
+    const std::vector<uint32_t> busy = {5000, 6000, 7800, 8100};
+    SD8WorkerGovernor governor(3);
+    Feed(governor, busy, 5000);
+    ASSERT_EQ(governor.GetActive(), 0);
+    int onTrial = 0;
+    for (int frame = 0; frame < 4000; ++frame)
+    {
+        if (frame % 20 == 0)
+            governor.SetCallerAside(frame % 40 == 0);
+        onTrial += governor.GetActive() != 0;
+        governor.Record(busy[static_cast<size_t>(governor.GetActive())]);
+    }
+    // 20 s of frames: a round of trials every 4 s, of a few frames each.
+    EXPECT_LE(onTrial, 4000 / 50);
+}
 } // namespace
