@@ -34,8 +34,9 @@ public:
     // Whether the caller leaves the bands to the workers when it wakes two or
     // more. Those counts then draw on the workers only, and the hill from
     // them may never come down to the caller alone, which draws without a
-    // hand-over: that is tried first from every count. A change is a change
-    // of the kept count's frames, tried again soon, if it is two or more.
+    // hand-over: that is tried first from every count below the full one
+    // (whose trials come down to it anyway). A change is a change of the
+    // kept count's frames, tried again soon, if it is two or more.
     void SetCallerAside(bool aside);
     // The frames recorded with `count` workers since the governor was made.
     uint32_t GetFramesAt(int count) const;
