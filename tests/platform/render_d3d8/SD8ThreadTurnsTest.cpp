@@ -58,6 +58,7 @@ TEST(SD8ShortTurnsTest, AThreadOfAnotherPolicyOrNoTurnAskedForIsLeftAlone)
         EXPECT_EQ(sched_getscheduler(0), SCHED_BATCH);
     });
 }
+
 // A thread that sleeps waits for no core; one that shares its core with a
 // busy thread waits about half the time.
 TEST(SD8CoreWaitTest, TheShareOfTimeAThreadWaitsForACore)

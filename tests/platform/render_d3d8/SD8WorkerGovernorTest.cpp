@@ -26,6 +26,20 @@ std::vector<int> Feed(SD8WorkerGovernor& governor, const std::vector<uint32_t>& 
     return spent;
 }
 
+// Feeds frames of the same machine until the governor wakes `count` workers,
+// or 10 s of them have gone by; returns the microseconds it took.
+uint64_t MicrosUntil(SD8WorkerGovernor& governor, const std::vector<uint32_t>& times, int count)
+{
+    uint64_t micros = 0;
+    while (governor.GetActive() != count && micros < 10000000)
+    {
+        const uint32_t frame = times[static_cast<size_t>(governor.GetActive())];
+        governor.Record(frame);
+        micros += frame;
+    }
+    return micros;
+}
+
 TEST(SD8WorkerGovernor, SettlesOnTheCountWithTheShortestFrames)
 {
     struct Case
@@ -147,16 +161,14 @@ TEST(SD8WorkerGovernor, FollowsALoadThatComesAndGoesWithinASecondOrSo)
         EXPECT_EQ(governor.GetActive(), 3);
         for (const auto& [times, best] : {std::pair{busy, 0}, std::pair{quiet, 3}, std::pair{busy, 0}})
         {
-            uint64_t micros = 0;
-            for (; governor.GetActive() != best && micros < 10000000;
-                 micros += times[static_cast<size_t>(governor.GetActive())])
-                governor.Record(times[static_cast<size_t>(governor.GetActive())]);
+            const uint64_t micros = MicrosUntil(governor, times, best);
             EXPECT_EQ(governor.GetActive(), best) << "settled " << settle;
             EXPECT_LT(micros, 2000000u) << "to " << best << " workers, settled " << settle;
             Feed(governor, times, settle);
         }
     }
 }
+
 TEST(SD8WorkerGovernor, ACallerGoingAsideTriesTheCallerAloneWithinASecond)
 {
     // Settled for long on two workers, with the caller drawing; then a load
@@ -165,14 +177,12 @@ TEST(SD8WorkerGovernor, ACallerGoingAsideTriesTheCallerAloneWithinASecond)
     SD8WorkerGovernor governor(3);
     Feed(governor, {9000, 5000, 3900, 4600}, 5000);
     ASSERT_EQ(governor.GetActive(), 2);
-    const std::vector<uint32_t> aside = {2700, 5000, 3900, 4600};
     governor.SetCallerAside(true);
-    uint64_t micros = 0;
-    for (; governor.GetActive() != 0 && micros < 10000000; micros += aside[static_cast<size_t>(governor.GetActive())])
-        governor.Record(aside[static_cast<size_t>(governor.GetActive())]);
+    const uint64_t micros = MicrosUntil(governor, {2700, 5000, 3900, 4600}, 0);
     EXPECT_EQ(governor.GetActive(), 0);
     EXPECT_LT(micros, 1000000u);
 }
+
 TEST(SD8WorkerGovernor, ACallerNearTheLineDoesNotKeepTheCallerAloneOnTrial)
 {
     // Settled on the caller alone beside a load, whose wait for a core is
