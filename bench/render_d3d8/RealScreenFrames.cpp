@@ -70,7 +70,11 @@ public:
     {
     }
 
-    FrameFigures Measure(double frameMs, int frames)
+    int GetWorkers() const { return m_Workers->GetCount(); }
+
+    // Sets the frames' arithmetic to about `frameMs` on these threads as the
+    // machine stands.
+    void Calibrate(double frameMs)
     {
         // Steps a millisecond on one thread, from a short calibration (the
         // second of two: the first touches the buffer).
@@ -95,14 +99,16 @@ public:
                 break;
             m_TileSteps = std::max(1LL, static_cast<long long>(static_cast<double>(m_TileSteps) * frameMs / median));
         }
-        return Figures(Frames(frames));
     }
 
-private:
-    static constexpr int kTiles = 48;
-    static constexpr int kRounds = 6;
-    static constexpr int kRoundFrames = 25;
+    // Frames `factor` times as long, as near as a frame's arithmetic can be.
+    void Scale(double factor)
+    {
+        if (factor > 0)
+            m_TileSteps = std::max(1LL, static_cast<long long>(static_cast<double>(m_TileSteps) * factor));
+    }
 
+    // The times of `frames` frames, in milliseconds.
     std::vector<double> Frames(int frames)
     {
         std::vector<double> times;
@@ -119,6 +125,10 @@ private:
         return times;
     }
 
+private:
+    static constexpr int kTiles = 48;
+    static constexpr int kRounds = 6;
+    static constexpr int kRoundFrames = 25;
     static constexpr size_t kBufferWords = 1u << 18; // 1 MB a thread
 
     static void WorkerJob(void* context, int worker, int)
@@ -182,69 +192,112 @@ bool BoardAtRest()
     return board && KelvaraPlayer::BoardAtRest(*board);
 }
 
+// One way of drawing a screen: its frames over every turn, and the machine
+// alone's beside them.
+struct Way
+{
+    int workers = 0; // as SetWorkerCount takes it
+    std::vector<double> times;
+    std::vector<double> machine;
+    double seconds = 0;
+    double waitedSeconds = 0; // the game's thread, waiting for a core
+    double probeMedian = 0;   // of the machine's frames in the last turn
+    std::unique_ptr<MachineProbe> probe;
+};
+
+// `count` frames of the screen as it stands with `way`'s raster threads, and
+// as many of the machine alone straight after; false when the loop stopped.
+bool MeasureTurn(KelvaraPlayer& player, SD8Device& device, Way& way, int count)
+{
+    device.SetWorkerCount(way.workers);
+    if (!player.Frames(20))
+        return false;
+    // The loop times its own frames: the script takes no turn between them.
+    std::vector<Clock::time_point> starts;
+    starts.reserve(static_cast<size_t>(count) + 1);
+    // How much the game's thread waited for a core, from the first frame to the last.
+    std::optional<SD8CoreWait> wait;
+    double waited = 0;
+    player.SetFrameWatch([&] {
+        starts.push_back(Clock::now());
+        if (starts.size() == 1)
+            wait.emplace();
+        else if (starts.size() == static_cast<size_t>(count) + 1)
+            waited = wait->Share();
+    });
+    const bool ran = player.Frames(count + 1);
+    player.SetFrameWatch(nullptr);
+    if (!ran || starts.size() < static_cast<size_t>(count) + 1)
+        return false;
+    std::vector<double> times;
+    for (size_t i = 1; i < starts.size(); ++i)
+        times.push_back(std::chrono::duration<double, std::milli>(starts[i] - starts[i - 1]).count());
+    const double seconds = std::chrono::duration<double>(starts.back() - starts.front()).count();
+    way.seconds += seconds;
+    way.waitedSeconds += waited * seconds;
+    way.times.insert(way.times.end(), times.begin(), times.end());
+    // The same threads at the same pace, the game left out: set to the
+    // screen's median from the first turn, and to each turn's from the one
+    // before.
+    const double median = Figures(times).median;
+    if (way.probe == nullptr)
+    {
+        way.probe = std::make_unique<MachineProbe>(device.GetWorkerCount());
+        way.probe->Calibrate(median);
+    }
+    else
+        way.probe->Scale(median / way.probeMedian);
+    const std::vector<double> machine = way.probe->Frames(count);
+    way.probeMedian = Figures(machine).median;
+    way.machine.insert(way.machine.end(), machine.begin(), machine.end());
+    return true;
+}
+
 // The screen as it stands, `frames` frames with one raster thread and as many
-// with the device's choice; true when both were measured.
+// with the device's choice, in turns of a tenth each: the machine's other
+// work comes and goes within a run, and so weighs on both ways alike. True
+// when both were measured.
 bool Measure(KelvaraPlayer& player, const char* name, int frames)
 {
     SD8Device* device = Device();
     if (!device)
         return false;
-    for (const int workers : {1, 0})
+    Way ways[2];
+    ways[0].workers = 1;
+    ways[1].workers = 0;
+    const SD8WorkerGovernor& governor = device->GetGovernor();
+    std::vector<uint32_t> framesBefore;
+    for (int count = 0; count <= governor.GetPool(); ++count)
+        framesBefore.push_back(governor.GetFramesAt(count));
+    const uint32_t leftBefore = device->GetFramesLeftToWorkers();
+    constexpr int kTurns = 10;
+    for (int turn = 0; turn < kTurns; ++turn)
     {
-        device->SetWorkerCount(workers);
-        std::vector<uint32_t> framesBefore;
-        for (int count = 0; count <= device->GetGovernor().GetPool(); ++count)
-            framesBefore.push_back(device->GetGovernor().GetFramesAt(count));
-        const uint32_t leftBefore = device->GetFramesLeftToWorkers();
-        if (!player.Frames(20))
-            return false;
-        // The loop times its own frames: the script takes no turn between them.
-        std::vector<Clock::time_point> starts;
-        starts.reserve(static_cast<size_t>(frames) + 1);
-        // How much the game's thread waited for a core, from the first frame to the last.
-        std::optional<SD8CoreWait> wait;
-        double waited = 0;
-        player.SetFrameWatch([&] {
-            starts.push_back(Clock::now());
-            if (starts.size() == 1)
-                wait.emplace();
-            else if (starts.size() == static_cast<size_t>(frames) + 1)
-                waited = wait->Share();
-        });
-        const bool ran = player.Frames(frames + 1);
-        player.SetFrameWatch(nullptr);
-        if (!ran || starts.size() < static_cast<size_t>(frames) + 1)
-            return false;
-        std::vector<double> times;
-        times.reserve(static_cast<size_t>(frames));
-        for (size_t i = 1; i < starts.size(); ++i)
-            times.push_back(std::chrono::duration<double, std::milli>(starts[i] - starts[i - 1]).count());
-        const double total = std::chrono::duration<double>(starts.back() - starts.front()).count();
-        const FrameFigures screen = Figures(times);
-        // The same threads at the same pace, the game left out, straight after.
-        MachineProbe probe(device->GetWorkerCount());
-        const FrameFigures machine = probe.Measure(screen.median, frames);
-        std::printf("screen %s|%d|%.1f|%.2f|%.2f|%d|%.2f|%.2f|%d\n", name, device->GetWorkerCount(), frames / total,
-                    screen.median, screen.slowest, screen.overTwice, machine.median, machine.slowest,
-                    machine.overTwice);
-        std::printf("screens-note %s, %s: the game's thread waited for a core %.0f %% of the time\n", name,
-                    workers == 0 ? "all cores" : "1 thread", waited * 100.0);
-        if (workers == 0)
-        {
-            // What the device chose, so that a run shows the cost of its trials.
-            const SD8WorkerGovernor& governor = device->GetGovernor();
-            std::string spent;
-            for (int count = 0; count <= governor.GetPool(); ++count)
-                spent += " " + std::to_string(governor.GetFramesAt(count) - framesBefore[static_cast<size_t>(count)]) +
-                         " at " + std::to_string(count) + ",";
-            if (!spent.empty())
-                spent.pop_back();
-            std::printf("screens-note %s: frames by woken workers (the 20 before the count included):%s; "
-                        "bands left to the workers in %u\n",
-                        name, spent.c_str(), device->GetFramesLeftToWorkers() - leftBefore);
-        }
-        std::fflush(stdout);
+        const int count = frames * (turn + 1) / kTurns - frames * turn / kTurns;
+        for (Way& way : ways)
+            if (!MeasureTurn(player, *device, way, count))
+                return false;
     }
+    for (const Way& way : ways)
+    {
+        const FrameFigures screen = Figures(way.times), machine = Figures(way.machine);
+        std::printf("screen %s|%d|%.1f|%.2f|%.2f|%d|%.2f|%.2f|%d\n", name, way.probe->GetWorkers(),
+                    way.times.size() / way.seconds, screen.median, screen.slowest, screen.overTwice, machine.median,
+                    machine.slowest, machine.overTwice);
+        std::printf("screens-note %s, %s: the game's thread waited for a core %.0f %% of the time\n", name,
+                    way.workers == 0 ? "all cores" : "1 thread", way.waitedSeconds / way.seconds * 100.0);
+    }
+    // What the device chose, so that a run shows the cost of its trials.
+    std::string spent;
+    for (int count = 0; count <= governor.GetPool(); ++count)
+        spent += " " + std::to_string(governor.GetFramesAt(count) - framesBefore[static_cast<size_t>(count)]) +
+                 " at " + std::to_string(count) + ",";
+    if (!spent.empty())
+        spent.pop_back();
+    std::printf("screens-note %s: frames by woken workers (the 20 before each turn included):%s; "
+                "bands left to the workers in %u\n",
+                name, spent.c_str(), device->GetFramesLeftToWorkers() - leftBefore);
+    std::fflush(stdout);
     device->SetWorkerCount(0);
     return true;
 }
