@@ -269,7 +269,6 @@ bool Measure(KelvaraPlayer& player, const char* name, int frames)
     std::vector<uint32_t> framesBefore;
     for (int count = 0; count <= governor.GetPool(); ++count)
         framesBefore.push_back(governor.GetFramesAt(count));
-    const uint32_t leftBefore = device->GetFramesLeftToWorkers();
     constexpr int kTurns = 10;
     for (int turn = 0; turn < kTurns; ++turn)
     {
@@ -294,9 +293,8 @@ bool Measure(KelvaraPlayer& player, const char* name, int frames)
                  " at " + std::to_string(count) + ",";
     if (!spent.empty())
         spent.pop_back();
-    std::printf("screens-note %s: frames by woken workers (the 20 before each turn included):%s; "
-                "bands left to the workers in %u\n",
-                name, spent.c_str(), device->GetFramesLeftToWorkers() - leftBefore);
+    std::printf("screens-note %s: frames by woken workers (the 20 before each turn included):%s\n", name,
+                spent.c_str());
     std::fflush(stdout);
     device->SetWorkerCount(0);
     return true;

@@ -27,12 +27,6 @@ constexpr int kLooksBeforeYield = 1000;
 // The turn the thread that records and presents asks for: a little of its
 // frame, so that beside busy threads it waits less than a time slice.
 constexpr uint32_t kPresenterTurnMicros = 500;
-// The presenting thread leaves its bands to the workers while it waits for a
-// core a fifth of the time or more, as measured over each tenth of a second.
-// On a quiet machine it waits less than a tenth even beside every worker;
-// beside as many busy threads as there are cores, more than half.
-constexpr double kBusyShare = 0.2;
-constexpr std::chrono::milliseconds kWaitSample{100};
 
 double PlaneDistance(int plane, double x, double y, double z, double w)
 {
@@ -295,8 +289,6 @@ SD8Result SD8Device::Present(const SD8Rect*, const SD8Rect*, SDL_Window* window,
     }
     m_LastPresent = now;
     m_Presented = true;
-    if (m_Governed)
-        NoteWaitForCore(now);
     if (window == nullptr)
         window = Window();
     if (!m_Overlapped || window == nullptr || (!m_Parameters.Windowed && (m_Lost || WindowAway())))
@@ -352,8 +344,6 @@ void SD8Device::StartJob(const SD8Command* commands, size_t count, SDL_Surface* 
         job.Generation = 1; // 0 is what a band copied by no job holds
     job.Copies.Open(job.Window != nullptr ? job.CopyBands : 0);
     job.Draws.Open(job.Count != 0 ? job.Bands : 0);
-    job.CallerDraws = !m_Governed || woken <= 1 || !m_LeavesBands;
-    m_FramesLeftToWorkers += job.Count != 0 && !job.CallerDraws;
     m_JobStarted = true;
     m_Workers->Start(Work, &m_Job, woken);
 }
@@ -435,30 +425,11 @@ void SD8Device::WaitForWorkers()
         return;
     // Bands no worker has taken yet are drawn here rather than waited for:
     // a worker woken late, or put aside by the system, then finds none left,
-    // and only a band already being drawn is waited for. But while the system
-    // keeps this thread waiting for a core, its bands cost the frame more
-    // than they save: it records and presents every frame, and beside busy
-    // threads one that takes less than its share of a core is run as soon as
-    // it is ready, while one that takes its share waits a time slice. It
-    // then leaves the bands to the workers, which take those of one put
-    // aside; but not a frame drawn as one band, which one worker put aside
-    // would hold whole.
-    if (m_Job.CallerDraws)
-        TakeBands(m_Job);
-    else
-        CopyIntoWindow(m_Job);
+    // and only a band already being drawn is waited for.
+    TakeBands(m_Job);
     m_Job.Copies.WaitOver();
     m_Job.Draws.WaitOver();
     m_JobStarted = false;
-}
-
-void SD8Device::NoteWaitForCore(std::chrono::steady_clock::time_point now)
-{
-    if (now - m_WaitSampled < kWaitSample)
-        return;
-    m_WaitSampled = now;
-    m_LeavesBands = m_CoreWait.Share() >= kBusyShare;
-    m_Governor.SetCallerAside(m_LeavesBands);
 }
 
 SD8Result SD8Device::ShowBackBuffer(SDL_Window* window)

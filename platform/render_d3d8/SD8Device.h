@@ -98,9 +98,6 @@ public:
     int GetWorkerCount() const;
     // The choices of woken workers since the pool of SetWorkerCount(0) was made.
     const SD8WorkerGovernor& GetGovernor() const { return m_Governor; }
-    // Frames of the device's choice whose bands the presenting thread left to
-    // the workers, as it does while the system keeps it waiting for a core.
-    uint32_t GetFramesLeftToWorkers() const { return m_FramesLeftToWorkers; }
     // Textures made on the device and not yet released.
     size_t GetLiveTextureCount() const { return m_LiveTextures.size(); }
     // Draws every triangle through the scalar reference span (tests compare).
@@ -148,16 +145,12 @@ private:
         std::atomic<uint32_t>* Copied = nullptr; // per copy band
         SD8BandQueue Copies;
         SD8BandQueue Draws;
-        bool CallerDraws = true; // the bands left when the caller would wait
     };
 
     void ForgetTexture(SD8Texture* texture);
     // Returns once the started job is done, drawing the bands that no worker
-    // has taken yet on this thread unless it leaves them to the workers.
+    // has taken yet on this thread.
     void WaitForWorkers();
-    // Now and then, whether this thread is kept waiting for a core so much
-    // that it should leave its bands to the workers.
-    void NoteWaitForCore(std::chrono::steady_clock::time_point now);
     // The workers are idle: the back buffer goes to the window now.
     SD8Result ShowBackBuffer(SDL_Window* window);
     SD8Result ShowPendingFrame();
@@ -233,10 +226,6 @@ private:
     std::chrono::steady_clock::time_point m_LastPresent;
     bool m_Presented = false;                // m_LastPresent is of this spell of the choice
     SD8ShortTurns m_Turns;                   // of the thread that made the device, which presents
-    SD8CoreWait m_CoreWait;                  // of that thread
-    std::chrono::steady_clock::time_point m_WaitSampled;
-    bool m_LeavesBands = false;              // to the workers: the presenting thread is kept waiting
-    uint32_t m_FramesLeftToWorkers = 0;
     FrameJob m_Job;                          // of the job the workers run
     bool m_JobStarted = false;               // and not yet waited for
     std::vector<std::atomic<uint32_t>> m_BandCopied;

@@ -19,19 +19,6 @@ void SD8WorkerGovernor::Resume()
     m_HeldNext = 0;
 }
 
-void SD8WorkerGovernor::SetCallerAside(bool aside)
-{
-    if (aside == m_CallerAside)
-        return;
-    m_CallerAside = aside;
-    // Fewer workers draw alike either way, and beside a load that keeps the
-    // caller near the line the flag may change every sample.
-    if (m_Kept < 2)
-        return;
-    m_Tried = 0;
-    ProbeSoon();
-}
-
 void SD8WorkerGovernor::ProbeSoon()
 {
     m_SettledAverage32 = 0;
@@ -56,7 +43,7 @@ int SD8WorkerGovernor::Candidate(int tried) const
     // From the full count, a load that holds the workers back favours the
     // caller alone or one worker: going there a step at a time would cost a
     // trial at each step, and a step may not beat the noise on the way.
-    int order[4];
+    int order[3];
     int count = 0;
     if (m_Kept == m_Pool)
     {
@@ -66,11 +53,6 @@ int SD8WorkerGovernor::Candidate(int tried) const
     }
     else
     {
-        // A caller that leaves its bands to the workers is kept waiting for
-        // a core, and the caller alone, which draws without a hand-over, is
-        // on a hill of its own: it goes first.
-        if (m_CallerAside)
-            order[count++] = 0;
         // And the full count from anywhere, as a quiet machine wants it.
         order[count++] = m_Kept + m_Direction;
         order[count++] = m_Kept - m_Direction;

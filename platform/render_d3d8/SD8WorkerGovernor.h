@@ -31,13 +31,6 @@ public:
     // Frames come again after a spell of none recorded: those held are of
     // another time, and a trial under way is over.
     void Resume();
-    // Whether the caller leaves the bands to the workers when it wakes two or
-    // more. Those counts then draw on the workers only, and the hill from
-    // them may never come down to the caller alone, which draws without a
-    // hand-over: that is tried first from every count below the full one
-    // (whose trials come down to it anyway). A change is a change of the
-    // kept count's frames, tried again soon, if it is two or more.
-    void SetCallerAside(bool aside);
     // The frames recorded with `count` workers since the governor was made.
     uint32_t GetFramesAt(int count) const;
     int GetPool() const { return m_Pool; }
@@ -84,7 +77,6 @@ private:
     int m_Active;         // m_Kept, or the count on trial
     int m_Direction = -1; // of the next one-step trial
     int m_Tried = 0;      // trials lost from the kept count since it changed
-    bool m_CallerAside = false;
     uint32_t m_Held[kHeld] = {};
     uint32_t m_HeldCount = 0;
     uint32_t m_HeldNext = 0;

@@ -5,7 +5,6 @@
 #include "platform/render_d3d8/SD8Raster.h"
 #include "platform/render_d3d8/SD8Texture.h"
 #include "platform/render_d3d8/SD8WorkerGovernor.h"
-#include "tests/fakes/SharedCore.h"
 #include "tests/fakes/TempWorkingDirectory.h"
 
 #include <SDL.h>
@@ -343,32 +342,6 @@ TEST_F(SD8DeviceTest, TheDevicesChoiceOfWorkersDrawsTheSamePixelsAndOutlastsACou
     }
     device->SetWorkerCount(0);
     EXPECT_EQ(counts(), learnt);
-}
-
-// Labelled tsan: the presenting thread, kept waiting for its core by a busy
-// thread, leaves the bands to the workers, and the frames stay what one
-// thread draws.
-TEST_F(SD8DeviceTest, BandsLeftToTheWorkersByAPresenterPutAsideAreTheSamePixels)
-{
-    UseFilteredTextureWithBlending();
-    device->SetWorkerCount(1);
-    DrawScene(3);
-    const std::vector<uint32_t> one = Frame();
-    // The pool is made for the cores the process may use, before the core is shared.
-    device->SetWorkerCount(0);
-    const SharedCore shared;
-    // The device looks at its thread's wait every tenth of a second.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    int frame = 0;
-    for (int after = 0; after < 100 && std::chrono::steady_clock::now() < end; ++frame)
-    {
-        DrawScene(3);
-        ASSERT_EQ(Frame(), one) << "frame " << frame;
-        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
-        after += device->GetFramesLeftToWorkers() != 0;
-    }
-    EXPECT_GT(device->GetFramesLeftToWorkers(), 0u) << "the presenting thread did not leave its bands in " << frame
-                                                     << " frames";
 }
 
 // Every frame the window receives, as the dummy video driver saves it (one

@@ -47,7 +47,6 @@ TEST(SD8WorkerGovernor, SettlesOnTheCountWithTheShortestFrames)
         const char* machine;
         std::vector<uint32_t> times; // by worker count, 0 to the pool
         int best;
-        bool callerAside = false;
     };
     const Case cases[] = {
         {"quiet", {8000, 4500, 3200, 2600}, 3},
@@ -60,16 +59,11 @@ TEST(SD8WorkerGovernor, SettlesOnTheCountWithTheShortestFrames)
         {"a step that does not beat the noise, and the caller alone beyond it", {5000, 6000, 8000, 8000}, 0},
         {"a pool of one", {6000, 4000}, 1},
         {"a pool of none", {6000}, 0},
-        // The caller leaves its bands to two workers or more, and the hill
-        // from two workers may stop short of the caller alone.
-        {"caller aside: two workers beat one, the caller alone beats both", {2700, 5000, 3900, 4600}, 0, true},
-        {"caller aside: two workers are best", {6000, 5000, 3900, 4600}, 2, true},
-        {"caller drawing: two workers beat one, which beats the caller alone", {9000, 5000, 3900, 4600}, 2, false},
+        {"two workers beat one, which beats the caller alone", {9000, 5000, 3900, 4600}, 2},
     };
     for (const Case& c : cases)
     {
         SD8WorkerGovernor governor(static_cast<int>(c.times.size()) - 1);
-        governor.SetCallerAside(c.callerAside);
         const std::vector<int> first = Feed(governor, c.times, 2000);
         // Settled: the trials of other counts are a few frames in a hundred.
         const std::vector<int> spent = Feed(governor, c.times, 2000);
@@ -167,40 +161,5 @@ TEST(SD8WorkerGovernor, FollowsALoadThatComesAndGoesWithinASecondOrSo)
             Feed(governor, times, settle);
         }
     }
-}
-
-TEST(SD8WorkerGovernor, ACallerGoingAsideTriesTheCallerAloneWithinASecond)
-{
-    // Settled for long on two workers, with the caller drawing; then a load
-    // comes and the caller leaves its bands, and only the caller alone,
-    // which the hill from two workers never reaches, is faster.
-    SD8WorkerGovernor governor(3);
-    Feed(governor, {9000, 5000, 3900, 4600}, 5000);
-    ASSERT_EQ(governor.GetActive(), 2);
-    governor.SetCallerAside(true);
-    const uint64_t micros = MicrosUntil(governor, {2700, 5000, 3900, 4600}, 0);
-    EXPECT_EQ(governor.GetActive(), 0);
-    EXPECT_LT(micros, 1000000u);
-}
-
-TEST(SD8WorkerGovernor, ACallerNearTheLineDoesNotKeepTheCallerAloneOnTrial)
-{
-    // Settled on the caller alone beside a load, whose wait for a core is
-    // near the line: the caller goes aside and back every tenth of a second.
-    // The caller alone draws alike either way, and its trials stay seldom.
-    const std::vector<uint32_t> busy = {5000, 6000, 7800, 8100};
-    SD8WorkerGovernor governor(3);
-    Feed(governor, busy, 5000);
-    ASSERT_EQ(governor.GetActive(), 0);
-    int onTrial = 0;
-    for (int frame = 0; frame < 4000; ++frame)
-    {
-        if (frame % 20 == 0)
-            governor.SetCallerAside(frame % 40 == 0);
-        onTrial += governor.GetActive() != 0;
-        governor.Record(busy[static_cast<size_t>(governor.GetActive())]);
-    }
-    // 20 s of frames: a round of trials every 4 s, of a few frames each.
-    EXPECT_LE(onTrial, 4000 / 50);
 }
 } // namespace
