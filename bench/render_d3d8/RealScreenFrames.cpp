@@ -97,14 +97,15 @@ public:
             const double median = Figures(Frames(kRoundFrames)).median;
             if (median <= 0 || std::abs(median - frameMs) <= frameMs * 0.05)
                 break;
-            m_TileSteps = std::max(1LL, static_cast<long long>(static_cast<double>(m_TileSteps) * frameMs / median));
+            Scale(frameMs / median);
         }
     }
 
-    // Frames `factor` times as long, as near as a frame's arithmetic can be.
+    // Frames `factor` times as long, as near as a frame's arithmetic can be;
+    // a factor from a median of no time at all changes nothing.
     void Scale(double factor)
     {
-        if (factor > 0)
+        if (factor > 0 && std::isfinite(factor))
             m_TileSteps = std::max(1LL, static_cast<long long>(static_cast<double>(m_TileSteps) * factor));
     }
 
