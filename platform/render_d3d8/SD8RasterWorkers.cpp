@@ -1,5 +1,7 @@
 #include "platform/render_d3d8/SD8RasterWorkers.h"
 
+#include <sched.h>
+
 #include <algorithm>
 
 SD8RasterWorkers::SD8RasterWorkers(int count)
@@ -37,6 +39,13 @@ void SD8RasterWorkers::Start(Job job, void* context, int woken)
 
 void SD8RasterWorkers::ThreadMain(int worker)
 {
+    // In batch turns a worker woken takes no core at once from a running
+    // thread: beside busy threads, it would take it from the thread that
+    // records and presents, or from the display server taking the frame,
+    // and the frame would wait for their next turn. Where the system refuses,
+    // the worker stays as it is.
+    sched_param ordinary{};
+    sched_setscheduler(0, SCHED_BATCH, &ordinary);
     uint64_t seen = 0;
     for (;;)
     {

@@ -15,7 +15,9 @@
 // what is left itself rather than waiting for a worker that the system has
 // not run yet. So a worker may still be in a job, finding nothing to take,
 // after its work is over. The threads sleep between jobs, and those a job
-// is not started for sleep through it.
+// is not started for sleep through it. They run in the system's batch turns,
+// so that one woken waits for a free core or its turn rather than putting
+// aside a thread already running.
 class SD8RasterWorkers
 {
 public:

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -142,5 +144,31 @@ TEST(SD8RasterWorkers, TheCallerDrawsWhatAHeldWorkerLeavesAndWaitsOnlyForItsBand
     for (int band = 0; band < 64; ++band)
         EXPECT_EQ(jobs.Marks[static_cast<size_t>(band)].load(), band < 8 ? 2 : 0) << "band " << band;
     workers.reset();
+}
+
+// A worker woken beside busy threads waits for a free core or its turn
+// rather than putting aside the thread that presents.
+TEST(SD8RasterWorkers, TheWorkersRunInBatchTurnsAndTheCallerKeepsItsOwn)
+{
+    struct Policies
+    {
+        std::atomic<int> Seen[3] = {-1, -1, -1};
+        std::atomic<int> Left{0};
+        static void Work(void* context, int worker, int)
+        {
+            auto* p = static_cast<Policies*>(context);
+            p->Seen[worker].store(sched_getscheduler(0));
+            p->Left.fetch_add(1);
+        }
+    } policies;
+    const int before = sched_getscheduler(0);
+    auto workers = std::make_unique<SD8RasterWorkers>(3);
+    workers->Start(Policies::Work, &policies);
+    while (policies.Left.load() < 3)
+        std::this_thread::yield();
+    workers.reset();
+    for (int worker = 0; worker < 3; ++worker)
+        EXPECT_EQ(policies.Seen[worker].load(), SCHED_BATCH) << "worker " << worker;
+    EXPECT_EQ(sched_getscheduler(0), before);
 }
 } // namespace
