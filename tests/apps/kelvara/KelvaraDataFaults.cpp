@@ -836,7 +836,9 @@ bool RewriteArchive(const fs::path& from, const fs::path& to, const std::string&
 // Makes `to` show `from` through links, except the entry `path` (relative,
 // "/" between folders): its folders are made real and linked entry by entry,
 // and the file itself is left for the caller. The generator's record stays out.
-bool MirrorExcept(const fs::path& from, const fs::path& to, const std::string& path)
+// With copy, the entries are copied instead: a child playing as another user
+// cannot follow a link into a checkout whose path it may not enter.
+bool MirrorExcept(const fs::path& from, const fs::path& to, const std::string& path, bool copy = false)
 {
     std::error_code error;
     fs::create_directories(to, error);
@@ -849,11 +851,14 @@ bool MirrorExcept(const fs::path& from, const fs::path& to, const std::string& p
             continue;
         if (name == head)
         {
-            if (slash != std::string::npos && !MirrorExcept(entry.path(), to / name, path.substr(slash + 1)))
+            if (slash != std::string::npos && !MirrorExcept(entry.path(), to / name, path.substr(slash + 1), copy))
                 return false;
             continue;
         }
-        fs::create_symlink(entry.path(), to / name, error);
+        if (copy)
+            fs::copy(entry.path(), to / name, fs::copy_options::recursive, error);
+        else
+            fs::create_symlink(entry.path(), to / name, error);
         if (error)
             return false;
     }
@@ -861,7 +866,8 @@ bool MirrorExcept(const fs::path& from, const fs::path& to, const std::string& p
 }
 
 // The intact case mirrors everything. A case of the player's files mirrors
-// everything and adds the player's files of the seed.
+// everything and adds the player's files of the seed; the read-only one copies
+// the data, for its child plays as another user.
 bool PrepareCase(const fs::path& data, const DataFile& file, Damage damage, bool intact, const fs::path& folder,
                  const std::map<std::string, Bytes>& seed)
 {
@@ -870,7 +876,7 @@ bool PrepareCase(const fs::path& data, const DataFile& file, Damage damage, bool
         return MirrorExcept(data, target, "");
     if (file.Player)
     {
-        if (seed.empty() || !MirrorExcept(data, target, kSavedLevelMember))
+        if (seed.empty() || !MirrorExcept(data, target, kSavedLevelMember, damage == Damage::ReadOnly))
             return false;
         for (const char* path : kPlayerFiles)
         {
