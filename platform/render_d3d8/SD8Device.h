@@ -1,18 +1,15 @@
 #pragma once
 
-#include "platform/render_d3d8/SD8BandQueue.h"
+#include "platform/render_d3d8/SD8FrameJob.h"
 #include "platform/render_d3d8/SD8Raster.h"
 #include "platform/render_d3d8/SD8ThreadTurns.h"
 #include "platform/render_d3d8/SD8Types.h"
 #include "platform/render_d3d8/SD8WorkerGovernor.h"
 
-#include <atomic>
 #include <chrono>
-#include <memory>
 #include <string>
 #include <vector>
 
-class SD8RasterWorkers;
 class SD8Texture;
 struct SDL_Surface;
 
@@ -124,33 +121,7 @@ private:
         uint32_t Color;
     };
 
-    // What the workers are given: draws into the back buffer and, first,
-    // a copy of it into the window's pixels (either may be empty). The bands
-    // are taken in turn by whichever thread is free, the caller's too when it
-    // comes to wait for them, so that a worker the system holds back, or has
-    // not woken yet, does not hold the frame back; a band is drawn only once
-    // its rows are copied. The copy goes in bands of 16 rows whatever the
-    // height of the drawing's bands.
-    struct FrameJob
-    {
-        SD8FrameTarget Target;
-        const SD8Command* Commands = nullptr;
-        int Count = 0;
-        uint8_t* Window = nullptr;
-        int WindowPitch = 0;
-        int Bands = 1;
-        int BandHeight = 1;
-        int CopyBands = 1;
-        uint32_t Generation = 0;                // marks the bands this job has copied
-        std::atomic<uint32_t>* Copied = nullptr; // per copy band
-        SD8BandQueue Copies;
-        SD8BandQueue Draws;
-    };
-
     void ForgetTexture(SD8Texture* texture);
-    // Returns once the started job is done, drawing the bands that no worker
-    // has taken yet on this thread.
-    void WaitForWorkers();
     // The workers are idle: the back buffer goes to the window now.
     SD8Result ShowBackBuffer(SDL_Window* window);
     SD8Result ShowPendingFrame();
@@ -159,19 +130,9 @@ private:
     // Whether the window's pixels are the back buffer's layout and size, so
     // that rows are copied as they are.
     bool CopiesDirectly(const SDL_Surface* surface) const;
-    // Sets m_Job up to draw the commands into the back buffer and, with a
-    // window, to copy the back buffer into it first, and hands it to the
-    // workers.
+    // Hands the workers the commands to draw into the back buffer and, with
+    // a window, the back buffer to copy into it first.
     void StartJob(const SD8Command* commands, size_t count, SDL_Surface* window);
-    // Whether the started job's bands are all drawn (WaitForWorkers would not block).
-    bool JobOver() const;
-    // Returns once the job's copy into the window is complete.
-    void WaitForCopy();
-    // Copies bands into the window while there are any left to take.
-    static void CopyIntoWindow(FrameJob& job);
-    // Copies, then draws, bands while there are any left to take.
-    static void TakeBands(FrameJob& job);
-    static void Work(void* context, int worker, int workers);
     void BuildBackBuffer(unsigned width, unsigned height);
     void SetDefaultStates();
     SDL_Window* Window() const;
@@ -220,15 +181,12 @@ private:
     std::vector<SD8Command> m_Commands;      // recorded since the last hand-over
     size_t m_CommandCount = 0;
     std::vector<SD8Command> m_Drawing;       // handed to the workers by Present
-    std::unique_ptr<SD8RasterWorkers> m_Workers;
     bool m_Governed = false;                 // the device chose the count
     SD8WorkerGovernor m_Governor{0};         // fed the time between presents
     std::chrono::steady_clock::time_point m_LastPresent;
     bool m_Presented = false;                // m_LastPresent is of this spell of the choice
     SD8ShortTurns m_Turns;                   // of the thread that made the device, which presents
-    FrameJob m_Job;                          // of the job the workers run
-    bool m_JobStarted = false;               // and not yet waited for
-    std::vector<std::atomic<uint32_t>> m_BandCopied;
+    SD8FrameJob m_Frame;                     // the workers and the job they run
     bool m_Overlapped = true;
     bool m_FramePending = false;             // presented, drawn or being drawn, not yet shown
     SDL_Window* m_PendingWindow = nullptr;
