@@ -43,6 +43,7 @@ class KVREditProfileName;
 class KVRField;
 class KVRFieldView;
 class KVRListBox;
+class KVRNoticeHeading;
 class KVRStaticNumber;
 class KVRTrackBar;
 struct GVInputEvent;
@@ -324,6 +325,9 @@ public:
     GVGUIStatic* Control_CreateText(GVGUIWindow* parent, GVString id, GVString caption, int x, int y, int height);
     GVGUIStatic* Control_CreateTextStretched(GVGUIWindow* parent, GVString id, GVString caption, int x, int y,
                                              int height);
+    // The heading of a notice in the information frame, over its title strip: its place and size in the frame, UI
+    // scaling, the caption's height by the UI factor. Null for an id in use.
+    KVRNoticeHeading* Control_CreateNoticeHeading(GVGUIWindow* parent, GVString id, GVString caption);
     // Centres a top-level window on the screen; nothing for null.
     void Dialog_Center(GVGUIWindow* window);
     // Whether a window with the id exists: the one test of an open dialog.
@@ -438,8 +442,11 @@ public:
     void Dialog_Options_Show();
     void Dialog_Options_Close();
     void Dialog_Information_Show();
-    // The same notice with three lines of its own, each centred (a save that failed), and the callback of its OK.
-    void Dialog_Information_Show(const char* line1, const char* line2, const char* line3, ControlCallback onOk);
+    // The same notice telling what happened (a save that failed): a heading in the frame's title strip
+    // ("DLG_INFORMATION_TITLE", drawn as the other dialogs' titles), three lines of its own, each centred, and the
+    // callback of its OK.
+    void Dialog_Information_Show(const char* heading, const char* line1, const char* line2, const char* line3,
+                                 ControlCallback onOk);
     // In the game screen the in-game menu comes back.
     void Dialog_Information_Close();
 

@@ -21,6 +21,7 @@
 #include "game/controls/KVREditProfileName.h"
 #include "game/controls/KVRFieldView.h"
 #include "game/controls/KVRListBox.h"
+#include "game/controls/KVRNoticeHeading.h"
 #include "game/controls/KVRSize.h"
 #include "game/controls/KVRStaticNumber.h"
 #include "game/controls/KVRTrackBar.h"
@@ -318,6 +319,16 @@ KVRDotsIndicator* KVRGameWorld::Control_CreateDotsIndicator(GVGUIWindow* parent,
     if (dots)
         dots->SetFontHeight(CaptionHeight(*this, CaptionRule::ScreenFont, dots->GetFontHeight()));
     return dots;
+}
+
+KVRNoticeHeading* KVRGameWorld::Control_CreateNoticeHeading(GVGUIWindow* parent, GVString id, GVString caption)
+{
+    KVRNoticeHeading* heading = MakeControl<KVRNoticeHeading>(*this, parent, std::move(id), std::move(caption),
+                                                              KVRNoticeHeading::kX, KVRNoticeHeading::kY,
+                                                              Scaling::Interface);
+    if (heading)
+        heading->SetFontHeight(CaptionHeight(*this, CaptionRule::InterfaceFont, KVRNoticeHeading::kDesignFontHeight));
+    return heading;
 }
 
 KVRFieldView* KVRGameWorld::Control_CreateFieldView(GVGUIWindow* parent, GVString id, int x, int y)

@@ -63,8 +63,8 @@ void KVRGameWorld::Dialog_GameSaved_Show()
     // whatever happens to this run: only a file in place makes the promise.
     if (currentProfile != -1 && !Profiles_Save("profiles.dat"))
     {
-        Dialog_Information_Show("THE GAME COULD NOT BE SAVED:", "IT CAN BE CONTINUED ONLY", "UNTIL YOU QUIT.",
-                                OnGameSavedOk);
+        Dialog_Information_Show("GAME NOT SAVED", "THE GAME COULD NOT BE SAVED:", "IT CAN BE CONTINUED ONLY",
+                                "UNTIL YOU QUIT.", OnGameSavedOk);
         return;
     }
     KVRDlgGameSaved* frame = Dialog_Open<KVRDlgGameSaved>("DLG_GAMESAVED", "GAME SAVED", 1);

@@ -172,12 +172,13 @@ void KVRGameWorld::Dialog_Information_Show()
     Dialog_Center(dialog);
 }
 
-void KVRGameWorld::Dialog_Information_Show(const char* line1, const char* line2, const char* line3,
-                                           ControlCallback onOk)
+void KVRGameWorld::Dialog_Information_Show(const char* heading, const char* line1, const char* line2,
+                                           const char* line3, ControlCallback onOk)
 {
     KVRDlgInformation* dialog = Dialog_Open<KVRDlgInformation>("DLG_INFORMATION", "INFORMATION", 1);
     if (!dialog)
         return;
+    Control_CreateNoticeHeading(dialog, "DLG_INFORMATION_TITLE", heading);
     const char* const ids[] = {"DLG_INFORMATION_STR1", "DLG_INFORMATION_STR2", "DLG_INFORMATION_STR3"};
     const char* const lines[] = {line1, line2, line3};
     for (int i = 0; i < 3; ++i)
@@ -275,7 +276,7 @@ int OnOptionsApply(GVGUIWindow*, int, int)
     // The notice tells a failed write rather than a restart that would find
     // the old options.
     if (!world.Options_Save("options.ini"))
-        world.Dialog_Information_Show("THE OPTIONS WERE NOT SAVED.", "THE DISK IS FULL OR THE",
+        world.Dialog_Information_Show("OPTIONS NOT SAVED", "THE OPTIONS WERE NOT SAVED.", "THE DISK IS FULL OR THE",
                                       "FOLDER CANNOT BE WRITTEN.", OnInformationOk);
     else if (restart)
         world.Dialog_Information_Show();

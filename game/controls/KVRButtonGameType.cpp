@@ -70,17 +70,9 @@ void KVRButtonGameType::DrawDescription()
     // The line keeps its left end; one too long for the window at the usual
     // height is drawn smaller, so that it ends inside the window instead of
     // past its right edge.
-    int height = KVRGameWorld::ScreenScaleX(kDescriptionDesignHeight);
-    font->SetHeight(height);
     const int room = KVRGameWorld::ScreenWidth() - x - KVRGameWorld::ScreenScaleX(kDescriptionDesignMargin);
-    const int width = font->GetTextWidth(line.text);
-    if (width > room && room > 0)
-    {
-        height = height * room / width;
-        font->SetHeight(height);
-        while (height > 1 && font->GetTextWidth(line.text) > room)
-            font->SetHeight(--height);
-    }
+    font->SetHeight(KVRSkinDraw::FittingHeight(*font, line.text,
+                                               KVRGameWorld::ScreenScaleX(kDescriptionDesignHeight), room));
     KVRSkinDraw::OutlinedText(font, static_cast<float>(x),
                               static_cast<float>(KVRGameWorld::ScreenScaleY(kDescriptionDesignY)), line.text,
                               KVRSkinDraw::kWhite);

@@ -17,3 +17,13 @@ void KVRDlgInformation::ReleaseSkin()
 {
     kLook.skin.Release();
 }
+
+GVIRenderTexture* KVRDlgInformation::Skin()
+{
+    return kLook.skin.Texture();
+}
+
+const KVRSkinCell& KVRDlgInformation::Cell()
+{
+    return kLook.cell;
+}

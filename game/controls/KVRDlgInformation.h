@@ -14,4 +14,8 @@ public:
     // Releases the class's skin from the world's releasable cache; nothing
     // when it is not cached.
     static void ReleaseSkin();
+    // The class's skin, loaded into the cache when absent (null while it
+    // cannot be had), and the cell of it a frame shows.
+    static GVIRenderTexture* Skin();
+    static const KVRSkinCell& Cell();
 };

@@ -11,6 +11,8 @@
 #include "game/controls/KVRSkin.h"
 #include "game/controls/KVRSkinCell.h"
 
+#include <algorithm>
+
 int KVRSkinDraw::StateIndex(int hovered, int pressed, int enabled)
 {
     int state = hovered ? 1 : 0;
@@ -69,6 +71,24 @@ GVGUIFont* KVRSkinDraw::SelectFont(const GVString& ownFontName)
     if (fonts->HasFont(name))
         fonts->SelectFont(name);
     return fonts->GetCurrentFont();
+}
+
+int KVRSkinDraw::FittingHeight(GVGUIFont& font, const char* text, int height, int room)
+{
+    const int previous = font.GetHeight();
+    font.SetHeight(height);
+    const int width = font.GetTextWidth(text);
+    if (width > room && room > 0 && width > 0)
+    {
+        // The width grows with the height, though not exactly in proportion
+        // (the spacing is truncated): a first guess, then down to a fit.
+        height = std::max(1, height * room / width);
+        font.SetHeight(height);
+        while (height > 1 && font.GetTextWidth(text) > room)
+            font.SetHeight(--height);
+    }
+    font.SetHeight(previous);
+    return height;
 }
 
 void KVRSkinDraw::SetColor(GVColor color)

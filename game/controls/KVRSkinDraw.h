@@ -47,6 +47,10 @@ void CellOver(GVIRenderTexture* texture, GVPoint at, int width, int height, cons
 // name the font manager lacks leaves the current font as it was.
 GVGUIFont* SelectFont(const GVString& ownFontName);
 
+// The largest height up to the given one at which the text measures no more
+// than room pixels in the font (at least 1); the font's height is put back.
+int FittingHeight(GVGUIFont& font, const char* text, int height, int room);
+
 // Sets the current colour (the render system's, when there is one).
 void SetColor(GVColor color);
 

@@ -122,6 +122,13 @@ Picture GameSaved()
     return d.Done();
 }
 
+// The notice frame's title strip (frame units) and how many picture rows
+// below it the picture keeps a copy of its plain glass, where the frame's cell
+// does not reach: a notice with a heading lays that copy over the ornament.
+// The game's notice heading reads the same numbers.
+constexpr double kTitleLeft = 28, kTitleRight = 426, kTitleBottom = 238, kTitleTop = 280;
+constexpr double kPlainStripRowsBelow = 312;
+
 Picture Information()
 {
     Dialog d(512, 512, 35, 115, 490, 419, 454, 303);
@@ -130,7 +137,33 @@ Picture Information()
     // 87 and 88 up, their faces a few units higher).
     d.FrameWell(24, 148, 406, 88, 0.6);
     d.CrystalTray(28, 79, 2);
-    // A frosted ornament at the top instead of a title (the dialog is shared).
+    {
+        // With ten units round it, and moved by a multiple of the 8-pixel
+        // blocks of the colour picture's compression, the copy is compressed
+        // as the strip itself is, and filtering at its edges samples the
+        // same pixels.
+        const double x0 = d.Fx(kTitleLeft - 10), x1 = d.Fx(kTitleRight + 10);
+        const double y0 = d.Fy(kTitleTop + 10), y1 = d.Fy(kTitleBottom - 10);
+        cairo_surface_t* picture = d.canvas.Surface();
+        cairo_surface_flush(picture);
+        cairo_surface_t* glass =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, d.canvas.Width(), d.canvas.Height());
+        cairo_t* copy = cairo_create(glass);
+        cairo_set_source_surface(copy, picture, 0, 0);
+        cairo_paint(copy);
+        cairo_destroy(copy);
+        cairo_t* cr = d.Cr();
+        cairo_save(cr);
+        cairo_rectangle(cr, x0, y0 + kPlainStripRowsBelow, x1 - x0, y1 - y0);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, glass, 0, kPlainStripRowsBelow);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_surface_destroy(glass);
+    }
+    // A frosted ornament at the top where the notices without a heading have
+    // no title (the dialog is shared).
     for (int i = 0; i < 5; ++i)
         Sparkle(d.Cr(), d.Fx(147 + i * 40), d.Fy(268), 7, 0.8);
     return d.Done();

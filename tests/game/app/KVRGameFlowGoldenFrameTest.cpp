@@ -1,8 +1,8 @@
 // The screens of a game as the player sees them, drawn by the world's own
 // render functions through the Direct3D 8 render system on the software device
 // at 1024 x 768 from the generated data: the game-type choice under the
-// continue question, a Quest and a Relax game, the in-game menu and the
-// game-saved notice. Each frame is compared with its golden picture in
+// continue question, a Quest and a Relax game, the in-game menu, the
+// game-saved notice and the notice that the game was not saved. Each frame is compared with its golden picture in
 // tests/golden/app.
 //
 // The snow and the credits ticker are left out: they move on their own clocks
@@ -175,6 +175,17 @@ TEST_F(GameFlowGolden, TheGameSavedNotice)
     ASSERT_NE(gui.GetWindow("DLG_GAMESAVED"), nullptr);
     PointAt("DLG_GAMESAVED_BTN_OK");
     Compare(*Draw(), "game_saved");
+}
+
+// The notice a save that did not land shows in place of GAME SAVED: its
+// heading stands where the other notices have their title.
+TEST_F(GameFlowGolden, TheNoticeThatTheGameWasNotSaved)
+{
+    ContinueGame(KVR_MODE_QUEST);
+    world->Dialog_Information_Show("GAME NOT SAVED", "THE GAME COULD NOT BE SAVED:", "IT CAN BE CONTINUED ONLY",
+                                   "UNTIL YOU QUIT.", OnGameSavedOk);
+    PointAt("DLG_INFORMATION_BTN_OK");
+    Compare(*Draw(), "game_not_saved");
 }
 
 // The tolerance is no wider than the smallest thing the pictures are there to

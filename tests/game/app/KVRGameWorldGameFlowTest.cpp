@@ -1206,6 +1206,8 @@ TEST_F(GameFlow, ASaveThatDoesNotLandSaysSoInsteadOfGameSavedAndLeadsToTheMenu)
         Click("DLG_INGAMEMENU_BTN_MAINMENU");
         EXPECT_EQ(Window("DLG_GAMESAVED"), nullptr) << "nothing was saved";
         ASSERT_NE(Window("DLG_INFORMATION"), nullptr);
+        ASSERT_NE(Window("DLG_INFORMATION_TITLE"), nullptr) << "the notice says in its heading what happened";
+        EXPECT_EQ(Window("DLG_INFORMATION_TITLE")->GetCaption(), "GAME NOT SAVED");
         EXPECT_EQ(Window("DLG_INFORMATION_STR1")->GetCaption(), "THE GAME COULD NOT BE SAVED:");
         EXPECT_EQ(Window("DLG_INFORMATION_STR2")->GetCaption(), "IT CAN BE CONTINUED ONLY");
         EXPECT_EQ(Window("DLG_INFORMATION_STR3")->GetCaption(), "UNTIL YOU QUIT.");

@@ -334,6 +334,7 @@ TEST_F(KVROptionsDialog, AnApplyThatCannotWriteTheFileSaysSoInsteadOfTheRestartN
         ASSERT_TRUE(Exists("DLG_INFORMATION"));
         render.ClearCalls();
         Step();
+        EXPECT_FALSE(TextsOf("OPTIONS NOT SAVED").empty()) << "the heading says what happened";
         for (const char* line : {"THE OPTIONS WERE NOT SAVED.", "THE DISK IS FULL OR THE", "FOLDER CANNOT BE WRITTEN."})
             EXPECT_EQ(TextsOf(line).size(), 1u) << line;
         EXPECT_TRUE(TextsOf("THE CHANGES YOU MADE").empty());

@@ -18,6 +18,7 @@
 #include "game/app/KVRProfile.h"
 #include "game/app/KVRTrophyRecord.h"
 #include "game/board/KVRField.h"
+#include "game/controls/KVRDlgInformation.h"
 #include "tests/game/app/KVRLayoutProbe.h"
 #include "tests/game/app/KVRWorldTestKit.h"
 #include "tools/particle_editor/GVParticleEditor.h"
@@ -289,8 +290,18 @@ TEST_P(LayoutCheck, GameTypeGamesAndTheirDialogs)
                 "Logic puzzle solved", [&] { world->Dialog_LogicSolved_Show(); },
                 [&] { world->Dialog_LogicSolved_Close(); });
         else
+        {
             LookAtDialog(
                 game + " saved", [&] { world->Dialog_GameSaved_Show(); }, [&] { world->Dialog_GameSaved_Close(); });
+            LookAtDialog(
+                game + " not saved",
+                [&]
+                {
+                    world->Dialog_Information_Show("GAME NOT SAVED", "THE GAME COULD NOT BE SAVED:",
+                                                   "IT CAN BE CONTINUED ONLY", "UNTIL YOU QUIT.", nullptr);
+                },
+                [&] { world->Dialog_Close("DLG_INFORMATION", KVRDlgInformation::ReleaseSkin); });
+        }
         LookAtDialog(
             game + " editor window", [&] { world->Dialog_Editor_Show(); }, [&] { world->Dialog_Editor_Close(); });
         if (world->field)

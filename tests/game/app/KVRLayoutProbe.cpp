@@ -165,12 +165,35 @@ void KVRLayoutProbe::AddTexts(const std::vector<RecordingRenderSystem::Text>& te
                               bool demonstration)
 {
     GVFontManager& fonts = m_Fonts;
-    // A text with its outline is the same string drawn around its place, a
-    // pixel or two off each way: one text, as wide as its copies together.
+    // A text with its outline (and shadow) is the same string drawn around
+    // its place, each copy a pixel or two off another: one text, as wide as
+    // its copies together.
     struct Drawn
     {
         const RecordingRenderSystem::Text* first;
         Box box;
+        float left, right, bottom, top; // where the copies were drawn from
+
+        bool Near(const Drawn& other) const
+        {
+            constexpr float kApart = 2.0f;
+            return first->String == other.first->String && first->Font == other.first->Font &&
+                   first->Height == other.first->Height && other.left <= right + kApart &&
+                   left <= other.right + kApart && other.bottom <= top + kApart && bottom <= other.top + kApart;
+        }
+        void Take(const Drawn& other)
+        {
+            left = std::min(left, other.left);
+            right = std::max(right, other.right);
+            bottom = std::min(bottom, other.bottom);
+            top = std::max(top, other.top);
+            const float boxRight = std::max(box.x + box.width, other.box.x + other.box.width),
+                        boxTop = std::max(box.y + box.height, other.box.y + other.box.height);
+            box.x = std::min(box.x, other.box.x);
+            box.y = std::min(box.y, other.box.y);
+            box.width = boxRight - box.x;
+            box.height = boxTop - box.y;
+        }
     };
     std::vector<Drawn> drawn;
     for (const RecordingRenderSystem::Text& text : texts)
@@ -186,31 +209,21 @@ void KVRLayoutProbe::AddTexts(const std::vector<RecordingRenderSystem::Text>& te
         const float width = static_cast<float>(font->GetTextWidth(text.String.c_str()));
         font->SetHeight(saved);
         const float h = static_cast<float>(text.Height);
-        const Box box{text.X,
-                      text.Y + kInkBottom * h,
-                      width,
-                      (kInkTop - kInkBottom) * h,
-                      "\"" + std::string(text.String.c_str()) + "\"",
-                      layer};
-        auto same = std::find_if(drawn.begin(), drawn.end(),
-                                 [&](const Drawn& d)
-                                 {
-                                     return d.first->String == text.String && d.first->Font == text.Font &&
-                                            d.first->Height == text.Height && std::fabs(d.first->X - text.X) <= 2.0f &&
-                                            std::fabs(d.first->Y - text.Y) <= 2.0f;
-                                 });
-        if (same == drawn.end())
-        {
-            drawn.push_back({&text, box});
-            continue;
-        }
-        Box& u = same->box;
-        const float right = std::max(u.x + u.width, box.x + box.width),
-                    top = std::max(u.y + u.height, box.y + box.height);
-        u.x = std::min(u.x, box.x);
-        u.y = std::min(u.y, box.y);
-        u.width = right - u.x;
-        u.height = top - u.y;
+        Drawn copy{&text,
+                   Box{text.X, text.Y + kInkBottom * h, width, (kInkTop - kInkBottom) * h,
+                       "\"" + std::string(text.String.c_str()) + "\"", layer},
+                   text.X, text.X, text.Y, text.Y};
+        // The copy joins every text it is near, which may join two of them.
+        for (size_t k = 0; k < drawn.size();)
+            if (drawn[k].Near(copy))
+            {
+                copy.Take(drawn[k]);
+                copy.first = drawn[k].first;
+                drawn.erase(drawn.begin() + static_cast<long>(k));
+            }
+            else
+                ++k;
+        drawn.push_back(copy);
     }
     for (Drawn& d : drawn)
     {

@@ -278,3 +278,33 @@ TEST_F(KVRSkinTest, AFontTheManagerLacksLeavesTheCurrentFontToDrawTheCaption)
     EXPECT_EQ(1u, RenderRects(*button, Cached(1, "KVRBTN_BIG_TEX")).size()) << "the picture without its text";
 }
 }
+
+// A text too long for its room is drawn at the largest height that fits it;
+// one that fits keeps its height, and the font its own.
+TEST_F(KVRSkinTest, AFittingHeightIsTheLargestAtWhichTheTextStaysInItsRoom)
+{
+    struct Case
+    {
+        const char* text;
+        int height;
+        int room;
+    };
+    GVGUIFont* font = fonts.GetFont("FONT_TEST");
+    font->SetHeight(17);
+    for (const Case& c : {Case{"SHORT", 16, 200}, Case{"SIXTEEN LETTERS.", 16, 100}, Case{"SIXTEEN LETTERS.", 32, 101},
+                          Case{"WWWWWWWWWWWWWWWW", 28, 150}, Case{"A", 20, 0}})
+    {
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.height) + " in " + std::to_string(c.room));
+        const int fitted = KVRSkinDraw::FittingHeight(*font, c.text, c.height, c.room);
+        EXPECT_LE(fitted, c.height);
+        EXPECT_GE(fitted, 1);
+        if (TextWidth(c.text, c.height) <= c.room || c.room <= 0)
+            EXPECT_EQ(fitted, c.height) << "a text that fits, or no room to fit it to, keeps its height";
+        else
+        {
+            EXPECT_LE(TextWidth(c.text, fitted), c.room);
+            EXPECT_GT(TextWidth(c.text, fitted + 1), c.room) << "one pixel more would not fit";
+        }
+        EXPECT_EQ(font->GetHeight(), 17);
+    }
+}

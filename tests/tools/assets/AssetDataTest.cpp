@@ -694,18 +694,31 @@ TEST_F(AssetDataTest, NoDialogFrameLeavesItsLowerThirdEmpty)
         auto mask = Load(std::string(skin) + "_alpha.png");
         ASSERT_NE(nullptr, colour);
         ASSERT_NE(nullptr, mask);
-        // The frame is where the mask is opaque; its glass lies inside the rim.
+        // The frame is where the mask is opaque, in the rows around the
+        // picture's middle (a picture may keep a piece of plain glass apart
+        // from the frame, in rows the frame does not show); its glass lies
+        // inside the rim.
         ASSERT_TRUE(colour->SetAlphaFromImage(mask.get()));
         const GVMipLevel* level = colour->GetLevel(0);
-        int x0 = level->Width, y0 = level->Height, x1 = 0, y1 = 0;
-        for (int y = 0; y < level->Height; ++y)
+        const auto opaqueRow = [&](int y)
+        {
+            for (int x = 0; x < level->Width; ++x)
+                if (colour->GetAlpha(x, y) > 128)
+                    return true;
+            return false;
+        };
+        int y0 = level->Height / 2, y1 = level->Height / 2;
+        while (y0 > 0 && opaqueRow(y0 - 1))
+            --y0;
+        while (y1 < level->Height && opaqueRow(y1))
+            ++y1;
+        int x0 = level->Width, x1 = 0;
+        for (int y = y0; y < y1; ++y)
             for (int x = 0; x < level->Width; ++x)
                 if (colour->GetAlpha(x, y) > 128)
                 {
                     x0 = std::min(x0, x);
-                    y0 = std::min(y0, y);
                     x1 = std::max(x1, x + 1);
-                    y1 = std::max(y1, y + 1);
                 }
         ASSERT_LT(x0, x1);
         const int insetX = (x1 - x0) * 8 / 100, insetY = (y1 - y0) * 8 / 100;
