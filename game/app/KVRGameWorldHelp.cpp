@@ -84,13 +84,13 @@ T* AttachDemo(GVGUIWindow* parent, const char* id, const char* caption, int x, i
 
 // A miniature board at its design position with its cells, rows from row 0
 // up, each from column 0; -1 for no crystal. The cells listed in ice get
-// their flag 0 (a block of ice on them).
-void FieldView(KVRGameWorld& world, GVGUIWindow* frame, const char* id, int x, int y,
-               const std::vector<std::vector<int>>& rows, std::initializer_list<std::pair<int, int>> ice = {})
+// their flag 0 (a block of ice on them). The view, or null.
+KVRFieldView* FieldView(KVRGameWorld& world, GVGUIWindow* frame, const char* id, int x, int y,
+                        const std::vector<std::vector<int>>& rows, std::initializer_list<std::pair<int, int>> ice = {})
 {
     KVRFieldView* view = world.Control_CreateFieldView(frame, id, x, y);
     if (!view || rows.empty())
-        return;
+        return view;
     const int cols = static_cast<int>(rows.front().size());
     view->SetGrid(cols, static_cast<int>(rows.size()));
     for (size_t j = 0; j < rows.size(); ++j)
@@ -102,6 +102,27 @@ void FieldView(KVRGameWorld& world, GVGUIWindow* frame, const char* id, int x, i
                     flag = 0;
             view->SetCell(i, static_cast<int>(j), rows[j][static_cast<size_t>(i)], flag);
         }
+    return view;
+}
+
+// The trays the pages' pictures draw round their demonstrations, in design
+// units (left, bottom, right, top), as the data generator paints them: a
+// cursor's caption ends inside its tray, a board's flying ice stays inside.
+struct Tray
+{
+    int x0, y0, x1, y1;
+};
+constexpr Tray kLogicTray{45, 369, 424, 690};
+constexpr Tray kSlideTray{48, 446, 354, 712};
+constexpr Tray kBonusTray{541, 519, 980, 712};
+constexpr Tray kIceTray{34, 94, 300, 372};
+// What a caption keeps clear of its tray's rounded side.
+constexpr int kTrayMargin = 8;
+
+void InTray(KVRHelpCursor* cursor, const Tray& tray)
+{
+    if (cursor)
+        cursor->SetCaptionEnd(tray.x1 - kTrayMargin);
 }
 
 void LogicDemonstration(KVRGameWorld& world, GVGUIWindow* frame)
@@ -110,7 +131,7 @@ void LogicDemonstration(KVRGameWorld& world, GVGUIWindow* frame)
     FieldView(world, frame, "DLG_HELP_LOGIC_FIELDEMUL1", 65, 383,
               {{-1, 3, 3, -1}, {3, 5, 5, 3}, {3, 3, 5, 5}, {-1, 3, 3, -1}});
     AttachDemo<KVRHelpLogicDemo>(frame, "DLG_HELP_LOGIC_ANITIMER", "NONE", 0, 0);
-    AttachDemo<KVRHelpCursor>(frame, "DLG_HELP_LOGIC_CURSOR1", "NONE", 100, 100);
+    InTray(AttachDemo<KVRHelpCursor>(frame, "DLG_HELP_LOGIC_CURSOR1", "NONE", 100, 100), kLogicTray);
 }
 
 // Quest and Relax show the same boards; Quest adds the frozen creature's cube.
@@ -127,10 +148,12 @@ void PlayDemonstration(KVRGameWorld& world, GVGUIWindow* frame, bool quest)
     };
     AttachDemo<Demo>(frame, ids[0], "NONE", 0, 0);
     FieldView(world, frame, ids[1], 64, 460, {{0, 1, 2}, {5, 4, 7}, {6, 5, 5}});
-    AttachDemo<KVRHelpCursor>(frame, ids[2], "CURSOR1", 0, 0);
+    InTray(AttachDemo<KVRHelpCursor>(frame, ids[2], "CURSOR1", 0, 0), kSlideTray);
     FieldView(world, frame, ids[3], 555, 533, {{0, 7, 3}, {2, 1, 3}});
-    AttachDemo<KVRHelpCursor>(frame, ids[4], "CURSOR2", 0, 0);
-    FieldView(world, frame, ids[5], 64, 147, {{0, 1, 2}, {0, 0, 5}, {2, 3, 4}}, {{0, 1}, {1, 1}});
+    InTray(AttachDemo<KVRHelpCursor>(frame, ids[4], "CURSOR2", 0, 0), kBonusTray);
+    if (KVRFieldView* ice =
+            FieldView(world, frame, ids[5], 64, 147, {{0, 1, 2}, {0, 0, 5}, {2, 3, 4}}, {{0, 1}, {1, 1}}))
+        ice->SetFlightBox(kIceTray.x0, kIceTray.y0, kIceTray.x1, kIceTray.y1);
     if (quest)
         AttachDemo<KVRHelpIceCube>(frame, "DLG_HELP_QUEST_ICECUBE", "ICECUBE", 515, 110);
 }

@@ -71,6 +71,14 @@ GVPoint Target(int trophy)
     return GVPoint{0, 0};
 }
 
+// The strip the picture draws under a trophy's description, in design units
+// wide (centred across the room), and the pixels its texts keep clear of a
+// place's or the strip's sides.
+constexpr int kTextStripWidth = 688;
+constexpr int kTextMargin = 6;
+// Of a line's height, from its bottom: the middle of its capitals' ink.
+constexpr float kInkMiddle = 0.44f;
+
 // The spiral closes on the place in this time.
 constexpr float kFlyInSeconds = 2.0f;
 constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
@@ -302,17 +310,29 @@ void KVRGameWorld::Trophy_Draw(std::string key, int x, int y, int width, int hei
     render->SetTexture(font->GetTexture());
     const int savedHeight = font->GetHeight();
     const int fh = ScreenScaleX(32);
-    font->SetHeight(fh);
+    // A text too long for its place (the date for the trophy's place, the
+    // description for the strip between the corner trophies) is drawn at the
+    // height that fits it, its middle where the full height's would be.
+    const auto fitted = [&](const char* line, int room, float lineY)
+    {
+        const int fit = KVRSkinDraw::FittingHeight(*font, line, fh, room);
+        font->SetHeight(fit);
+        return lineY + kInkMiddle * static_cast<float>(fh - fit);
+    };
+    // The place itself, not its enlargement under the pointer, holds the date.
+    const float dateY = fitted(date, ScreenScaleX(width) - 2 * kTextMargin,
+                               (static_cast<float>(py) + static_cast<float>(ph) * 0.5f) - static_cast<float>(fh) * 0.5f);
     KVRSkinDraw::OutlinedText(font,
                               (static_cast<float>(px) + static_cast<float>(pw) * 0.5f) -
                                   static_cast<float>(font->GetTextWidth(date)) * 0.5f,
-                              (static_cast<float>(py) + static_cast<float>(ph) * 0.5f) - static_cast<float>(fh) * 0.5f,
-                              date, KVRSkinDraw::kWhite);
+                              dateY, date, KVRSkinDraw::kWhite);
     const char* text = g_TrophyTexts[static_cast<size_t>(trophy)].c_str();
+    const float textY =
+        fitted(text, ScreenScaleX(kTextStripWidth) - 2 * kTextMargin, static_cast<float>(ScreenScaleY(100)));
     KVRSkinDraw::OutlinedText(font,
                               static_cast<float>(ScreenWidth()) * 0.5f -
                                   static_cast<float>(font->GetTextWidth(text)) * 0.5f,
-                              static_cast<float>(ScreenScaleY(100)), text, KVRSkinDraw::kWhite);
+                              textY, text, KVRSkinDraw::kWhite);
     font->SetHeight(savedHeight);
 }
 

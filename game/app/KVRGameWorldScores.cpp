@@ -6,11 +6,14 @@
 #include "engine/core/GVServices.h"
 #include "engine/core/GVStdFile.h"
 #include "engine/gui/GVGUIStatic.h"
+#include "engine/render/GVFontManager.h"
+#include "engine/render/GVGUIFont.h"
 #include "engine/serialize/GVFilesManager.h"
 #include "engine/serialize/GVHostPath.h"
 #include "game/app/KVRGameWorld.h"
 #include "game/controls/KVRButtonSmall.h"
 #include "game/controls/KVRDlgScores.h"
+#include "game/controls/KVRSkinDraw.h"
 
 #include <sys/stat.h>
 
@@ -173,6 +176,30 @@ int KVRGameWorld::Scores_Add(int score)
     return 1;
 }
 
+namespace
+{
+// The name column's room, in design units: from the names' left end to the
+// scores', less a gap.
+constexpr int kNameColumn = 265 - 65 - 12;
+
+// A name too wide for its column at the table's height (sixteen W's) is drawn
+// lower, on the same baseline as its score.
+void FitName(GVGUIStatic& name, int room)
+{
+    GVFontManager* fonts = GetFontManager();
+    GVGUIFont* font = fonts && fonts->HasFont(name.GetFontName()) ? fonts->GetFont(name.GetFontName()) : nullptr;
+    if (!font)
+        return;
+    const int height = name.GetFontHeight();
+    const int fitted = KVRSkinDraw::FittingHeight(*font, name.GetCaption().c_str(), height, room);
+    if (fitted == height)
+        return;
+    name.SetFontHeight(fitted);
+    // The baseline lies a quarter of the line above its bottom.
+    name.Move(0, (height - fitted) / 4);
+}
+}
+
 void KVRGameWorld::Dialog_Scores_Show()
 {
     KVRDlgScores* frame = Dialog_Open<KVRDlgScores>("DLG_SCORES", "SCORES", 1);
@@ -186,7 +213,10 @@ void KVRGameWorld::Dialog_Scores_Show()
         const GVColor color = i == scores.lastPlace ? yellow : white;
         const int y = 400 - 28 * i;
         if (GVGUIStatic* name = Control_CreateText(frame, "DLG_NAME_STR" + std::to_string(i), record.name, 65, y, 28))
+        {
             name->SetTextColor(color);
+            FitName(*name, ScaleX(kNameColumn));
+        }
         if (GVGUIStatic* value =
                 Control_CreateText(frame, "DLG_SCORE_STR" + std::to_string(i), std::to_string(record.score), 265, y, 28))
             value->SetTextColor(color);

@@ -14,6 +14,8 @@ namespace
 constexpr int kBackspace = 14;
 constexpr int kEnter = 28;
 constexpr GVColor kYellow{255, 255, 0, 255};
+// The pixels between the field's sides and its text.
+constexpr int kTextInset = 8;
 }
 
 KVREditProfileName::KVREditProfileName()
@@ -74,11 +76,14 @@ void KVREditProfileName::Render()
         if (m_Caption.size() == static_cast<size_t>(kMaxLength))
             m_CaretVisible = 0;
         const int previous = font->GetHeight();
-        font->SetHeight(m_FontHeight);
+        // A name too wide for the field at its height (sixteen W's) is drawn
+        // lower, the caret's room kept whether it blinks or not.
+        font->SetHeight(KVRSkinDraw::FittingHeight(*font, (m_Caption + "|").c_str(), m_FontHeight,
+                                                   m_Width - 2 * kTextInset));
         render->SetTexture(font->GetTexture());
         const GVString shown = m_CaretVisible ? m_Caption + "|" : m_Caption;
-        font->Draw(static_cast<float>(at.x + 8), static_cast<float>(at.y + m_Height / 2 - font->GetHeight() / 2), "%s",
-                   shown.c_str());
+        const int y = at.y + m_Height / 2 - font->GetHeight() / 2;
+        font->Draw(static_cast<float>(at.x + kTextInset), static_cast<float>(y), "%s", shown.c_str());
         font->SetHeight(previous);
     }
     render->SetColor(KVRSkinDraw::kWhite);

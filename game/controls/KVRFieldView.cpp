@@ -172,7 +172,7 @@ void KVRFieldView::Render()
     const float dt = FrameDelta();
     rs->SetTexture(plates);
     RenderIce(plates, at.x, at.y);
-    MovePieces(dt);
+    MovePieces(dt, at);
     RenderPieces(plates, at.x, at.y);
     KVRSkinDraw::SetColor(KVRSkinDraw::kWhite);
     RenderCrystals(at.x, at.y, dt);
@@ -195,8 +195,24 @@ void KVRFieldView::RenderIce(GVIRenderTexture* plates, int x, int y)
         }
 }
 
-void KVRFieldView::MovePieces(float dt)
+void KVRFieldView::SetFlightBox(int x0, int y0, int x1, int y1)
 {
+    m_FlightBox[0] = x0;
+    m_FlightBox[1] = y0;
+    m_FlightBox[2] = x1;
+    m_FlightBox[3] = y1;
+}
+
+void KVRFieldView::MovePieces(float dt, GVPoint at)
+{
+    const bool boxed = m_FlightBox[2] > m_FlightBox[0] && m_FlightBox[3] > m_FlightBox[1];
+    // The tray relative to the view, and how far from its sides a piece
+    // starts to fade: a quarter of a cell.
+    const int left = KVRGameWorld::ScreenScaleX(m_FlightBox[0]) - at.x;
+    const int bottom = KVRGameWorld::ScreenScaleY(m_FlightBox[1]) - at.y;
+    const int right = KVRGameWorld::ScreenScaleX(m_FlightBox[2]) - at.x;
+    const int top = KVRGameWorld::ScreenScaleY(m_FlightBox[3]) - at.y;
+    const float fade = 0.25f * static_cast<float>(CellWidth());
     for (auto it = m_Pieces.begin(); it != m_Pieces.end();)
     {
         KVRFieldViewEffect& piece = *it;
@@ -213,7 +229,42 @@ void KVRFieldView::MovePieces(float dt)
         // Opaque for the first half of its life, then fading to nothing.
         const float life = piece.remaining + piece.elapsed;
         piece.alpha = piece.remaining >= 0.5f * life ? 1.0f : 2.0f * piece.remaining / life;
+        if (boxed)
+        {
+            int corners[4][2];
+            PieceCorners(piece, corners);
+            int room = std::min(right - left, top - bottom);
+            for (const auto& corner : corners)
+                room = std::min({room, corner[0] - left, right - corner[0], corner[1] - bottom, top - corner[1]});
+            if (room <= 0)
+            {
+                it = m_Pieces.erase(it);
+                continue;
+            }
+            piece.alpha = std::min(piece.alpha, static_cast<float>(room) / fade);
+        }
         ++it;
+    }
+}
+
+void KVRFieldView::PieceCorners(const KVRFieldViewEffect& piece, int corners[4][2])
+{
+    const float angle = (piece.spin * piece.remaining + 90.0f) * kDegreesToRadians;
+    const float s = g_pMath->Sin(angle);
+    const float c = g_pMath->Cos(angle);
+    const int right = Trunc(0.5f * piece.width);
+    const int left = Trunc(-0.5f * piece.width);
+    const int top = Trunc(0.5f * piece.height);
+    const int bottom = Trunc(-0.5f * piece.height);
+    const int square[4][2] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
+    const int px = Trunc(piece.x);
+    const int py = Trunc(piece.y);
+    for (int k = 0; k < 4; ++k)
+    {
+        const float cx = static_cast<float>(square[k][0]);
+        const float cy = static_cast<float>(square[k][1]);
+        corners[k][0] = px + Trunc(cx * c - cy * s);
+        corners[k][1] = py + Trunc(cx * s + cy * c);
     }
 }
 
@@ -223,26 +274,10 @@ void KVRFieldView::RenderPieces(GVIRenderTexture* plates, int x, int y)
     for (const KVRFieldViewEffect& piece : m_Pieces)
     {
         rs->SetColor(GVColor(255, 255, 255, static_cast<uint8_t>(std::clamp(Trunc(255.0f * piece.alpha), 0, 255))));
-        const float angle = (piece.spin * piece.remaining + 90.0f) * kDegreesToRadians;
-        const float s = g_pMath->Sin(angle);
-        const float c = g_pMath->Cos(angle);
-        const int right = Trunc(0.5f * piece.width);
-        const int left = Trunc(-0.5f * piece.width);
-        const int top = Trunc(0.5f * piece.height);
-        const int bottom = Trunc(-0.5f * piece.height);
-        const int corners[4][2] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
-        const int px = x + Trunc(piece.x);
-        const int py = y + Trunc(piece.y);
         int q[4][2];
-        for (int k = 0; k < 4; ++k)
-        {
-            const float cx = static_cast<float>(corners[k][0]);
-            const float cy = static_cast<float>(corners[k][1]);
-            q[k][0] = px + Trunc(cx * c - cy * s);
-            q[k][1] = py + Trunc(cx * s + cy * c);
-        }
-        rs->DrawTexturedQuadUV(plates, q[0][0], q[0][1], q[1][0], q[1][1], q[2][0], q[2][1], q[3][0], q[3][1],
-                               kIce.uv, 0.0f);
+        PieceCorners(piece, q);
+        rs->DrawTexturedQuadUV(plates, x + q[0][0], y + q[0][1], x + q[1][0], y + q[1][1], x + q[2][0], y + q[2][1],
+                               x + q[3][0], y + q[3][1], kIce.uv, 0.0f);
     }
 }
 

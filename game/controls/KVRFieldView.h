@@ -39,6 +39,11 @@ public:
     // Starts the cell's burst and breaks off its ice as a flying piece; nothing
     // while it bursts already.
     void ActivateCell(int i, int j);
+    // The tray the flying pieces stay inside, in design units of the screen
+    // (as the view's own position): a piece fades as it nears the tray's
+    // sides and is gone before it would cross one. None set, as built: the
+    // pieces fly freely.
+    void SetFlightBox(int x0, int y0, int x1, int y1);
     void Render() override;
 
     int Columns() const { return static_cast<int>(m_Grid.size()); }
@@ -50,9 +55,12 @@ public:
     // The cell side in screen pixels.
     static int CellWidth();
     static int CellHeight();
+    // The corners of a piece's turned square as it is drawn, in pixels
+    // relative to the view, in drawing order.
+    static void PieceCorners(const KVRFieldViewEffect& piece, int corners[4][2]);
 
 private:
-    void MovePieces(float dt);
+    void MovePieces(float dt, GVPoint at);
     void RenderIce(GVIRenderTexture* plates, int x, int y);
     void RenderPieces(GVIRenderTexture* plates, int x, int y);
     void RenderCrystals(int x, int y, float dt);
@@ -60,4 +68,6 @@ private:
     std::vector<KVRFieldViewEffect> m_Pieces;
     // m_Grid[i][j]: column i, row j.
     std::vector<std::vector<KVRFieldViewCell>> m_Grid;
+    // Design units; empty while x1 <= x0.
+    int m_FlightBox[4] = {0, 0, 0, 0};
 };

@@ -39,10 +39,14 @@ void KVRHelpCursor::Render()
         if (GVGUIFont* font = KVRBaseFont::Get())
         {
             const int previous = font->GetHeight();
-            font->SetHeight(KVRGameWorld::ScreenScaleX(32));
+            const int height = KVRGameWorld::ScreenScaleX(32);
+            const int left = x + KVRGameWorld::ScreenScaleX(-30);
+            // Its outline reaches a pixel beyond the glyphs.
+            const int room = KVRGameWorld::ScreenScaleX(m_CaptionEnd) - left - 1;
+            font->SetHeight(m_CaptionEnd > 0 ? KVRSkinDraw::FittingHeight(*font, label.c_str(), height, room) : height);
             if (GVIRenderTexture* glyphs = font->GetTexture())
                 GetRenderSystem()->SetTexture(glyphs);
-            KVRSkinDraw::OutlinedText(font, static_cast<float>(x + KVRGameWorld::ScreenScaleX(-30)),
+            KVRSkinDraw::OutlinedText(font, static_cast<float>(left),
                                       static_cast<float>(y + KVRGameWorld::ScreenScaleY(30)), label, kCaptionColor);
             font->SetHeight(previous);
         }

@@ -15,10 +15,17 @@ public:
     ~KVRHelpCursor() override;
 
     void SetLabel(GVString text) { label = std::move(text); }
+    // The design x the caption ends before (the right side of the
+    // demonstration's tray): a caption that would reach past it is drawn
+    // lower. 0, as built, sets no end.
+    void SetCaptionEnd(int designX) { m_CaptionEnd = designX; }
     void Render() override;
 
     // Non-zero: the arrow; 0: the bonus icon. Written by the demonstrations.
     int state = 1;
     // Drawn only when longer than one character.
     GVString label;
+
+private:
+    int m_CaptionEnd = 0;
 };

@@ -219,8 +219,15 @@ void KVRListBox::Render()
                 render->EnableTexturing();
                 render->SetTexture(font->GetTexture());
             }
+            // A row too wide for the list at the row height (a name of
+            // sixteen W's) is drawn lower, on the same middle.
+            const int room = m_Width - KVRUiScale::X(32) - 2 * KVRUiScale::X(5);
+            const int height = KVRSkinDraw::FittingHeight(*font, row->c_str(), h, room);
+            font->SetHeight(height);
             font->Draw(static_cast<float>(x + KVRUiScale::X(5)),
-                       static_cast<float>(y + m_Height - k * h - KVRUiScale::Y(2)), "%s", row->c_str());
+                       static_cast<float>(y + m_Height - k * h - KVRUiScale::Y(2) + (h - height) / 2), "%s",
+                       row->c_str());
+            font->SetHeight(h);
         }
         font->SetHeight(previous);
     }

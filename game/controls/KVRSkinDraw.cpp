@@ -81,11 +81,20 @@ int KVRSkinDraw::FittingHeight(GVGUIFont& font, const char* text, int height, in
     if (width > room && room > 0 && width > 0)
     {
         // The width grows with the height, though not exactly in proportion
-        // (the spacing is truncated): a first guess, then down to a fit.
+        // (the widths are truncated): a first guess, then down to a fit and up
+        // while the next height still fits.
+        const int largest = height;
         height = std::max(1, height * room / width);
         font.SetHeight(height);
         while (height > 1 && font.GetTextWidth(text) > room)
             font.SetHeight(--height);
+        while (height + 1 < largest)
+        {
+            font.SetHeight(height + 1);
+            if (font.GetTextWidth(text) > room)
+                break;
+            ++height;
+        }
     }
     font.SetHeight(previous);
     return height;

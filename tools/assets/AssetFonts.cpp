@@ -38,10 +38,7 @@ std::string Utf8(uint32_t c)
     return s;
 }
 
-// condense narrows every glyph to that part of the face's width, and widest
-// (when not 0) narrows the glyphs that would still be wider than it, in sheet
-// pixels, further down to it.
-Picture MakeSheet(Face face, int sheet, double size, double baseline, bool shaded, double condense, double widest)
+Picture MakeSheet(Face face, int sheet, double size, double baseline, bool shaded)
 {
     const int cell = sheet / 16;
     Canvas canvas(sheet, sheet);
@@ -88,13 +85,9 @@ Picture MakeSheet(Face face, int sheet, double size, double baseline, bool shade
         style.size = size;
         if (shaded)
             style.fillBottom = Byte(205, 215, 235);
-        const double advance = TextWidth(cr, text, face, size);
-        const double narrow = widest > 0 && advance * condense > widest ? widest / advance : condense;
-        const double width = advance * narrow;
+        const double width = TextWidth(cr, text, face, size);
         // Centre the advance box; the game measures the ink itself.
-        cairo_translate(cr, cx + (cell - width) / 2, cy + baseline);
-        cairo_scale(cr, narrow, 1);
-        DrawText(cr, text, 0, 0, Align::Left, style);
+        DrawText(cr, text, cx + (cell - width) / 2, cy + baseline, Align::Left, style);
         cairo_restore(cr);
     }
     Picture picture = canvas.ToPicture();
@@ -113,15 +106,12 @@ Picture MakeSheet(Face face, int sheet, double size, double baseline, bool shade
 void MakeFonts(AssetOutput& out)
 {
     // 32-pixel cells: the baseline sits a quarter up from the cell's bottom so
-    // descenders fit and every text shares one baseline. The base font's
-    // height is the game's; its widths are narrowed to six tenths of the
-    // face's, so that the longest trophy text fits the room's strip between
-    // the corner trophies, and its widest glyphs (W, M, m, w, signs) to 10.5
-    // pixels, so that a name of sixteen W's fits the high-score table's name
-    // column (200 design units at height 28, the narrowest place a name is
-    // shown).
-    out.AddTga("font_base_1.tga", MakeSheet(Face::SansBold, 512, 22, 24, false, 0.6, 10.5));
-    out.AddTga("font_base_2.tga", MakeSheet(Face::SerifBold, 512, 23, 24, true, 1.0, 0));
+    // descenders fit and every text shares one baseline. Both fonts keep the
+    // face's own widths: the game's texts at fixed places were laid out for
+    // them, and its space (half a cell) is in proportion to them. A text too
+    // long for its place is drawn lower there.
+    out.AddTga("font_base_1.tga", MakeSheet(Face::SansBold, 512, 22, 24, false));
+    out.AddTga("font_base_2.tga", MakeSheet(Face::SerifBold, 512, 23, 24, true));
 }
 
 } // namespace assets

@@ -164,7 +164,13 @@ void HelpPage(cairo_t* cr, const std::vector<Block>& blocks, std::vector<Picture
 {
     FillRect(cr, 0, 0, 1024, 1024, Byte(22, 50, 100), Byte(8, 18, 48));
     // The panel's drawn edge lies 4 pixels inside its size (the shadow's room).
-    Panel(cr, 10, 10, 1004, Row(kHelpControls) - 10 + 4, 36, 18);
+    constexpr double kLeft = 10, kTop = 10, kWidth = 1004, kRim = 18;
+    const double height = Row(kHelpControls) - kTop + 4;
+    Panel(cr, kLeft, kTop, kWidth, height, 36, kRim);
+    // Its glass, inside the rim, in design units: what the page holds.
+    const double glassBottom = DesignDown((kTop + height - 4 - kRim) / kRowsPerUnit);
+    boxes.push_back({"glass", kLeft + kRim, glassBottom, kWidth - 4 - 2 * kRim,
+                     DesignDown((kTop + kRim) / kRowsPerUnit) - glassBottom, "the page's glass"});
     cairo_save(cr);
     InDesignSpace(cr);
     const TextStyle style = Body(kHelpText);
@@ -247,7 +253,7 @@ void MatchFrames(cairo_t* cr, std::vector<PictureBox>& boxes)
     Plate(cr, 64, 460, 277, 673);
     DemoFrame(cr, 541, 519, 980, 712, boxes);
     Plate(cr, 555, 533, 768, 675);
-    DemoFrame(cr, 16, 96, 300, 372, boxes);
+    DemoFrame(cr, 34, 94, 300, 372, boxes);
     Plate(cr, 64, 147, 277, 360);
 }
 

@@ -7,7 +7,9 @@
 // the world map, the trophy pop-up and the level editor's window. On every
 // frame looked at, each text lies inside the window and inside the box it
 // belongs to, and crosses no other text and no piece of a demonstration
-// (KVRLayoutProbe).
+// (KVRLayoutProbe); each demonstration's tray stands on the page's glass and
+// holds its flying ice; and each text laid out at a fixed place for the face's
+// widths stands centred where it was laid out to be.
 #include "game/app/KVRGameWorld.h"
 
 #include "engine/core/GVClock.h"
@@ -25,7 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -47,6 +51,41 @@ const std::set<std::string> kEditorWindowBeyondTheRightEdge = {
     "800x600 Quest game editor window",
     "800x600 Relax game editor window",
 };
+
+// Texts that stand at fixed positions laid out for the face's own widths,
+// which centred them: on the window, or on the window of the id (a dialog, a
+// card). Each stands centred within a fiftieth of the window's width.
+struct Centred
+{
+    const char* text;
+    const char* on;
+};
+const Centred kCentred[] = {
+    {"PRESS ANY KEY TO CONTINUE", ""},
+    {"LOADING, PLEASE WAIT.", ""},
+    {"SELECT GAME TYPE", ""},
+    {"LOGIC", "DLG_GAMETYPE_BTN_LOGIC"},
+    {"QUEST", "DLG_GAMETYPE_BTN_QUEST"},
+    {"RELAX", "DLG_GAMETYPE_BTN_RELAX"},
+    {"WORLD MAP - SELECT LOCATION", ""},
+    {"LOGIC MODE HELP", ""},
+    {"QUEST MODE HELP", ""},
+    {"RELAX MODE HELP", ""},
+    {"ENTER YOUR NAME TO", "DLG_PROFILE_NEW"},
+    {"CREATE A NEW PROFILE", "DLG_PROFILE_NEW"},
+    {"ALL INFORMATION AND SAVED GAMES", "DLG_PROFILE_DELETE"},
+    {"ASSOCIATED WITH THIS PROFILE", "DLG_PROFILE_DELETE"},
+    {"WILL BE REMOVED. ARE YOU SURE", "DLG_PROFILE_DELETE"},
+    {"YOU WANT TO DELETE THIS PROFILE?", "DLG_PROFILE_DELETE"},
+    {"THE CHANGES YOU MADE", "DLG_INFORMATION"},
+    {"WILL TAKE EFFECT ONLY AFTER", "DLG_INFORMATION"},
+    {"YOU RESTART THE GAME.", "DLG_INFORMATION"},
+    {"GAME NOT SAVED", "DLG_INFORMATION"},
+    {"NEXT TIME YOU PLAY, YOU", "DLG_GAMESAVED"},
+    {"CAN CHOOSE TO CONTINUE", "DLG_GAMESAVED"},
+    {"FROM WHERE YOU LEFT OFF.", "DLG_GAMESAVED"},
+};
+constexpr float kCentringAllowance = 0.02f;
 
 constexpr uint8_t kScanW = 0x11;
 constexpr uint8_t kScanEnter = 0x1C;
@@ -97,11 +136,46 @@ protected:
         {
             EXPECT_GT(probe.Measured(), 0u) << Size() << " " << screen << ": no text measured";
         }
+        MeasureCentring(probe, screen);
+        m_Pieces += probe.PiecesMeasured();
         const std::vector<std::string> faults = probe.Faults(Size() + " " + screen);
         const bool beyond = kEditorWindowBeyondTheRightEdge.count(Size() + " " + screen);
         std::vector<std::string>& into = beyond ? m_Beyond : m_Faults;
         into.insert(into.end(), faults.begin(), faults.end());
         ++m_Looked;
+    }
+
+    // How far each centred text of the frame stands off the middle it was
+    // laid out on, as a share of the window's width; the worst is kept.
+    void MeasureCentring(const KVRLayoutProbe& probe, const std::string& screen)
+    {
+        const float width = static_cast<float>(GetParam().width);
+        for (const Centred& c : kCentred)
+        {
+            float middle = 0.5f * width;
+            if (*c.on)
+            {
+                GVGUIWindow* on = gui.GetWindow(c.on);
+                if (!on || !on->IsVisible())
+                    continue;
+                middle = static_cast<float>(on->GetScreenPos(nullptr).x) + 0.5f * static_cast<float>(on->Width());
+            }
+            for (const KVRLayoutProbe::Box& box : probe.Seen(c.text))
+            {
+                const float off = (box.x + 0.5f * box.width - middle) / width;
+                const auto [it, first] = m_Centring.try_emplace(c.text, Offset{off, screen, c.on});
+                if (!first && std::fabs(off) > std::fabs(it->second.off))
+                    it->second = Offset{off, screen, c.on};
+            }
+        }
+    }
+
+    // The centred texts the test must have seen: a check that found none
+    // would pass whatever the font.
+    void ExpectCentringMeasured(const std::vector<std::string>& texts)
+    {
+        for (const std::string& text : texts)
+            EXPECT_EQ(m_Centring.count(text), 1u) << Size() << ": \"" << text << "\" was never measured";
     }
 
     void Frames(int count, uint32_t ms = 40)
@@ -169,11 +243,28 @@ protected:
         EXPECT_TRUE(m_Faults.empty()) << m_Faults.size() << " faults over " << m_Looked << " frames:" << all.str();
         for (const std::string& fault : m_Beyond)
             std::cout << "beyond the right edge, not counted: " << fault << "\n";
+        for (const auto& [text, worst] : m_Centring)
+        {
+            std::ostringstream line;
+            line << Size() << " " << worst.screen << ": text \"" << text << "\" stands " << worst.off * 100.0f
+                 << " % of the window's width off the middle of " << (*worst.on ? worst.on : "the window");
+            std::cout << line.str() << "\n";
+            EXPECT_LE(std::fabs(worst.off), kCentringAllowance) << line.str();
+        }
     }
 
     SERIALIZE::GVZipArchiveCodec zip;
     std::vector<std::string> m_Faults;
     std::vector<std::string> m_Beyond;
+    size_t m_Pieces = 0;
+    // The worst offset of each centred text, where it was seen.
+    struct Offset
+    {
+        float off;
+        std::string screen;
+        const char* on;
+    };
+    std::map<std::string, Offset> m_Centring;
     int m_Looked = 0;
 };
 
@@ -217,6 +308,8 @@ TEST_P(LayoutCheck, FirstStartMainMenuAndItsDialogs)
         "high scores", [&] { world->Dialog_Scores_Show(); }, [&] { world->Dialog_Scores_Close(); });
     LookAtDialog(
         "quit question", [&] { world->Dialog_Quit_Show(); }, [&] { world->Dialog_Quit_Close(); });
+    ExpectCentringMeasured({"PRESS ANY KEY TO CONTINUE", "LOADING, PLEASE WAIT.", "ENTER YOUR NAME TO",
+                            "ALL INFORMATION AND SAVED GAMES", "THE CHANGES YOU MADE"});
     ExpectNoFaults();
 }
 
@@ -226,6 +319,8 @@ TEST_P(LayoutCheck, HelpPagesThroughTheirDemonstrations)
     LookAtHelpPage("help logic", [&] { world->Dialog_HelpLogic_Show(); });
     LookAtHelpPage("help quest", [&] { world->Dialog_HelpQuest_Show(); });
     LookAtHelpPage("help relax", [&] { world->Dialog_HelpRelax_Show(); });
+    ExpectCentringMeasured({"LOGIC MODE HELP", "QUEST MODE HELP", "RELAX MODE HELP"});
+    EXPECT_GT(m_Pieces, 0u) << "no flying ice was measured";
     ExpectNoFaults();
 }
 
@@ -313,6 +408,8 @@ TEST_P(LayoutCheck, GameTypeGamesAndTheirDialogs)
         Frames(40);
     }
     Look("main menu after the games");
+    ExpectCentringMeasured({"SELECT GAME TYPE", "LOGIC", "QUEST", "RELAX", "WORLD MAP - SELECT LOCATION",
+                            "NEXT TIME YOU PLAY, YOU", "GAME NOT SAVED"});
     ExpectNoFaults();
 }
 

@@ -23,9 +23,6 @@ namespace
 // Faults of a pixel or less come from the design units' truncation, not from
 // the layout.
 constexpr float kSlack = 1.0f;
-// A flying piece is judged while it is still whole: once it fades it may
-// drift on over the page.
-constexpr float kWholeAlpha = 1.0f;
 
 std::string Describe(const KVRLayoutProbe::Box& box)
 {
@@ -266,13 +263,22 @@ void KVRLayoutProbe::AddWindowBoxes(GVGUIManager& gui)
                            m_Obstacles.push_back({static_cast<float>(at.x), static_cast<float>(at.y),
                                                   w * static_cast<float>(view->Columns()),
                                                   h * static_cast<float>(view->Rows()), "board " + name, layer});
+                           // Every piece, faded or not, as the square it is drawn.
                            for (const KVRFieldViewEffect& piece : view->Pieces())
                            {
-                               // Where its middle is: the piece turns about it.
-                               if (piece.alpha >= kWholeAlpha)
-                                   m_Pieces.push_back({static_cast<float>(at.x) + piece.x,
-                                                       static_cast<float>(at.y) + piece.y, 0, 0, "ice piece of " + name,
-                                                       layer});
+                               int corners[4][2];
+                               KVRFieldView::PieceCorners(piece, corners);
+                               int x0 = corners[0][0], x1 = x0, y0 = corners[0][1], y1 = y0;
+                               for (const auto& corner : corners)
+                               {
+                                   x0 = std::min(x0, corner[0]);
+                                   x1 = std::max(x1, corner[0]);
+                                   y0 = std::min(y0, corner[1]);
+                                   y1 = std::max(y1, corner[1]);
+                               }
+                               m_Pieces.push_back({static_cast<float>(at.x + x0), static_cast<float>(at.y + y0),
+                                                   static_cast<float>(x1 - x0), static_cast<float>(y1 - y0),
+                                                   "ice piece of " + name, layer});
                            }
                        }
                        else if (dynamic_cast<KVRHelpIceCube*>(window))
@@ -332,20 +338,32 @@ void KVRLayoutProbe::UsePicture(const std::string& picture, const std::string& d
             m_Owners.push_back(box);
             m_Frames.push_back(box);
         }
+        else if (kind == "glass")
+            m_Glass.push_back(box);
     }
+}
+
+bool KVRLayoutProbe::Hidden(const Box& text) const
+{
+    // The player sees the window in front.
+    return std::any_of(m_Covers.begin(), m_Covers.end(),
+                       [&](const Box& cover) { return cover.layer > text.layer && cover.Crosses(text); });
+}
+
+std::vector<KVRLayoutProbe::Box> KVRLayoutProbe::Seen(const std::string& text) const
+{
+    std::vector<Box> seen;
+    for (const Box& box : m_Texts)
+        if (box.name == "\"" + text + "\"" && !Hidden(box))
+            seen.push_back(box);
+    return seen;
 }
 
 std::vector<std::string> KVRLayoutProbe::Faults(const std::string& screen) const
 {
     std::vector<std::string> faults;
     const Box window{0, 0, static_cast<float>(m_Width), static_cast<float>(m_Height), "the window"};
-    // A top-level window drawn later hides a text it crosses: the player sees
-    // the window in front.
-    const auto hidden = [this](const Box& text)
-    {
-        return std::any_of(m_Covers.begin(), m_Covers.end(),
-                           [&](const Box& cover) { return cover.layer > text.layer && cover.Crosses(text); });
-    };
+    const auto hidden = [this](const Box& text) { return Hidden(text); };
     const auto painted = [](const Box& box) { return box.name.find(" text ") != std::string::npos; };
     for (size_t i = 0; i < m_Texts.size(); ++i)
     {
@@ -391,5 +409,10 @@ std::vector<std::string> KVRLayoutProbe::Faults(const std::string& screen) const
     for (const Box& piece : m_Pieces)
         if (std::none_of(m_Frames.begin(), m_Frames.end(), [&](const Box& frame) { return frame.Contains(piece); }))
             faults.push_back(screen + ": " + Describe(piece) + " leaves its frame");
+    // The demonstrations' frames stand on the page's glass, clear of its rim.
+    for (const Box& glass : m_Glass)
+        for (const Box& frame : m_Frames)
+            if (!glass.Contains(frame))
+                faults.push_back(screen + ": " + Describe(frame) + " reaches out of " + Describe(glass));
     return faults;
 }

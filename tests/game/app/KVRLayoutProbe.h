@@ -21,9 +21,9 @@ class GVGUIWindow;
 // data generator drew into the full-window picture on the screen, read from
 // the archive member beside the picture ("gui\help_quest_back.boxes"):
 // "slot" boxes the game draws a text into, "text" boxes of the words painted
-// into the picture and "frame" boxes that a demonstration's flying pieces
-// (their middles, while they are whole) and the cursor's captions stay
-// inside. A text that a top-level window drawn later crosses is hidden by
+// into the picture, "frame" boxes that a demonstration's flying pieces (the
+// whole square of each, as long as it is drawn) and the cursor's captions
+// stay inside, and the "glass" inside the page's rim that holds the frames. A text that a top-level window drawn later crosses is hidden by
 // it. Rectangles are GUI pixels:
 // bottom-left corner and size, y up.
 class KVRLayoutProbe
@@ -64,9 +64,16 @@ public:
     std::vector<std::string> Faults(const std::string& screen) const;
     // The texts measured: with none, no fault means nothing.
     size_t Measured() const { return m_Texts.size(); }
+    // The flying pieces measured.
+    size_t PiecesMeasured() const { return m_Pieces.size(); }
+    // Where each text reading the string stands that no window drawn later
+    // hides, outline included.
+    std::vector<Box> Seen(const std::string& text) const;
 
 private:
     static bool Same(const RecordingRenderSystem::Text& a, const RecordingRenderSystem::Text& b);
+    // Whether a top-level window drawn after the text crosses it.
+    bool Hidden(const Box& text) const;
     // Draws the window again and takes the texts it drew itself, apart from
     // its children's; all it drew, children's included.
     std::vector<RecordingRenderSystem::Text> Collect(GVGUIWindow* window, const Box* parentBox, int layer);
@@ -87,8 +94,10 @@ private:
     std::vector<Box> m_Covers;
     // What no text may cross: the pictures' own words and the demonstrations.
     std::vector<Box> m_Obstacles;
-    // The flying ice pieces, and the frames they stay inside.
+    // The flying ice pieces as drawn, the frames they stay inside, and the
+    // picture's glass the frames stand on.
     std::vector<Box> m_Pieces;
     std::vector<Box> m_Frames;
+    std::vector<Box> m_Glass;
     std::set<std::string> m_Scrolling;
 };

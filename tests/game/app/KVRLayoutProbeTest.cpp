@@ -30,6 +30,8 @@ TEST_F(LayoutProbe, CallsCrossingTextsAndATextOutOfTheWindowFaults)
         std::vector<Drawn> texts;
         // The one fault, as its beginning and what it says; none when empty.
         std::string faultOf, says;
+        // Texts the probe sees: the copies of an outlined one are one text.
+        size_t measured = 0;
     };
     const Case cases[] = {
         {"side by side", {{100, 100, "LEFT"}, {300, 100, "RIGHT"}}, "", ""},
@@ -37,6 +39,18 @@ TEST_F(LayoutProbe, CallsCrossingTextsAndATextOutOfTheWindowFaults)
         {"crossing", {{100, 100, "LEFT"}, {120, 104, "RIGHT"}}, "frame: text \"LEFT\" (", " overlaps text \"RIGHT\" ("},
         {"past the right edge", {{780, 100, "EDGE"}}, "frame: text \"EDGE\" (", " leaves the window"},
         {"below the bottom", {{100, -8, "LOW"}}, "frame: text \"LOW\" (", " leaves the window"},
+        // An outline a pixel or two round the text, and a shadow two below
+        // right of it: four apart from the outline's far side.
+        {"outlined with a shadow",
+         {{102, 98, "TITLE"}, {98, 100, "TITLE"}, {100, 102, "TITLE"}, {101, 99, "TITLE"}, {100, 100, "TITLE"}},
+         "",
+         "",
+         1},
+        {"outlined, next to another",
+         {{99, 99, "LEFT"}, {101, 101, "LEFT"}, {100, 100, "LEFT"}, {300, 100, "LEFT"}},
+         "",
+         "",
+         2},
     };
     GVGUIFont* font = fonts.GetFont("FONT_TEST");
     ASSERT_NE(font, nullptr);
@@ -48,7 +62,7 @@ TEST_F(LayoutProbe, CallsCrossingTextsAndATextOutOfTheWindowFaults)
         for (const Drawn& drawn : c.texts)
             font->Draw(drawn.x, drawn.y, "%s", drawn.text.c_str());
         const KVRLayoutProbe probe(render, fonts, gui, 800, 600);
-        EXPECT_EQ(probe.Measured(), c.texts.size());
+        EXPECT_EQ(probe.Measured(), c.measured ? c.measured : c.texts.size());
         const std::vector<std::string> faults = probe.Faults("frame");
         if (c.faultOf.empty())
         {

@@ -374,14 +374,14 @@ TEST_F(KVRButtonsTest, AHoveredGameTypeWritesItsModeAtAFixedPlaceOfTheScreen)
         bool fullHeight;
     };
     // 800 x 600: x = 800 * design / 1024 and y = 600 * 130 / 768 = 101, truncated.
-    // In the narrow base font every line fits at 32 design units; in a font as
-    // wide as the serif one the two long lines would run past the window's edge.
+    // In the base font and in the serif one the two long lines would run past
+    // the window's edge at 32 design units.
     const Case cases[] = {
         {KVR_MODE_LOGIC, "You have to solve 100 puzzles in Logic Mode.", 160, "font_base_1.tga", true},
         {KVR_MODE_QUEST, "The object of Quest Mode is to release all of the frozen creatures!", 46, "font_base_1.tga",
-         true},
+         false},
         {KVR_MODE_RELAX, "Relax Mode provides the original untimed game. Just play and relax!", 46, "font_base_1.tga",
-         true},
+         false},
         {KVR_MODE_QUEST, "The object of Quest Mode is to release all of the frozen creatures!", 46, "font_base_2.tga",
          false},
         {KVR_MODE_RELAX, "Relax Mode provides the original untimed game. Just play and relax!", 46, "font_base_2.tga",

@@ -274,6 +274,63 @@ TEST_F(KVRFieldViewTest, APieceFliesOpaqueForHalfASecondThenFadesAndGoes)
     EXPECT_TRUE(view->Pieces().empty());
 }
 
+// A view given a tray keeps its flying ice inside: whichever way a piece is
+// thrown, every square drawn lies inside the tray, a piece near a side is
+// fainter than its life alone would make it, and one about to cross goes.
+TEST_F(KVRFieldViewTest, PiecesInATrayFadeAtItsSidesAndNeverCrossThem)
+{
+    struct Throw
+    {
+        const char* name;
+        // spin, vy, vx, ay as drawn from 0 .. 1.
+        std::vector<float> units;
+    };
+    const Throw throws[] = {
+        {"far left", {0.5f, 0.5f, 0.0f, 0.0f}},
+        {"far right", {0.5f, 0.5f, 1.0f, 0.0f}},
+        {"high and slow to fall", {0.0f, 1.0f, 0.5f, 0.0f}},
+        {"straight down", {1.0f, 0.0f, 0.5f, 1.0f}},
+    };
+    // The tray: 40 design units round the single cell at (100, 200) at
+    // 1024 x 768, where design units are pixels.
+    const int tray[4] = {kX - 40, kY - 40, kX + kW + 40, kY + kW + 40};
+    for (const Throw& t : throws)
+    {
+        SCOPED_TRACE(t.name);
+        FixedRandom random(t.units);
+        KVRFieldView* view = MakeView(1, 1);
+        view->SetFlightBox(tray[0], tray[1], tray[2], tray[3]);
+        view->SetCell(0, 0, 2, 0);
+        view->ActivateCell(0, 0);
+        bool faded = false;
+        int drawn = 0;
+        for (int frame = 0; frame < 30; ++frame)
+        {
+            Draw(*view, 40);
+            const auto quads = Quads();
+            ASSERT_LE(quads.size(), 1u);
+            if (quads.empty())
+                continue;
+            ++drawn;
+            const std::vector<int>& q = quads[0].Ints;
+            for (int k = 0; k < 8; k += 2)
+            {
+                EXPECT_GT(q[k], tray[0]);
+                EXPECT_LT(q[k], tray[2]);
+                EXPECT_GT(q[k + 1], tray[1]);
+                EXPECT_LT(q[k + 1], tray[3]);
+            }
+            // While it flies opaque by its life, only a side fades it.
+            if (view->Pieces()[0].elapsed < 0.5f && quads[0].CurrentColor.A < 255)
+                faded = true;
+        }
+        EXPECT_GT(drawn, 0) << "it was seen leaving its cell";
+        EXPECT_TRUE(faded) << "it faded as it neared a side";
+        EXPECT_TRUE(view->Pieces().empty());
+        gui.DestroyWindow("VIEW");
+    }
+}
+
 TEST_F(KVRFieldViewTest, AHiddenViewDrawsNothingAndItsAnimationsWait)
 {
     FixedRandom random({0.5f});

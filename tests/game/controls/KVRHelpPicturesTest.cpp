@@ -107,6 +107,51 @@ TEST_F(KVRHelpCursorTest, TheCaptionIsOutlinedAboveAndLeftOfThePointWithEitherPi
     }
 }
 
+// A cursor told where its tray ends draws a caption that would reach past it
+// at the height that ends it there, from the same place; one that fits keeps
+// its height.
+TEST_F(KVRHelpCursorTest, ACaptionEndsBeforeItsTraysSide)
+{
+    GVGUIFont* font = fonts.GetFont("FONT_BASE_1");
+    ASSERT_NE(nullptr, font);
+    const auto widthAt = [&](const char* text, int height)
+    {
+        const int previous = font->GetHeight();
+        font->SetHeight(height);
+        const int width = font->GetTextWidth(text);
+        font->SetHeight(previous);
+        return width;
+    };
+    struct Case
+    {
+        const char* label;
+        int end; // design x; 0 sets none
+    };
+    // The caption starts at x 70 (the point is at 100).
+    for (const Case& c : {Case{"LEFT BUTTON DOWN", 0}, Case{"LEFT BUTTON DOWN", 250}, Case{"LEFT CLICK", 330},
+                          Case{"LEFT CLICK", 150}})
+    {
+        SCOPED_TRACE(std::string(c.label) + " ending before " + std::to_string(c.end));
+        cursor->SetCaptionEnd(c.end);
+        cursor->SetLabel(c.label);
+        Draw();
+        const auto& texts = render.Texts();
+        ASSERT_EQ(5u, texts.size());
+        const auto& main = texts[4];
+        EXPECT_FLOAT_EQ(70.0f, main.X);
+        EXPECT_FLOAT_EQ(230.0f, main.Y);
+        const bool fits = c.end == 0 || 70 + widthAt(c.label, 32) + 1 <= c.end;
+        if (fits)
+            EXPECT_EQ(32, main.Height);
+        else
+        {
+            EXPECT_LT(main.Height, 32);
+            EXPECT_LE(70 + widthAt(c.label, main.Height) + 1, c.end) << "its outline ends at the side at the most";
+            EXPECT_GT(70 + widthAt(c.label, main.Height + 1) + 1, c.end) << "drawn no lower than it must";
+        }
+    }
+}
+
 TEST_F(KVRHelpCursorTest, ACaptionOfOneCharacterOrNoneIsNotDrawn)
 {
     const struct
