@@ -4,8 +4,8 @@
 // (Mesa's llvmpipe where there is no GPU): the OpenGL render system, and a
 // small OpenGL program written for speed (GLReferenceFrame), the best case
 // for the driver. It prints frames per second with and without presenting, for
-// one raster thread and for all cores (the device's own choice of workers
-// beside the caller's thread; one raster thread a core for OpenGL), and the
+// one raster thread and for all cores (the device's default workers beside
+// the caller's thread; one raster thread a core for OpenGL), and the
 // ratios. Each OpenGL figure comes from a child run of this program (`--gl`,
 // `--gl-reference`), so that each gets its own LP_NUM_THREADS; they need an X
 // display (run it under `xvfb-run -a`). Within a run the ways of drawing take
@@ -200,7 +200,7 @@ public:
         return device.GetWorkerCount();
     }
 
-    // [1] is the device's own choice of workers for all cores (0).
+    // [1] is the device's default workers for all cores (0).
     Figures Measure(double seconds)
     {
         SD8Device& device = *m_RS.GetDevice();

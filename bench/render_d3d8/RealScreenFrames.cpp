@@ -10,7 +10,6 @@
 #include "platform/render_d3d8/SD8Device.h"
 #include "platform/render_d3d8/SD8RasterWorkers.h"
 #include "platform/render_d3d8/SD8ThreadTurns.h"
-#include "platform/render_d3d8/SD8WorkerGovernor.h"
 #include "tests/apps/kelvara/KelvaraPlayer.h"
 #include "tests/fakes/GameDataLinks.h"
 #include "tests/fakes/TempWorkingDirectory.h"
@@ -255,9 +254,9 @@ bool MeasureTurn(KelvaraPlayer& player, SD8Device& device, Way& way, int count)
 }
 
 // The screen as it stands, `frames` frames with one raster thread and as many
-// with the device's choice, in turns of a tenth each: the machine's other
-// work comes and goes within a run, and so weighs on both ways alike. True
-// when both were measured.
+// with the device's default workers for all cores, in turns of a tenth each:
+// the machine's other work comes and goes within a run, and so weighs on both
+// ways alike. True when both were measured.
 bool Measure(KelvaraPlayer& player, const char* name, int frames)
 {
     SD8Device* device = Device();
@@ -266,10 +265,6 @@ bool Measure(KelvaraPlayer& player, const char* name, int frames)
     Way ways[2];
     ways[0].workers = 1;
     ways[1].workers = 0;
-    const SD8WorkerGovernor& governor = device->GetGovernor();
-    std::vector<uint32_t> framesBefore;
-    for (int count = 0; count <= governor.GetPool(); ++count)
-        framesBefore.push_back(governor.GetFramesAt(count));
     constexpr int kTurns = 10;
     for (int turn = 0; turn < kTurns; ++turn)
     {
@@ -287,15 +282,6 @@ bool Measure(KelvaraPlayer& player, const char* name, int frames)
         std::printf("screens-note %s, %s: the game's thread waited for a core %.0f %% of the time\n", name,
                     way.workers == 0 ? "all cores" : "1 thread", way.waitedSeconds / way.seconds * 100.0);
     }
-    // What the device chose, so that a run shows the cost of its trials.
-    std::string spent;
-    for (int count = 0; count <= governor.GetPool(); ++count)
-        spent += " " + std::to_string(governor.GetFramesAt(count) - framesBefore[static_cast<size_t>(count)]) +
-                 " at " + std::to_string(count) + ",";
-    if (!spent.empty())
-        spent.pop_back();
-    std::printf("screens-note %s: frames by woken workers (the 20 before each turn included):%s\n", name,
-                spent.c_str());
     std::fflush(stdout);
     device->SetWorkerCount(0);
     return true;

@@ -5,10 +5,10 @@
 // Direct3D 8 device) at 1024 x 768, brought by a scripted player to the main
 // menu with its snow and ticker, the Quest world map and a Quest game in the
 // middle of a burst. Each screen is measured for `frames` frames with one
-// raster thread and with the device's choice for all cores, the two taking
-// turns of a tenth of the frames each, so that the machine's other work,
-// which comes and goes within a run, weighs on both alike; a frame is the
-// loop's whole turn (the world's update and drawing and the present). The
+// raster thread and with the device's default workers for all cores, the two
+// taking turns of a tenth of the frames each, so that the machine's other
+// work, which comes and goes within a run, weighs on both alike; a frame is
+// the loop's whole turn (the world's update and drawing and the present). The
 // menu and the map run at 60 frames a second of game time; the burst is held
 // still (the clock stops) so that every frame shows it. Straight after each
 // turn, the machine alone is measured the same way: as many frames of fixed

@@ -367,21 +367,7 @@ SD8Result SD8Device::SetVertexShader(uint32_t fvf)
 void SD8Device::SetWorkerCount(int count)
 {
     Flush();
-    const bool governed = count <= 0;
-    if (governed)
-        count = WorkersForTheCores();
-    m_Frame.SetWorkerCount(count);
-    // What the frames showed of this machine stays through a spell of a
-    // count of its own: the governor starts over only for another pool.
-    if (governed)
-    {
-        if (m_Governor.GetPool() != count)
-            m_Governor = SD8WorkerGovernor(count);
-        else
-            m_Governor.Resume();
-    }
-    m_Governed = governed;
-    m_Presented = false;
+    m_Frame.SetWorkerCount(count > 0 ? count : WorkersForTheCores());
 }
 
 int SD8Device::GetWorkerCount() const { return m_Frame.GetWorkerCount(); }

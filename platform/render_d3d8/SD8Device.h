@@ -4,9 +4,7 @@
 #include "platform/render_d3d8/SD8Raster.h"
 #include "platform/render_d3d8/SD8ThreadTurns.h"
 #include "platform/render_d3d8/SD8Types.h"
-#include "platform/render_d3d8/SD8WorkerGovernor.h"
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -86,15 +84,10 @@ public:
                               unsigned stride);
 
     // The device's own controls, not Direct3D's.
-    // Raster threads beside the caller's: 0 chooses one per core the process
-    // may use, but one, and wakes as many of them for a frame as the frames
-    // before show to be worth it (fewer beside other busy threads); a count
-    // of its own wakes them all.
+    // Raster threads beside the caller's, all woken for every frame: 0 (the
+    // default) chooses one per core the process may use, but one.
     void SetWorkerCount(int count);
-    // The threads started, woken or not.
     int GetWorkerCount() const;
-    // The choices of woken workers since the pool of SetWorkerCount(0) was made.
-    const SD8WorkerGovernor& GetGovernor() const { return m_Governor; }
     // Textures made on the device and not yet released.
     size_t GetLiveTextureCount() const { return m_LiveTextures.size(); }
     // Draws every triangle through the scalar reference span (tests compare).
@@ -181,10 +174,6 @@ private:
     std::vector<SD8Command> m_Commands;      // recorded since the last hand-over
     size_t m_CommandCount = 0;
     std::vector<SD8Command> m_Drawing;       // handed to the workers by Present
-    bool m_Governed = false;                 // the device chose the count
-    SD8WorkerGovernor m_Governor{0};         // fed the time between presents
-    std::chrono::steady_clock::time_point m_LastPresent;
-    bool m_Presented = false;                // m_LastPresent is of this spell of the choice
     SD8ShortTurns m_Turns;                   // of the thread that made the device, which presents
     SD8FrameJob m_Frame;                     // the workers and the job they run
     bool m_Overlapped = true;

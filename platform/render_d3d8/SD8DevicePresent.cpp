@@ -2,25 +2,11 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <chrono>
-
 // The frame's way to the window: the hand-over of the recorded draws to the
 // raster workers, and the present that shows a frame once it is drawn.
 
 SD8Result SD8Device::Present(const SD8Rect*, const SD8Rect*, SDL_Window* window, const void*)
 {
-    // From present to present is the frame as the player sees it: recording
-    // overlaps the drawing, and drawing it all on this thread costs the
-    // recording's time as well.
-    const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
-    if (m_Governed && m_Presented)
-    {
-        const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now - m_LastPresent).count();
-        m_Governor.Record(static_cast<uint32_t>(std::clamp<decltype(micros)>(micros, 0, UINT32_MAX)));
-    }
-    m_LastPresent = now;
-    m_Presented = true;
     if (window == nullptr)
         window = Window();
     if (!m_Overlapped || window == nullptr || (!m_Parameters.Windowed && (m_Lost || WindowAway())))
@@ -57,10 +43,9 @@ SD8Result SD8Device::Present(const SD8Rect*, const SD8Rect*, SDL_Window* window,
 
 void SD8Device::StartJob(const SD8Command* commands, size_t count, SDL_Surface* window)
 {
-    const int woken = m_Governed ? m_Governor.GetActive() : m_Frame.GetWorkerCount();
     m_Frame.Start(SD8FrameTarget{m_BackBuffer.data(), m_Width, m_Height, m_Width}, commands, static_cast<int>(count),
                   window != nullptr ? static_cast<uint8_t*>(window->pixels) : nullptr,
-                  window != nullptr ? window->pitch : 0, woken);
+                  window != nullptr ? window->pitch : 0);
 }
 
 bool SD8Device::CopiesDirectly(const SDL_Surface* surface) const

@@ -34,7 +34,7 @@ void SD8FrameJob::SetWorkerCount(int workers)
 int SD8FrameJob::GetWorkerCount() const { return m_Workers->GetCount(); }
 
 void SD8FrameJob::Start(const SD8FrameTarget& target, const SD8Command* commands, int count, uint8_t* window,
-                        int windowPitch, int woken)
+                        int windowPitch)
 {
     m_Target = target;
     m_Commands = commands;
@@ -43,7 +43,7 @@ void SD8FrameJob::Start(const SD8FrameTarget& target, const SD8Command* commands
     m_WindowPitch = window != nullptr ? windowPitch : 0;
     // One thread draws the frame as one band, which saves walking the
     // commands once a band.
-    m_BandHeight = woken <= 1 ? target.Height : kBandHeight;
+    m_BandHeight = m_Workers->GetCount() <= 1 ? target.Height : kBandHeight;
     m_Bands = (target.Height + m_BandHeight - 1) / m_BandHeight;
     m_CopyBands = (target.Height + kBandHeight - 1) / kBandHeight;
     if (m_Copied.size() < static_cast<size_t>(m_CopyBands))
@@ -53,7 +53,7 @@ void SD8FrameJob::Start(const SD8FrameTarget& target, const SD8Command* commands
     m_Copies.Open(m_Window != nullptr ? m_CopyBands : 0);
     m_Draws.Open(m_Count != 0 ? m_Bands : 0);
     m_Started = true;
-    m_Workers->Start(Work, this, woken);
+    m_Workers->Start(Work, this);
 }
 
 bool SD8FrameJob::Over() const { return !m_Started || (m_Copies.Over() && m_Draws.Over()); }

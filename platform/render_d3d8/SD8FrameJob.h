@@ -39,7 +39,7 @@ public:
     // it reads stays put until Wait returns. The previous job must be waited
     // for.
     void Start(const SD8FrameTarget& target, const SD8Command* commands, int count, uint8_t* window,
-               int windowPitch, int woken);
+               int windowPitch);
     // Whether the started job's bands are all drawn (Wait would not block).
     bool Over() const;
     // Returns once the job's copy into the window is complete.

@@ -2,10 +2,7 @@
 
 #include <sched.h>
 
-#include <algorithm>
-
-SD8RasterWorkers::SD8RasterWorkers(int count)
-    : m_Count(count < 1 ? 1 : count), m_Wake(std::make_unique<std::condition_variable[]>(static_cast<size_t>(m_Count)))
+SD8RasterWorkers::SD8RasterWorkers(int count) : m_Count(count < 1 ? 1 : count)
 {
     for (int i = 0; i < m_Count; ++i)
         m_Threads.emplace_back(&SD8RasterWorkers::ThreadMain, this, i);
@@ -17,24 +14,20 @@ SD8RasterWorkers::~SD8RasterWorkers()
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Quit = true;
     }
-    for (int i = 0; i < m_Count; ++i)
-        m_Wake[i].notify_one();
+    m_Wake.notify_all();
     for (std::thread& thread : m_Threads)
         thread.join();
 }
 
-void SD8RasterWorkers::Start(Job job, void* context, int woken)
+void SD8RasterWorkers::Start(Job job, void* context)
 {
-    woken = std::clamp(woken, 0, m_Count);
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Job = job;
         m_Context = context;
         ++m_Generation;
-        m_Woken = woken;
     }
-    for (int i = 0; i < woken; ++i)
-        m_Wake[i].notify_one();
+    m_Wake.notify_all();
 }
 
 void SD8RasterWorkers::ThreadMain(int worker)
@@ -53,11 +46,11 @@ void SD8RasterWorkers::ThreadMain(int worker)
         void* context = nullptr;
         {
             std::unique_lock<std::mutex> lock(m_Mutex);
-            m_Wake[worker].wait(lock, [&] { return m_Quit || (m_Generation != seen && worker < m_Woken); });
+            m_Wake.wait(lock, [&] { return m_Quit || m_Generation != seen; });
             if (m_Quit)
                 return;
             // Starts missed while in the last job come to one run of the
-            // latest, if that one is for this worker.
+            // latest.
             seen = m_Generation;
             job = m_Job;
             context = m_Context;

@@ -2,22 +2,20 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-// The device's raster threads. Start wakes workers to run a job and returns
-// at once, so the calling thread can present a frame while the
+// The device's raster threads. Start wakes every worker to run a job and
+// returns at once, so the calling thread can present a frame while the
 // workers draw the next. The pool does not wait for its workers: the job
 // takes its work from its context (an SD8BandQueue) and returns when none is
 // left, and the caller learns from the context that the work is done, taking
 // what is left itself rather than waiting for a worker that the system has
 // not run yet. So a worker may still be in a job, finding nothing to take,
-// after its work is over. The threads sleep between jobs, and those a job
-// is not started for sleep through it. They run in the system's batch turns,
-// so that one woken waits for a free core or its turn rather than putting
-// aside a thread already running.
+// after its work is over. The threads sleep between jobs. They run in the
+// system's batch turns, so that one woken waits for a free core or its turn
+// rather than putting aside a thread already running.
 class SD8RasterWorkers
 {
 public:
@@ -31,12 +29,10 @@ public:
     SD8RasterWorkers& operator=(const SD8RasterWorkers&) = delete;
 
     int GetCount() const { return m_Count; }
-    // Workers 0 to woken - 1 (clamped to the pool) run job(context) once
-    // more, after the job they are in if any; the others are not woken. The
-    // context lives as long as the pool: a worker late to a job reads it
-    // after its work is over.
-    void Start(Job job, void* context, int woken);
-    void Start(Job job, void* context) { Start(job, context, m_Count); }
+    // Every worker runs job(context) once more, after the job it is in if
+    // any. The context lives as long as the pool: a worker late to a job
+    // reads it after its work is over.
+    void Start(Job job, void* context);
 
 private:
     void ThreadMain(int worker);
@@ -44,11 +40,9 @@ private:
     int m_Count;
     std::vector<std::thread> m_Threads;
     std::mutex m_Mutex;
-    // One a worker, so that a start wakes only the workers it is for.
-    std::unique_ptr<std::condition_variable[]> m_Wake;
+    std::condition_variable m_Wake;
     Job m_Job = nullptr;
     void* m_Context = nullptr;
     uint64_t m_Generation = 0;
-    int m_Woken = 0; // of the latest start
     bool m_Quit = false;
 };

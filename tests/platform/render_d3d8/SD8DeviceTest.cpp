@@ -4,14 +4,13 @@
 #include "platform/render_d3d8/SD8MatrixMath.h"
 #include "platform/render_d3d8/SD8Raster.h"
 #include "platform/render_d3d8/SD8Texture.h"
-#include "platform/render_d3d8/SD8WorkerGovernor.h"
 #include "tests/fakes/TempWorkingDirectory.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -305,43 +304,44 @@ TEST_F(SD8DeviceTest, PixelsAreTheSameWhateverTheNumberOfWorkers)
     }
 }
 
-// Labelled tsan: the device's own choice changes the workers woken (and the
-// bands) between frames.
-TEST_F(SD8DeviceTest, TheDevicesChoiceOfWorkersDrawsTheSamePixelsAndOutlastsACountOfItsOwn)
+// Labelled tsan: the default pool follows the cores the process may use,
+// one of them left to the caller's thread, and draws what one worker draws.
+TEST_F(SD8DeviceTest, TheDefaultWorkersAreOneACoreButOneAndDrawTheSamePixels)
 {
     UseFilteredTextureWithBlending();
     device->SetWorkerCount(1);
     DrawScene(3);
     const std::vector<uint32_t> one = Frame();
-    device->SetWorkerCount(0);
-    const SD8WorkerGovernor& governor = device->GetGovernor();
-    ASSERT_GE(governor.GetPool(), 1);
-    const auto counts = [&governor] {
-        std::vector<uint32_t> frames;
-        for (int count = 0; count <= governor.GetPool(); ++count)
-            frames.push_back(governor.GetFramesAt(count));
-        return frames;
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &allowed))
+            cpus.push_back(cpu);
+    struct Case
+    {
+        int cores, workers;
     };
-    // Its first trial comes once it has measured the full count, within a
-    // hundred frames; a frame is drawn however many it woke.
-    for (int frame = 0; frame < 400; ++frame)
+    const Case cases[] = {{1, 1}, {2, 1}, {3, 2}, {5, 4}};
+    for (const Case& c : cases)
     {
-        DrawScene(3);
-        ASSERT_EQ(Frame(), one) << "frame " << frame;
-        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
+        if (c.cores > static_cast<int>(cpus.size()))
+            continue;
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (int i = 0; i < c.cores; ++i)
+            CPU_SET(cpus[static_cast<size_t>(i)], &some);
+        ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+        device->SetWorkerCount(0);
+        ASSERT_EQ(sched_setaffinity(0, sizeof allowed, &allowed), 0);
+        EXPECT_EQ(device->GetWorkerCount(), c.workers) << c.cores << " cores";
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            DrawScene(3);
+            ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
+            ASSERT_EQ(Frame(), one) << c.cores << " cores, frame " << frame;
+        }
     }
-    const std::vector<uint32_t> learnt = counts();
-    EXPECT_LT(learnt[static_cast<size_t>(governor.GetPool())], 399u) << "another count was tried";
-    // A spell of a count of its own is not recorded, and the device's choice
-    // takes up where it was.
-    device->SetWorkerCount(2);
-    for (int i = 0; i < 5; ++i)
-    {
-        DrawScene(3);
-        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
-    }
-    device->SetWorkerCount(0);
-    EXPECT_EQ(counts(), learnt);
 }
 
 // Every frame the window receives, as the dummy video driver saves it (one

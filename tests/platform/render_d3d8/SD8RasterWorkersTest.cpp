@@ -24,8 +24,6 @@ struct Jobs
     std::atomic<bool> Held{false};
     // Workers that have run the job to its end and gone back to the pool.
     std::atomic<int> Left{0};
-    // Jobs run, by worker.
-    std::atomic<int> Runs[8] = {};
 
     void Take(bool worker)
     {
@@ -41,10 +39,9 @@ struct Jobs
             Bands.Finish();
         }
     }
-    static void Work(void* context, int worker, int)
+    static void Work(void* context, int, int)
     {
         auto* jobs = static_cast<Jobs*>(context);
-        jobs->Runs[worker].fetch_add(1);
         jobs->Take(true);
         jobs->Left.fetch_add(1);
     }
@@ -78,32 +75,6 @@ TEST(SD8RasterWorkers, EveryBandOfEveryJobIsDrawnOnceWhoeverTakesIt)
                     << c.workers << " workers, " << c.bands << " bands, job " << job << ", band " << band;
         }
         workers.reset();
-    }
-}
-
-// Labelled tsan: the caller draws what the workers woken leave, and the others sleep.
-TEST(SD8RasterWorkers, OnlyTheWorkersWokenRunAJob)
-{
-    for (const int woken : {0, 1, 2, 4})
-    {
-        Jobs jobs;
-        auto workers = std::make_unique<SD8RasterWorkers>(4);
-        for (int job = 0; job < 100; ++job)
-        {
-            jobs.Number = job;
-            for (std::atomic<int>& mark : jobs.Marks)
-                mark.store(0);
-            jobs.Bands.Open(48);
-            workers->Start(Jobs::Work, &jobs, woken);
-            jobs.Take(false);
-            jobs.Bands.WaitOver();
-            for (int band = 0; band < 64; ++band)
-                ASSERT_EQ(jobs.Marks[static_cast<size_t>(band)].load(), band < 48 ? job + 1 : 0)
-                    << woken << " woken, job " << job << ", band " << band;
-        }
-        workers.reset();
-        for (int worker = woken; worker < 4; ++worker)
-            EXPECT_EQ(jobs.Runs[worker].load(), 0) << woken << " woken, worker " << worker;
     }
 }
 
