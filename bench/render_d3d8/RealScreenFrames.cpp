@@ -1,5 +1,6 @@
 #include "bench/render_d3d8/RealScreenFrames.h"
 
+#include "bench/render_d3d8/CoreWait.h"
 #include "engine/core/GVLog.h"
 #include "engine/core/GVServices.h"
 #include "game/app/KVRGameWorld.h"
@@ -9,7 +10,6 @@
 #include "platform/render_d3d8/SD8BandQueue.h"
 #include "platform/render_d3d8/SD8Device.h"
 #include "platform/render_d3d8/SD8RasterWorkers.h"
-#include "platform/render_d3d8/SD8ThreadTurns.h"
 #include "tests/apps/kelvara/KelvaraPlayer.h"
 #include "tests/fakes/GameDataLinks.h"
 #include "tests/fakes/TempWorkingDirectory.h"
@@ -216,7 +216,7 @@ bool MeasureTurn(KelvaraPlayer& player, SD8Device& device, Way& way, int count)
     std::vector<Clock::time_point> starts;
     starts.reserve(static_cast<size_t>(count) + 1);
     // How much the game's thread waited for a core, from the first frame to the last.
-    std::optional<SD8CoreWait> wait;
+    std::optional<CoreWait> wait;
     double waited = 0;
     player.SetFrameWatch([&] {
         starts.push_back(Clock::now());

@@ -2,7 +2,7 @@
 
 #include "platform/render_d3d8/SD8FrameJob.h"
 #include "platform/render_d3d8/SD8Raster.h"
-#include "platform/render_d3d8/SD8ThreadTurns.h"
+#include "platform/render_d3d8/SD8ShortTurns.h"
 #include "platform/render_d3d8/SD8Types.h"
 
 #include <string>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 
 // Asks the system to run a thread in short turns while the object lives,
@@ -32,28 +31,4 @@ private:
     uint32_t m_Turn = 0;
     uint64_t m_Before = 0; // in nanoseconds
     bool m_Asked = false;
-};
-
-// How much of the time a thread waits for a core: runnable, but not run,
-// because other threads have the cores. Read where the system keeps the
-// figure; elsewhere it is always 0.
-class SD8CoreWait
-{
-public:
-    // For the calling thread.
-    SD8CoreWait();
-    ~SD8CoreWait();
-    SD8CoreWait(const SD8CoreWait&) = delete;
-    SD8CoreWait& operator=(const SD8CoreWait&) = delete;
-
-    // The share (0 to 1) of the time since the last call that the thread
-    // spent waiting for a core; the first call measures from construction.
-    double Share();
-
-private:
-    long long Waited() const; // nanoseconds, so far
-
-    int m_File = -1;
-    long long m_Waited = 0;
-    std::chrono::steady_clock::time_point m_At;
 };

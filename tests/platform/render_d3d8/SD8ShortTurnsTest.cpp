@@ -1,10 +1,8 @@
-#include "platform/render_d3d8/SD8ThreadTurns.h"
-#include "tests/fakes/SharedCore.h"
+#include "platform/render_d3d8/SD8ShortTurns.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>
 
-#include <chrono>
 #include <optional>
 #include <thread>
 
@@ -57,30 +55,5 @@ TEST(SD8ShortTurnsTest, AThreadOfAnotherPolicyOrNoTurnAskedForIsLeftAlone)
         }
         EXPECT_EQ(sched_getscheduler(0), SCHED_BATCH);
     });
-}
-
-// A thread that sleeps waits for no core; one that shares its core with a
-// busy thread waits about half the time.
-TEST(SD8CoreWaitTest, TheShareOfTimeAThreadWaitsForACore)
-{
-    double asleep = -1, beside = -1;
-    OnAThreadOfItsOwn([&] {
-        SD8CoreWait wait;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        asleep = wait.Share();
-        const SharedCore shared;
-        wait.Share();
-        for (const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-             std::chrono::steady_clock::now() < end;)
-        {
-        }
-        beside = wait.Share();
-    });
-    EXPECT_GE(asleep, 0.0);
-    EXPECT_LT(asleep, 0.05);
-    if (beside == 0.0)
-        GTEST_SKIP() << "the system keeps no figures of a thread's wait for a core";
-    EXPECT_GT(beside, 0.2);
-    EXPECT_LE(beside, 1.0);
 }
 } // namespace
