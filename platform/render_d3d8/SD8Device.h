@@ -114,7 +114,15 @@ private:
         uint32_t Color;
     };
 
+    // State and resources.
     void ForgetTexture(SD8Texture* texture);
+    void BuildBackBuffer(unsigned width, unsigned height);
+    void SetDefaultStates();
+    SDL_Window* Window() const;
+    bool WindowAway() const;
+    bool TakeTheDisplay();
+
+    // The frame's way to the window.
     // The workers are idle: the back buffer goes to the window now.
     SD8Result ShowBackBuffer(SDL_Window* window);
     SD8Result ShowPendingFrame();
@@ -126,11 +134,8 @@ private:
     // Hands the workers the commands to draw into the back buffer and, with
     // a window, the back buffer to copy into it first.
     void StartJob(const SD8Command* commands, size_t count, SDL_Surface* window);
-    void BuildBackBuffer(unsigned width, unsigned height);
-    void SetDefaultStates();
-    SDL_Window* Window() const;
-    bool WindowAway() const;
-    bool TakeTheDisplay();
+
+    // The draws' transform and set-up into commands.
     void ResolvePixelState();
     void TransformVertices(const uint8_t* data, unsigned count, unsigned stride);
     void DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c);
