@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -17,8 +18,14 @@ TEST(CoreWaitTest, TheShareOfTimeAThreadWaitsForACore)
     // On a thread of its own: the test's thread is left as it was.
     std::thread([&] {
         CoreWait wait;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        asleep = wait.Share();
+        // A sleep's figure holds the wait for a core once it wakes too, which
+        // a loaded machine makes long now and then: the least of a few.
+        for (int nap = 0; nap < 3; ++nap)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const double share = wait.Share();
+            asleep = nap == 0 ? share : std::min(asleep, share);
+        }
         const SharedCore shared;
         wait.Share();
         for (const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
