@@ -57,6 +57,8 @@ void RefuseTheStart(const KelvaraFolderLock& lock)
     text += "; end that one first.";
     GVLog log;
     log.Open(kRefusedLogFile);
+    if (!lock.Note().empty())
+        log.Warning("%s", lock.Note().c_str());
     ReportStartFailure(log, text);
 }
 
@@ -85,10 +87,11 @@ int main(int argc, char** argv)
         return 1;
     }
     KelvaraServices services;
+    if (!lock.Note().empty())
+        GetLog()->Warning("%s", lock.Note().c_str());
     if (folder == KelvaraFolderLock::State::Unlocked)
-        GetLog()->Warning("Can't lock the game folder through %s (%s): a second copy started here would not be "
-                          "refused.",
-                          KelvaraFolderLock::FileName, lock.Reason().c_str());
+        GetLog()->Warning("Can't lock the game folder (%s): a second copy started here would not be refused.",
+                          lock.Reason().c_str());
     if (!DataFolderFound())
         return 1;
     KelvaraServices::RegisterPlatformClasses();
