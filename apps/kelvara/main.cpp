@@ -9,6 +9,7 @@
 #include "engine/core/GVLog.h"
 #include "engine/core/GVServices.h"
 #include "engine/serialize/GVHostPath.h"
+#include "engine/serialize/zip/GVZipReader.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -62,16 +63,38 @@ void RefuseTheStart(const KelvaraFolderLock& lock)
     ReportStartFailure(log, text);
 }
 
-// Every start reads the data folder; its archive lies inside it. Without it
-// the game would open a window that never gets past a black screen.
+// The game's pictures, fonts and levels, which the build packs into one archive.
+constexpr const char* kArchive = "Data\\kelvara.zip";
+
+// Every start reads the data folder and the archive inside it. Without them
+// (an empty folder, a copy that stopped early) the game would open a window
+// that never gets past a black screen.
 bool DataFolderFound()
 {
     std::error_code error;
-    if (std::filesystem::is_directory(SERIALIZE::ToHostPath("Data"), error))
-        return true;
-    ReportStartFailure(*GetLog(), "Can't start: the data folder Data was not found in the working folder " +
-                                      WorkingFolder() + ".");
-    return false;
+    if (!std::filesystem::is_directory(SERIALIZE::ToHostPath("Data"), error))
+    {
+        ReportStartFailure(*GetLog(), "Can't start: the data folder Data was not found in the working folder " +
+                                          WorkingFolder() + ".");
+        return false;
+    }
+    const GVString archive = SERIALIZE::ToHostPath(kArchive);
+    if (!std::filesystem::exists(archive, error))
+    {
+        ReportStartFailure(*GetLog(), std::string("Can't start: the game's archive ") + kArchive +
+                                          " was not found in the working folder " + WorkingFolder() + ".");
+        return false;
+    }
+    // Only its directory is read here; the files manager indexes it later.
+    SERIALIZE::GVZipReader reader;
+    if (!reader.OpenFile(archive))
+    {
+        ReportStartFailure(*GetLog(), std::string("Can't start: the game's archive ") + kArchive +
+                                          " in the working folder " + WorkingFolder() +
+                                          " can't be read as a zip archive (cut short, damaged or not readable).");
+        return false;
+    }
+    return true;
 }
 }
 
