@@ -80,16 +80,15 @@ private:
     bool m_Held = false;
 };
 
-// What the child that plays as another user reports when it cannot be one,
-// or when it cannot reach the test's folder (a temporary folder under one
-// that only root may enter).
+// What the child that plays as another user reports when it cannot be one.
 constexpr int kNoOtherUser = 254;
-constexpr int kUnreachable = 253;
 
 // Runs body in a child that plays as another user (under root, the user
-// nobody), while the working folder, where body may leave what it saw, is open
-// to everyone; returns body's result, -1 when the child did not end normally,
-// or kNoOtherUser.
+// nobody), in the working folder, which is open to everyone so that body may
+// leave what it saw there. The child starts in it rather than reaching it by
+// its path, so a temporary folder under one closed to others does as well.
+// Returns body's result, -1 when the child did not end normally, or
+// kNoOtherUser.
 int AsAnotherUser(const std::function<int()>& body)
 {
     std::error_code error;
@@ -98,9 +97,7 @@ int AsAnotherUser(const std::function<int()>& body)
     fs::permissions(here, fs::perms::all, error);
     const pid_t child = fork();
     if (child == 0)
-        _exit(!BecomeAnotherUser() || geteuid() == 0 ? kNoOtherUser
-              : chdir(here.c_str()) != 0       ? kUnreachable
-                                               : body() & 0xFF);
+        _exit(BecomeAnotherUser() && geteuid() != 0 ? body() & 0xFF : kNoOtherUser);
     int status = 0;
     const bool ended = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status);
     fs::permissions(here, mode, error);
@@ -303,8 +300,6 @@ TEST(KelvaraFolderLock, AFolderThePlayerCannotWriteOrListIsLockedAllTheSame)
         fs::permissions(dir.Path() / "game", fs::perms::owner_all);
         if (result == kNoOtherUser)
             GTEST_SKIP() << "no other user to play as";
-        if (result == kUnreachable)
-            GTEST_SKIP() << "another user cannot reach " << dir.Path() << ": a folder on its way is closed to others";
         ASSERT_EQ(result, 0) << "the child could not reach " << dir.Path() << " or write there";
         const std::string seen = dir.ReadFile("seen");
         const std::string childPid = seen.substr(seen.find('\n') + 1);

@@ -169,9 +169,11 @@ bool CopyGameData(const std::string& source, const fs::path& folder)
 // A game folder that root owns and another user may only read (mode 755),
 // with a Data/ that user may write, in the test's folder, and the program
 // beside it: what a player who is not root needs, where that player can reach
-// it even when the checkout lies under a folder closed to others. The
-// environment for the player's runs: this one, with a sanitizer's
-// suppressions file (if any) copied there too.
+// it even when the checkout lies under a folder closed to others. The player's
+// runs start in the game folder and name the program by a path from there, so
+// that not even the temporary folder's own path need be open to others. Their
+// environment is this one, with a sanitizer's suppressions file (if any)
+// copied beside the program and named the same way.
 struct ReadOnlyInstall
 {
     fs::path Game;
@@ -195,10 +197,11 @@ ReadOnlyInstall MakeReadOnlyInstall(const TempWorkingDirectory& dir)
         install.Skipped = std::string("no generated data in ") + KELVARA_DATA_DIR;
         return install;
     }
-    install.Player.Exe = (dir.Path() / "kelvara").string();
-    fs::create_hard_link(KELVARA_EXE, install.Player.Exe, error);
+    const fs::path exe = dir.Path() / "kelvara";
+    fs::create_hard_link(KELVARA_EXE, exe, error);
     if (error)
-        fs::copy_file(KELVARA_EXE, install.Player.Exe, error);
+        fs::copy_file(KELVARA_EXE, exe, error);
+    install.Player.Exe = "../kelvara";
     install.Player.AnotherUser = true;
     for (char** variable = environ; *variable; ++variable)
     {
@@ -209,9 +212,9 @@ ReadOnlyInstall MakeReadOnlyInstall(const TempWorkingDirectory& dir)
         {
             const size_t end = std::min(text.find(':', at), text.size());
             const std::string file = text.substr(at + key.size(), end - at - key.size());
-            const fs::path copy = dir.Path() / fs::path(file).filename();
-            fs::copy_file(file, copy, fs::copy_options::overwrite_existing, error);
-            text.replace(at + key.size(), end - at - key.size(), copy.string());
+            const fs::path name = fs::path(file).filename();
+            fs::copy_file(file, dir.Path() / name, fs::copy_options::overwrite_existing, error);
+            text.replace(at + key.size(), end - at - key.size(), (".." / name).string());
         }
         install.Player.Environment.push_back(text);
     }
@@ -222,16 +225,16 @@ ReadOnlyInstall MakeReadOnlyInstall(const TempWorkingDirectory& dir)
         if (entry.is_directory())
             fs::permissions(entry.path(), open, error);
     fs::permissions(install.Game / "Data", fs::perms::all, error);
-    // Whether the player reaches it: every folder on the way must be open.
+    // Whether the player reaches it from the folder the runs start in.
     const pid_t child = fork();
     if (child == 0)
-        _exit(BecomeAnotherUser() && access(install.Player.Exe.c_str(), X_OK) == 0 &&
-                      access((install.Game / "Data/kelvara.zip").c_str(), R_OK) == 0
+        _exit(BecomeAnotherUser() && chdir("game") == 0 && access(install.Player.Exe.c_str(), X_OK) == 0 &&
+                      access("Data/kelvara.zip", R_OK) == 0
                   ? 0
                   : 1);
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        install.Skipped = "another user cannot reach " + dir.Path().string() + ": a folder on its way is closed to others";
+        install.Skipped = "another user cannot reach the program or the data in " + dir.Path().string();
     return install;
 }
 }
@@ -420,37 +423,52 @@ TEST(KelvaraFolder, NothingPlantedInTheFolderIsWrittenThrough)
 
 // A root-owned install the player may not write, with a Data/ the player may:
 // two copies there would write the same files, so the second is refused. It
-// names no process: the first could leave no record, and the one a run as
-// root left there (99999) belongs to nobody running.
+// names no process: the first could leave no record, and one a run as root
+// left there (99999) belongs to nobody running.
 TEST(KelvaraFolder, ASecondCopyInAFolderThePlayerCannotWriteIsRefused)
 {
-    TempWorkingDirectory dir;
-    const ReadOnlyInstall install = MakeReadOnlyInstall(dir);
-    if (!install.Skipped.empty())
-        GTEST_SKIP() << install.Skipped;
-    dir.WriteFile("game/kelvara.lock", "99999\n");
+    struct Case
+    {
+        std::string name;
+        std::string record; // root's kelvara.lock, "" for none
+    };
+    const Case cases[] = {
+        {"no record", ""},
+        {"a record a run as root left", "99999\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempWorkingDirectory dir;
+        const ReadOnlyInstall install = MakeReadOnlyInstall(dir);
+        if (!install.Skipped.empty())
+            GTEST_SKIP() << install.Skipped;
+        if (!c.record.empty())
+            dir.WriteFile("game/kelvara.lock", c.record);
 
-    fs::current_path(install.Game);
-    Program first({}, dir.Path() / "stderr_first", install.Player);
-    ASSERT_TRUE(first.Started());
-    // The log cannot be written there: its lines go to standard error.
-    const bool started = WaitForLine(dir, "stderr_first", kStarted, 60);
-    Program second({}, dir.Path() / "stderr_second", install.Player);
-    fs::current_path(dir.Path());
-    ASSERT_TRUE(started) << dir.ReadFile("stderr_first");
-    ASSERT_TRUE(second.Started());
-    EXPECT_EQ(second.Wait(30), 1);
-    const std::string error = dir.ReadFile("stderr_second");
-    EXPECT_EQ(CountIn(error, "kelvara: Can't start: the game folder " + install.Game.string() +
-                                 " is in use by another copy of the game; end that one first.\n"),
-              1)
-        << error;
-    EXPECT_EQ(CountIn(error, "process"), 0) << error;
-    EXPECT_EQ(CountIn(dir.ReadFile("stderr_first"), "a second copy started here would not be refused"), 0);
+        fs::current_path(install.Game);
+        Program first({}, dir.Path() / "stderr_first", install.Player);
+        // The log cannot be written there: its lines go to standard error.
+        const bool started = WaitForLine(dir, "stderr_first", kStarted, 60);
+        Program second({}, dir.Path() / "stderr_second", install.Player);
+        fs::current_path(dir.Path());
+        ASSERT_TRUE(first.Started());
+        ASSERT_TRUE(started) << dir.ReadFile("stderr_first");
+        ASSERT_TRUE(second.Started());
+        EXPECT_EQ(second.Wait(30), 1);
+        const std::string error = dir.ReadFile("stderr_second");
+        EXPECT_EQ(CountIn(error, "kelvara: Can't start: the game folder " + install.Game.string() +
+                                     " is in use by another copy of the game; end that one first.\n"),
+                  1)
+            << error;
+        EXPECT_EQ(CountIn(error, "process"), 0) << error;
+        EXPECT_EQ(CountIn(dir.ReadFile("stderr_first"), "would not be refused"), 0);
 
-    first.Signal(SIGTERM);
-    EXPECT_EQ(first.Wait(30), 0);
-    EXPECT_EQ(dir.ReadFile("game/kelvara.lock"), "99999\n");
+        first.Signal(SIGTERM);
+        EXPECT_EQ(first.Wait(30), 0);
+        EXPECT_EQ(dir.ReadFile("game/kelvara.lock"), c.record);
+        EXPECT_EQ(fs::exists(install.Game / "kelvara.lock"), !c.record.empty());
+    }
 }
 
 // scripts/refresh-data.sh takes the game's own lock: under a running copy it
