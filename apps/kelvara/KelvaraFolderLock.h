@@ -11,13 +11,15 @@
 // copies the generated data.
 //
 // Beside it, "kelvara.lock" records the holder's process id for the refusal
-// of a second copy, where the folder can be written. The holder flocks that
-// file only once its id is in it, so an id is believed only while its file is
-// held: one left by an ended copy, or written by someone else, names nobody.
-// The file is never followed through a symbolic link and never written when
-// it is not a plain file of its own (a hard link to a file elsewhere). Where
-// the folder cannot be flocked (a file system without flock on folders), the
-// record's flock is the lock, as before.
+// of a second copy, where the folder can be written. The holder writes it
+// whole beside its place, flocks it and renames it there, so an id is
+// believed only while its file is held: one left by an ended copy, or written
+// by someone else, names nobody; and a symbolic link or a second name of a
+// file elsewhere in its place is replaced, never written through. Where the
+// folder cannot be opened or flocked (another user who may not list it, a
+// file system without flock on folders), the record's own flock is the lock,
+// as before: then it is opened in place, never through a link and only when
+// it is a plain file of its own, and the id is written once it is held.
 class KelvaraFolderLock
 {
 public:
