@@ -11,6 +11,7 @@ packages=(
   libcairo2-dev libfreetype-dev fonts-dejavu-core libvorbis-dev
   xvfb xauth imagemagick libbz2-dev
   clang-14 libclang-rt-14-dev
+  util-linux # flock: scripts/refresh-data.sh takes the game's lock on its folder
 )
 
 missing=()

@@ -6,12 +6,23 @@
 # is: files the player, the game or a level designer wrote or changed
 # (profiles, options, high scores, saved levels and effects). What was
 # installed is recorded, with each file's SHA-256, in <game folder>/installed-data.sha256.
+# Nothing is copied while a copy of the game runs in the game folder: the
+# script takes the game's own lock, a flock on the game folder, for its whole
+# run, and ends with status 3 when another holds it (a game started meanwhile
+# is refused until the refresh has ended).
 set -euo pipefail
 
 source_dir=${1:?usage: refresh-data.sh <generated Data folder> <game folder>}
 game_dir=${2:?usage: refresh-data.sh <generated Data folder> <game folder>}
 record="$game_dir/installed-data.sha256"
 
+mkdir -p "$game_dir"
+exec {folder_lock}<"$game_dir"
+if ! flock --nonblock "$folder_lock"; then
+  echo "refresh-data.sh: the game folder $game_dir is in use by a running copy of the game (or another refresh);" \
+    "nothing was copied: end it and run again" >&2
+  exit 3
+fi
 mkdir -p "$game_dir/Data"
 declare -A installed=()
 if [ -f "$record" ]; then

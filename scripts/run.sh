@@ -16,7 +16,9 @@ game_dir="${KELVARA_HOME:-$HOME/.local/share/kelvara}"
 mkdir -p "$game_dir"
 if [ -d build/default/Data ]; then
   # The generated files as this build made them; a file the player, the game or
-  # a level designer wrote or changed stays as it is.
+  # a level designer wrote or changed stays as it is. While a copy of the game
+  # runs in the folder nothing is copied and the run stops here, since the game
+  # would be refused there all the same.
   bash scripts/refresh-data.sh build/default/Data "$game_dir"
 fi
 cd "$game_dir"

@@ -3,11 +3,23 @@
 #include <string>
 
 // The one copy of the game that may use a game folder: an exclusive flock on
-// "kelvara.lock" in the working folder, taken before anything else opens a
-// file there. The kernel drops the lock with the process, however it ends, so
-// a copy that was killed never blocks the next start. The file itself stays
-// in place: removing it would let a later start lock a new file while an
-// earlier copy still holds the old one.
+// the working folder itself, opened read-only, taken before anything else
+// opens a file there. It needs no file, so it holds in a folder the player
+// cannot write (a root-owned install with a writable Data/), and the kernel
+// drops it with the process, however it ends, so a copy that was killed never
+// blocks the next start. scripts/refresh-data.sh takes the same lock while it
+// copies the generated data.
+//
+// Beside it, "kelvara.lock" records the holder's process id for the refusal
+// of a second copy, where the folder can be written. The holder writes it
+// whole beside its place, flocks it and renames it there, so an id is
+// believed only while its file is held: one left by an ended copy, or written
+// by someone else, names nobody; and a symbolic link or a second name of a
+// file elsewhere in its place is replaced, never written through. Where the
+// folder cannot be opened or flocked (another user who may not list it, a
+// file system without flock on folders), the record's own flock is the lock,
+// as before: then it is opened in place, never through a link and only when
+// it is a plain file of its own, and the id is written once it is held.
 class KelvaraFolderLock
 {
 public:
@@ -15,7 +27,7 @@ public:
     {
         Held,     // this copy owns the folder
         InUse,    // another running copy owns it
-        Unlocked, // no lock could be had (a folder nobody may write to)
+        Unlocked, // no lock could be had
     };
 
     KelvaraFolderLock() = default;
@@ -24,15 +36,33 @@ public:
     KelvaraFolderLock& operator=(const KelvaraFolderLock&) = delete;
 
     State Take();
-    // With InUse: the process id the owner wrote into the file; 0 when unknown.
+    // With InUse: the process id of the copy that holds the folder; 0 when
+    // that is not known.
     int OwnerProcess() const { return m_Owner; }
     // With Unlocked: what the system said.
     const std::string& Reason() const { return m_Reason; }
+    // What the log should say about the record, or empty: a link or another
+    // file that was left alone, a record that holds no process id.
+    const std::string& Note() const { return m_Note; }
 
     static constexpr const char* FileName = "kelvara.lock";
+    // A record is a process id in decimal and a line feed: "2147483647\n" at
+    // the most; a longer file is not one.
+    static constexpr long kRecordLimit = 11;
 
 private:
-    int m_Fd = -1;
+    // Where the folder is held: this copy's record, in place of what was there.
+    void PublishRecord();
+    // Where the record's flock is the lock: the record opened for writing,
+    // without following a link; -1 with errno when it cannot be, and m_Note
+    // saying why when something other than a plain file of its own is there.
+    int OpenRecord();
+    // The id in a held record, for a refusal.
+    void ReadOwner();
+
+    int m_FolderFd = -1;
+    int m_RecordFd = -1;
     int m_Owner = 0;
     std::string m_Reason;
+    std::string m_Note;
 };

@@ -9,6 +9,7 @@
 #include "engine/core/GVLog.h"
 #include "engine/core/GVServices.h"
 #include "engine/serialize/GVHostPath.h"
+#include "engine/serialize/zip/GVZipReader.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -57,20 +58,37 @@ void RefuseTheStart(const KelvaraFolderLock& lock)
     text += "; end that one first.";
     GVLog log;
     log.Open(kRefusedLogFile);
+    if (!lock.Note().empty())
+        log.Warning("%s", lock.Note().c_str());
     ReportStartFailure(log, text);
 }
 
-// Every start reads the data folder; its archive lies inside it. Without it
-// the game would open a window that never gets past a black screen.
-bool DataFolderFound()
+// The game's pictures, fonts and levels, which the build packs into one archive.
+constexpr const char* kArchive = "Data\\kelvara.zip";
+
+// Every start reads the data folder and the archive inside it. Without them
+// (an empty folder, a copy that stopped early) the game would open a window
+// that never gets past a black screen. Why the start cannot go on, or empty.
+std::string WhatTheDataLacks()
 {
     std::error_code error;
-    if (std::filesystem::is_directory(SERIALIZE::ToHostPath("Data"), error))
-        return true;
-    ReportStartFailure(*GetLog(), "Can't start: the data folder Data was not found in the working folder " +
-                                      WorkingFolder() + ".");
-    return false;
+    if (!std::filesystem::is_directory(SERIALIZE::ToHostPath("Data"), error))
+        return "Can't start: the data folder Data was not found in the working folder " + WorkingFolder() + ".";
+    const GVString archive = SERIALIZE::ToHostPath(kArchive);
+    if (!std::filesystem::exists(archive, error))
+        return std::string("Can't start: the game's archive ") + kArchive + " was not found in the working folder " +
+               WorkingFolder() + ".";
+    // Only its directory is read here; the files manager indexes it later.
+    SERIALIZE::GVZipReader reader;
+    if (!reader.OpenFile(archive))
+        return std::string("Can't start: the game's archive ") + kArchive + " in the working folder " +
+               WorkingFolder() + " can't be read as a zip archive (cut short, damaged or not readable).";
+    return "";
 }
+
+// The page the engine core opens for a run; a start without its data writes
+// it itself.
+constexpr const char* kLogFile = "syslog.html";
 }
 
 int main(int argc, char** argv)
@@ -84,13 +102,24 @@ int main(int argc, char** argv)
         RefuseTheStart(lock);
         return 1;
     }
-    KelvaraServices services;
-    if (folder == KelvaraFolderLock::State::Unlocked)
-        GetLog()->Warning("Can't lock the game folder through %s (%s): a second copy started here would not be "
-                          "refused.",
-                          KelvaraFolderLock::FileName, lock.Reason().c_str());
-    if (!DataFolderFound())
+    // Before the services, which measure the processor and open the display:
+    // a start that cannot go on ends at once.
+    const std::string lacking = WhatTheDataLacks();
+    if (!lacking.empty())
+    {
+        GVLog log;
+        log.Open(kLogFile);
+        if (!lock.Note().empty())
+            log.Warning("%s", lock.Note().c_str());
+        ReportStartFailure(log, lacking);
         return 1;
+    }
+    KelvaraServices services;
+    if (!lock.Note().empty())
+        GetLog()->Warning("%s", lock.Note().c_str());
+    if (folder == KelvaraFolderLock::State::Unlocked)
+        GetLog()->Warning("Can't lock the game folder (%s): a second copy started here would not be refused.",
+                          lock.Reason().c_str());
     KelvaraServices::RegisterPlatformClasses();
     GVEngineStartup startup;
     startup.CommandLine = JoinArguments(argc, argv);

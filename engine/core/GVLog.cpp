@@ -2,8 +2,76 @@
 
 #include "engine/core/GVClock.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 namespace
 {
+// What stands at name when it is not a plain file of its own, for the log.
+std::string PlantedInPlace(const char* name)
+{
+    struct stat status{};
+    if (lstat(name, &status) != 0)
+        return "";
+    if (S_ISLNK(status.st_mode))
+    {
+        char target[512] = {};
+        const ssize_t n = readlink(name, target, sizeof target - 1);
+        return std::string("a symbolic link") + (n > 0 ? std::string(" to ") + target : std::string());
+    }
+    if (S_ISREG(status.st_mode))
+        return status.st_nlink > 1 ? "a second name (a hard link) of another file" : "";
+    return "not a plain file";
+}
+
+// The page's file, emptied or made anew, never written through what was
+// planted in its place: a symbolic link, a second name of a file elsewhere or
+// a FIFO is replaced by a new file and what it led to is left as it was, so
+// the log goes on working where the player looks for it. Null, with errno,
+// when no file can be had; *replaced then, or on success, says what was
+// replaced.
+std::FILE* CreatePage(const char* name, std::string* replaced)
+{
+    // O_NONBLOCK: a FIFO in the page's place must not hold the start.
+    int fd = open(name, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd >= 0)
+    {
+        struct stat status{};
+        if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1)
+        {
+            std::FILE* file = ftruncate(fd, 0) == 0 ? fdopen(fd, "w+") : nullptr;
+            if (!file)
+                close(fd);
+            return file;
+        }
+        close(fd);
+    }
+    else if (errno != ELOOP)
+        return nullptr;
+    *replaced = PlantedInPlace(name);
+    if (replaced->empty())
+    {
+        errno = EEXIST;
+        return nullptr;
+    }
+    // Unlinking removes the link or the name itself, never what it leads to;
+    // O_EXCL fails rather than follow one planted again in between.
+    if (unlink(name) != 0)
+        return nullptr;
+    fd = open(name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = fdopen(fd, "w+");
+    if (!file)
+        close(fd);
+    return file;
+}
+
 // Formatted texts are built in a buffer of this size: at most 259 characters.
 constexpr size_t kTextBufferSize = 260;
 
@@ -61,11 +129,17 @@ void GVLog::Release()
 int GVLog::Open(const GVString& fileName)
 {
     Close();
-    m_File = std::fopen(fileName.c_str(), "w+");
+    std::string replaced;
+    m_File = CreatePage(fileName.c_str(), &replaced);
     m_Unwritable = m_File == nullptr;
     if (!m_File)
     {
-        std::fprintf(stderr, "The log file %s cannot be written; its lines follow here.\n", fileName.c_str());
+        const int error = errno;
+        const std::string reason = replaced.empty() ? std::strerror(error)
+                                                    : "it is " + replaced + ", which can't be replaced: " +
+                                                          std::strerror(error);
+        std::fprintf(stderr, "The log file %s cannot be written (%s); its lines follow here.\n", fileName.c_str(),
+                     reason.c_str());
         return 0;
     }
     for (const char* text : kPageHeader)
@@ -73,6 +147,9 @@ int GVLog::Open(const GVString& fileName)
     if (!Flush())
         std::fprintf(stderr, "The log file %s cannot be written; the lines it misses follow here.\n",
                      fileName.c_str());
+    if (!replaced.empty())
+        Warning("The log file %s was %s: replaced by this page; what it led to is left as it was.", fileName.c_str(),
+                replaced.c_str());
     return 1;
 }
 

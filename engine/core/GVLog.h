@@ -20,8 +20,11 @@ public:
     void Release() override;
 
     // Closes the open page (with its closing part), creates the file anew and
-    // writes the page header. 0 when the file cannot be created; the lines
-    // then go to standard error until the next Open or Close.
+    // writes the page header. A symbolic link, a second name of another file
+    // or a FIFO in the file's place is replaced by the page, never written
+    // through, and the page's first line says so. 0 when the file cannot be
+    // created; the lines then go to standard error until the next Open or
+    // Close.
     virtual int Open(const GVString& fileName);
     virtual void Close();
 

@@ -73,6 +73,22 @@ check "and reported" grep -q "kept $old/Data/kelvara.zip" "$work/err4"
 check "an identical file is recorded" grep -q " Data/Sounds/1.ogg$" "$old/installed-data.sha256"
 check "no temporary file is left" test -z "$(find "$game" "$old" -name '*.installing' -o -name '.installed-data.*')"
 
+# A folder in use: held as the game holds it (a flock on the folder, here
+# taken by the test), the refresh copies nothing and says why.
+busy="$work/busy"
+write "$busy/Data/kelvara.zip" "zip one"
+exec {held}<"$busy"
+flock --nonblock "$held"
+status=0
+bash "$refresh" "$gen" "$busy" 2> "$work/err5" || status=$?
+check "a refresh of a folder in use ends with 3" test "$status" -eq 3
+check "and says the folder is in use" grep -q "the game folder $busy is in use by a running copy of the game" "$work/err5"
+check "nothing is copied into it" test -z "$(find "$busy" -type f ! -path "$busy/Data/kelvara.zip")"
+check "nothing is replaced in it" content_is "$busy/Data/kelvara.zip" "zip one"
+exec {held}<&-
+bash "$refresh" "$gen" "$busy" 2> "$work/err6"
+check "once it is free the refresh runs" test -s "$busy/Data/ps/flake.tga"
+
 if [ "$failures" -ne 0 ]; then
   exit 1
 fi

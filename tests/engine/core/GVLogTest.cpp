@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -137,6 +140,115 @@ TEST(GVLog, APageThatCannotBeCreatedSendsItsLinesToStandardError)
     testing::internal::CaptureStderr();
     log.Error("ignored");
     EXPECT_EQ("", testing::internal::GetCapturedStderr());
+}
+
+// Something planted in the page's place (the game folder is the player's,
+// and anyone who could write there could leave it): the page replaces it and
+// says so, and nothing outside the folder changes.
+TEST(GVLog, APageNeverWritesThroughWhatWasPlantedInItsPlace)
+{
+    namespace fs = std::filesystem;
+    enum class Planted
+    {
+        Link,
+        HardLink,
+        Fifo
+    };
+    struct Case
+    {
+        std::string name;
+        Planted planted;
+        // What a link leads to, in the folder outside.
+        std::string target;
+        std::string said; // in the page's warning line
+    };
+    const Case cases[] = {
+        {"a link to a file outside", Planted::Link, "notes.txt", "was a symbolic link to "},
+        {"a dangling link", Planted::Link, "made.txt", "was a symbolic link to "},
+        {"a link to a link", Planted::Link, "hop", "was a symbolic link to "},
+        {"a second name of a file outside", Planted::HardLink, "notes.txt",
+         "was a second name (a hard link) of another file"},
+        {"a FIFO", Planted::Fifo, "", "was not a plain file"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempWorkingDirectory dir;
+        fs::create_directory(dir.Path() / "game");
+        fs::create_directory(dir.Path() / "outside");
+        dir.WriteFile("outside/notes.txt", "the player's own notes\n");
+        const fs::path page = dir.Path() / "game/syslog.html";
+        fs::create_symlink(dir.Path() / "outside/notes.txt", dir.Path() / "outside/hop");
+        if (c.planted == Planted::Link)
+            fs::create_symlink(dir.Path() / "outside" / c.target, page);
+        else if (c.planted == Planted::HardLink)
+            fs::create_hard_link(dir.Path() / "outside" / c.target, page);
+        else
+            ASSERT_EQ(0, mkfifo(page.c_str(), 0644));
+        fs::current_path(dir.Path() / "game");
+        FakeClock clock;
+        {
+            GVLog log;
+            ASSERT_EQ(1, log.Open("syslog.html"));
+            log.Message("a line of the run");
+        }
+        fs::current_path(dir.Path());
+        EXPECT_EQ(dir.ReadFile("outside/notes.txt"), "the player's own notes\n");
+        EXPECT_FALSE(fs::exists(dir.Path() / "outside/made.txt"));
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(page)));
+        EXPECT_EQ(fs::hard_link_count(page), 1u);
+        const std::string text = dir.ReadFile("game/syslog.html");
+        EXPECT_EQ(text.rfind(GoldenHeader(), 0), 0u);
+        // The page's first line.
+        const std::string warning = "<font color = #999999>[9:5:3] - </font><font color = #FF6600><b>Warning: "
+                                    "The log file syslog.html " +
+                                    c.said;
+        EXPECT_EQ(text.compare(GoldenHeader().size(), warning.size(), warning), 0) << text;
+        EXPECT_NE(text.find("what it led to is left as it was."), std::string::npos) << text;
+        EXPECT_NE(text.find("a line of the run"), std::string::npos);
+    }
+}
+
+// In a folder the player cannot write, a link cannot be replaced: the lines go
+// to standard error, which says why, and the link's target stays as it was.
+TEST(GVLog, ALinkThatCannotBeReplacedSendsTheLinesToStandardError)
+{
+    namespace fs = std::filesystem;
+    TempWorkingDirectory dir;
+    fs::create_directory(dir.Path() / "game");
+    dir.WriteFile("notes.txt", "the player's own notes\n");
+    fs::create_symlink(dir.Path() / "notes.txt", dir.Path() / "game/syslog.html");
+    const int result = RunWithAReadOnlyFolder(dir.Path() / "game", [] {
+        if (chdir("game") != 0 || !std::freopen("../errors", "w", stderr))
+            return 2;
+        GVLog log;
+        const int opened = log.Open("syslog.html");
+        log.Error("a line of the run");
+        // The child ends with _exit, which flushes nothing.
+        std::fflush(stderr);
+        return opened == 0 ? 0 : 3;
+    });
+    if (result == kNoReadOnlyFolder)
+        GTEST_SKIP() << "no user for whom a folder is read-only";
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(dir.ReadFile("notes.txt"), "the player's own notes\n");
+    const std::string errors = dir.ReadFile("errors");
+    EXPECT_NE(errors.find("The log file syslog.html cannot be written (it is a symbolic link to " +
+                          (dir.Path() / "notes.txt").string() + ", which can't be replaced: Permission denied)"),
+              std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("] Error: a line of the run\n"), std::string::npos) << errors;
+}
+
+// A plain page of its own is emptied and written as always: no warning.
+TEST(GVLog, APlainPageLeftByTheLastRunIsEmptiedWithoutAWord)
+{
+    TempWorkingDirectory dir;
+    FakeClock clock;
+    dir.WriteFile("syslog.html", std::string(5000, 'x'));
+    GVLog log;
+    ASSERT_EQ(1, log.Open("syslog.html"));
+    EXPECT_EQ(GoldenHeader(), dir.ReadFile("syslog.html"));
 }
 
 // A full disk (the file size limit): the page takes what fits, and the lines
