@@ -154,11 +154,11 @@ int GVWindow::Create(const char* const* captionField, GVEngineSettings* settings
     const char* caption = captionField && *captionField ? *captionField : "";
     SDL_Rect place{0, 0, settings->Width, settings->Height};
     m_CoversDisplay = WindowCoversTheDisplay(*settings, &place);
-    m_Window.reset(SDL_CreateWindow(caption, place.x, place.y, place.w, place.h, WindowFlags(*settings, m_CoversDisplay)));
-    if (!m_Window)
-        m_CoversDisplay = false;
+    m_Window.reset(
+        SDL_CreateWindow(caption, place.x, place.y, place.w, place.h, WindowFlags(*settings, m_CoversDisplay)));
     if (!m_Window)
     {
+        m_CoversDisplay = false;
         GetLog()->Error("CreateWindowEx failed.");
         GetLog()->Message("SDL window: %s", SDL_GetError());
         // A size no display takes would end every start the same way: the
