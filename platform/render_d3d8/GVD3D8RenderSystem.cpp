@@ -254,10 +254,10 @@ int GVD3D8RenderSystem::Init()
         }
         else if (!m_pDevice->DisplayError().empty())
             log->Warning("Can't switch the display to %d x %d: %s; the full-screen game is shown at that size in the "
-                         "corner of the screen.",
+                         "middle of the screen.",
                          settings.Width, settings.Height, m_pDevice->DisplayError().c_str());
         else
-            log->Warning("The display has no %d x %d mode: the full-screen game is shown at that size in the corner "
+            log->Warning("The display has no %d x %d mode: the full-screen game is shown at that size in the middle "
                          "of the screen.",
                          settings.Width, settings.Height);
     }
@@ -279,8 +279,15 @@ int GVD3D8RenderSystem::BeginScene()
     const SD8Result level = m_pDevice->TestCooperativeLevel();
     if (level == SD8ERR_DEVICELOST)
         return 0;
-    if (level == SD8ERR_DEVICENOTRESET && m_pDevice->Reset(&m_PresentParameters) != SD8_OK)
-        return 0;
+    if (level == SD8ERR_DEVICENOTRESET)
+    {
+        // At the game's size as the window keeps it now.
+        const GVEngineSettings& settings = Settings();
+        m_PresentParameters.BackBufferWidth = static_cast<unsigned>(settings.Width);
+        m_PresentParameters.BackBufferHeight = static_cast<unsigned>(settings.Height);
+        if (m_pDevice->Reset(&m_PresentParameters) != SD8_OK)
+            return 0;
+    }
     const SD8Result result = m_pDevice->BeginScene();
     m_pDevice->SetRenderState(SD8RS_ALPHABLENDENABLE, 1);
     m_pDevice->SetRenderState(SD8RS_SRCBLEND, SD8BLEND_SRCALPHA);

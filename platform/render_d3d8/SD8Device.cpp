@@ -88,7 +88,8 @@ bool SD8Device::TakeTheDisplay()
     // Only a mode of the back buffer's own size: SDL would otherwise stretch
     // the window over the nearest larger mode and the picture would no longer
     // fit it (a display without a window manager does not even resize the
-    // window it then reports at that size).
+    // window it then reports at that size). Without one, the picture is shown
+    // at the centre of the window, which then covers the display.
     SDL_Window* window = Window();
     const int display = window != nullptr ? SDL_GetWindowDisplayIndex(window) : -1;
     const int count = display >= 0 ? SDL_GetNumDisplayModes(display) : 0;
@@ -195,8 +196,12 @@ SD8Result SD8Device::Reset(SD8PresentParameters* parameters)
     ShowPendingFrame();
     m_CommandCount = 0;
     m_Parameters = *parameters;
+    m_BorderedSurface = nullptr; // the window may have lost its surround
     unsigned width = parameters->BackBufferWidth, height = parameters->BackBufferHeight;
-    if (SDL_Window* window = Window())
+    // A full-screen back buffer keeps the size asked for: its window may cover
+    // a display that has no mode of that size.
+    SDL_Window* window = Window();
+    if (window != nullptr && m_Parameters.Windowed)
     {
         int w = 0, h = 0;
         SDL_GetWindowSize(window, &w, &h);

@@ -10,6 +10,7 @@
 
 class SD8Texture;
 struct SDL_Surface;
+struct SDL_Rect;
 
 // The software Direct3D 8 device: transforms, clipping, culling and
 // rasterisation into a back buffer of its own, presented into the SDL window
@@ -45,15 +46,17 @@ public:
     unsigned Release();
 
     SD8Result TestCooperativeLevel();
-    // Rebuilds the back buffer at the window's current size (the parameters'
-    // size without a window) and puts every state back to its default.
+    // Rebuilds the back buffer, windowed at the window's current size (the
+    // parameters' size without a window), in full screen at the parameters'
+    // size, and puts every state back to its default.
     SD8Result Reset(SD8PresentParameters* parameters);
     SD8Result Present(const SD8Rect* source, const SD8Rect* dest, SDL_Window* window, const void* dirty);
     SD8Result GetDisplayMode(SD8DisplayMode* mode);
     // A full-screen device switches the display to the mode of its back
     // buffer when the display has one of exactly that size; otherwise (false)
-    // its window keeps that size, borderless in the desktop's corner, as an
-    // OpenGL program's window does when the mode change finds no mode.
+    // the display keeps its mode and the back buffer is presented at the
+    // centre of the window, on black where the window is larger (the
+    // application's window covers such a display).
     bool HoldsTheDisplay() const { return m_HoldsDisplay; }
     // Why a full-screen device does not hold the display although the display
     // has a mode of its size: SDL's own words for the switch it refused.
@@ -128,9 +131,18 @@ private:
     SD8Result ShowPendingFrame();
     // Shows a pending frame once the workers have drawn it, without waiting.
     void ShowIfReady();
-    // Whether the window's pixels are the back buffer's layout and size, so
-    // that rows are copied as they are.
+    // Whether the window's pixels are the back buffer's layout and hold it
+    // whole where it goes, so that rows are copied as they are.
     bool CopiesDirectly(const SDL_Surface* surface) const;
+    // Where the back buffer goes in the window's pixels: the whole window for
+    // a windowed device; for a full-screen one its own size at the window's
+    // centre, which is the whole window when the display took its mode.
+    SDL_Rect PictureIn(const SDL_Surface* surface) const;
+    // A full-screen picture smaller than its window stands on black: the
+    // surround is filled once for each window surface; true when it was now.
+    bool DrawBorders(SDL_Surface* surface);
+    // Shows the surface: the picture alone unless the whole changed.
+    bool UpdateWindow(SDL_Window* window, const SDL_Surface* surface, bool whole);
     // Hands the workers the commands to draw into the back buffer and, with
     // a window, the back buffer to copy into it first.
     void StartJob(const SD8Command* commands, size_t count, SDL_Surface* window);
@@ -184,5 +196,8 @@ private:
     bool m_Overlapped = true;
     bool m_FramePending = false;             // presented, drawn or being drawn, not yet shown
     SDL_Window* m_PendingWindow = nullptr;
+    const SDL_Surface* m_BorderedSurface = nullptr; // the window surface whose surround is black
+    int m_BorderedWidth = 0;
+    int m_BorderedHeight = 0;
     std::vector<SD8Texture*> m_LiveTextures;
 };

@@ -25,6 +25,7 @@ SD8Result SD8Device::Present(const SD8Rect*, const SD8Rect*, SDL_Window* window,
     m_Drawing.swap(m_Commands);
     if (copyFirst && SDL_MUSTLOCK(surface))
         SDL_LockSurface(surface);
+    const bool bordersDrawn = copyFirst && DrawBorders(surface);
     StartJob(m_Drawing.data(), m_CommandCount, copyFirst ? surface : nullptr);
     m_CommandCount = 0;
     if (copyFirst)
@@ -33,7 +34,7 @@ SD8Result SD8Device::Present(const SD8Rect*, const SD8Rect*, SDL_Window* window,
         if (SDL_MUSTLOCK(surface))
             SDL_UnlockSurface(surface);
         m_FramePending = false;
-        if (SDL_UpdateWindowSurface(m_PendingWindow) != 0)
+        if (!UpdateWindow(m_PendingWindow, surface, bordersDrawn))
             result = SD8ERR_INVALIDCALL;
     }
     m_FramePending = true;
@@ -43,17 +44,72 @@ SD8Result SD8Device::Present(const SD8Rect*, const SD8Rect*, SDL_Window* window,
 
 void SD8Device::StartJob(const SD8Command* commands, size_t count, SDL_Surface* window)
 {
+    uint8_t* picture = nullptr;
+    if (window != nullptr)
+    {
+        const SDL_Rect place = PictureIn(window);
+        picture = static_cast<uint8_t*>(window->pixels) + static_cast<ptrdiff_t>(place.y) * window->pitch +
+                  static_cast<ptrdiff_t>(place.x) * 4;
+    }
     m_Frame.Start(SD8FrameTarget{m_BackBuffer.data(), m_Width, m_Height, m_Width}, commands, static_cast<int>(count),
-                  window != nullptr ? static_cast<uint8_t*>(window->pixels) : nullptr,
-                  window != nullptr ? window->pitch : 0);
+                  picture, window != nullptr ? window->pitch : 0);
+}
+
+SDL_Rect SD8Device::PictureIn(const SDL_Surface* surface) const
+{
+    if (m_Parameters.Windowed)
+        return SDL_Rect{0, 0, surface->w, surface->h};
+    return SDL_Rect{(surface->w - m_Width) / 2, (surface->h - m_Height) / 2, m_Width, m_Height};
 }
 
 bool SD8Device::CopiesDirectly(const SDL_Surface* surface) const
 {
     // The window's alpha byte, if any, is unused.
     const uint32_t format = surface->format->format;
-    return surface->w == m_Width && surface->h == m_Height &&
-           (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888);
+    if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    if (m_Parameters.Windowed)
+        return surface->w == m_Width && surface->h == m_Height;
+    return surface->w >= m_Width && surface->h >= m_Height;
+}
+
+bool SD8Device::DrawBorders(SDL_Surface* surface)
+{
+    const SDL_Rect picture = PictureIn(surface);
+    if (m_Parameters.Windowed || (picture.x <= 0 && picture.y <= 0 && picture.w >= surface->w &&
+                                  picture.h >= surface->h))
+        return false;
+    // Black once for each window surface: nothing else draws there.
+    if (surface == m_BorderedSurface && surface->w == m_BorderedWidth && surface->h == m_BorderedHeight)
+        return false;
+    const int right = picture.x + picture.w;
+    const int bottom = picture.y + picture.h;
+    const SDL_Rect borders[4] = {
+        {0, 0, surface->w, picture.y},
+        {0, bottom, surface->w, surface->h - bottom},
+        {0, picture.y, picture.x, picture.h},
+        {right, picture.y, surface->w - right, picture.h},
+    };
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    for (const SDL_Rect& border : borders)
+        if (border.w > 0 && border.h > 0)
+            SDL_FillRect(surface, &border, black);
+    m_BorderedSurface = surface;
+    m_BorderedWidth = surface->w;
+    m_BorderedHeight = surface->h;
+    return true;
+}
+
+bool SD8Device::UpdateWindow(SDL_Window* window, const SDL_Surface* surface, bool whole)
+{
+    if (whole || m_Parameters.Windowed)
+        return SDL_UpdateWindowSurface(window) == 0;
+    // Only the picture changes between frames; its black surround stays.
+    SDL_Rect picture = PictureIn(surface);
+    const SDL_Rect all{0, 0, surface->w, surface->h};
+    if (!SDL_IntersectRect(&picture, &all, &picture))
+        return true;
+    return SDL_UpdateWindowSurfaceRects(window, &picture, 1) == 0;
 }
 
 SD8Result SD8Device::ShowPendingFrame()
@@ -87,15 +143,25 @@ SD8Result SD8Device::ShowBackBuffer(SDL_Window* window)
     if (surface == nullptr)
         return SD8ERR_INVALIDCALL;
     int result = 0;
+    bool bordersDrawn = false;
     if (CopiesDirectly(surface))
     {
         if (SDL_MUSTLOCK(surface))
             SDL_LockSurface(surface);
+        bordersDrawn = DrawBorders(surface);
         StartJob(nullptr, 0, surface);
         m_Frame.WaitForCopy();
         m_Frame.Wait();
         if (SDL_MUSTLOCK(surface))
             SDL_UnlockSurface(surface);
+    }
+    else if (!m_Parameters.Windowed)
+    {
+        // Converted into its place at the window's centre (the blit cuts what
+        // a window smaller than the picture cannot hold).
+        bordersDrawn = DrawBorders(surface);
+        SDL_Rect place = PictureIn(surface);
+        result = SDL_BlitSurface(m_BackSurface, nullptr, surface, &place);
     }
     else if (surface->w == m_Width && surface->h == m_Height)
         result = SDL_BlitSurface(m_BackSurface, nullptr, surface, nullptr);
@@ -103,7 +169,7 @@ SD8Result SD8Device::ShowBackBuffer(SDL_Window* window)
         // A window of another size than the back buffer gets it stretched, as
         // a copy swap into a resized window would.
         result = SDL_BlitScaled(m_BackSurface, nullptr, surface, nullptr);
-    if (result != 0 || SDL_UpdateWindowSurface(window) != 0)
+    if (result != 0 || !UpdateWindow(window, surface, bordersDrawn))
         return SD8ERR_INVALIDCALL;
     return SD8_OK;
 }

@@ -140,7 +140,62 @@ int GVGLRenderSystem::Init()
     EnableBlending();
     EnableAlphaTest();
     EnableTexturing();
+    // A windowed context's first viewport is its window, the picture; a
+    // full-screen window may be larger.
+    if (settings->FullScreen)
+        PlacePicture();
     return 1;
+}
+
+void GVGLRenderSystem::PlacePicture()
+{
+    const GVEngineSettings* settings = GetEngineSettings();
+    if (!settings)
+        return;
+    m_PictureWidth = settings->Width;
+    m_PictureHeight = settings->Height;
+    m_WindowWidth = m_PictureWidth;
+    m_WindowHeight = m_PictureHeight;
+    if (settings->FullScreen && m_Window)
+        SDL_GL_GetDrawableSize(m_Window, &m_WindowWidth, &m_WindowHeight);
+    m_PictureX = (m_WindowWidth - m_PictureWidth) / 2;
+    // As many rows above the picture as the software device leaves; OpenGL
+    // counts them from the bottom.
+    m_PictureY = m_WindowHeight - m_PictureHeight - (m_WindowHeight - m_PictureHeight) / 2;
+    glViewport(m_PictureX, m_PictureY, m_PictureWidth, m_PictureHeight);
+    m_Surround = settings->FullScreen && (m_WindowWidth > m_PictureWidth || m_WindowHeight > m_PictureHeight);
+    if (m_Surround)
+    {
+        glScissor(m_PictureX, m_PictureY, m_PictureWidth, m_PictureHeight);
+        glEnable(GL_SCISSOR_TEST);
+    }
+    else
+        glDisable(GL_SCISSOR_TEST);
+}
+
+void GVGLRenderSystem::ClearSurround()
+{
+    GLfloat clear[4] = {};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glEnable(GL_SCISSOR_TEST);
+    const int right = m_PictureX + m_PictureWidth;
+    const int top = m_PictureY + m_PictureHeight;
+    const int strips[4][4] = {
+        {0, 0, m_WindowWidth, m_PictureY},
+        {0, top, m_WindowWidth, m_WindowHeight - top},
+        {0, m_PictureY, m_PictureX, m_PictureHeight},
+        {right, m_PictureY, m_WindowWidth - right, m_PictureHeight},
+    };
+    for (const auto& strip : strips)
+    {
+        if (strip[2] <= 0 || strip[3] <= 0)
+            continue;
+        glScissor(strip[0], strip[1], strip[2], strip[3]);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glScissor(m_PictureX, m_PictureY, m_PictureWidth, m_PictureHeight);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
 }
 
 void GVGLRenderSystem::QueryExtensions()
@@ -183,6 +238,9 @@ int GVGLRenderSystem::BeginScene()
 
 int GVGLRenderSystem::EndScene()
 {
+    // A back buffer keeps nothing from one frame to the next.
+    if (m_Surround)
+        ClearSurround();
     glFlush();
     if (m_Window)
         SDL_GL_SwapWindow(m_Window);
@@ -286,7 +344,7 @@ void GVGLRenderSystem::OnWndResize()
     const GVEngineSettings* settings = GetEngineSettings();
     if (!settings)
         return;
-    glViewport(0, 0, settings->Width, settings->Height);
+    PlacePicture();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     SetPerspective(settings->FieldOfView, static_cast<float>(settings->Width) / static_cast<float>(settings->Height),

@@ -12,6 +12,8 @@ struct SDL_Window;
 // DrawRoundRect and draws rectangle outlines one pixel inside x2 and y2.
 // Every bind of one of its textures, through SetTexture or not, is noted, so
 // the skip of a repeated SetTexture never leaves a different texture bound.
+// In full screen the picture keeps the game's size at the centre of the
+// window, on black where the window is larger.
 class GVGLRenderSystem final : public GVIRenderSystem
 {
 public:
@@ -98,6 +100,12 @@ public:
 
 private:
     void QueryExtensions();
+    // The viewport on the picture: the whole window, or in full screen the
+    // game's size at the window's centre, which covers a display without a
+    // mode of that size; drawing is then held inside the picture.
+    void PlacePicture();
+    // The window's pixels around such a picture, cleared black.
+    void ClearSurround();
 
     GVString m_Renderer;
     GVString m_Vendor;
@@ -117,4 +125,13 @@ private:
     int m_RenderMode = GV_RENDER_MODE_3D;
     GVGLContextPtr m_Context;
     SDL_Window* m_Window = nullptr;
+    // The picture's place in the window, rows from the bottom, and whether
+    // the window is larger than it.
+    int m_PictureX = 0;
+    int m_PictureY = 0;
+    int m_PictureWidth = 0;
+    int m_PictureHeight = 0;
+    int m_WindowWidth = 0;
+    int m_WindowHeight = 0;
+    bool m_Surround = false;
 };

@@ -39,11 +39,18 @@ bool GVSDLDisplayDriver::ApplyMode(const GVDisplayMode& mode)
     wanted.w = mode.Width;
     wanted.h = mode.Height;
     wanted.refresh_rate = mode.RefreshRate;
-    return SDL_SetWindowDisplayMode(window, &wanted) == 0 && SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0;
+    m_Applied = SDL_SetWindowDisplayMode(window, &wanted) == 0 &&
+                SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0;
+    return m_Applied;
 }
 
 void GVSDLDisplayDriver::RestoreDesktopMode()
 {
+    // Only a mode this driver switched to: a window that covers the display
+    // in its own mode stays full screen.
+    if (!m_Applied)
+        return;
+    m_Applied = false;
     if (SDL_Window* window = GVGetSDLWindow())
         SDL_SetWindowFullscreen(window, 0);
 }

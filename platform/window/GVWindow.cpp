@@ -33,6 +33,7 @@ void GVWindow::Release()
     if (GVGetSDLWindow() == m_Window.get())
         GVSetSDLWindow(nullptr);
     m_Window.reset();
+    m_CoversDisplay = false;
     if (m_Settings && m_Settings->FullScreen && GetDisplayModes())
         GetDisplayModes()->RestoreDesktopMode();
     StopVideo();
@@ -73,7 +74,28 @@ bool StartVideo(unsigned waitMs)
     return false;
 }
 
-Uint32 WindowFlags(const GVEngineSettings& settings)
+// Full screen on a display that has no mode of the game's size, which the
+// game fits: neither renderer switches the display then, so the window covers
+// it as it is (the display's place and size in *display) and the renderers
+// show the picture at the window's centre.
+bool WindowCoversTheDisplay(const GVEngineSettings& settings, SDL_Rect* display)
+{
+    const GVDisplayModes* modes = GetDisplayModes();
+    if (!settings.FullScreen || !modes)
+        return false;
+    // The depth each renderer's switch asks for: OpenGL the settings' own,
+    // a full-screen Direct3D 8 device X8R8G8B8 whatever they say.
+    const int depth = settings.RenderClassId == GV_CLASS_RENDER_GL ? settings.BitsPerPixel : 32;
+    if (modes->FindDisplayMode(settings.Width, settings.Height, depth))
+        return false;
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(0, &bounds) != 0 || settings.Width > bounds.w || settings.Height > bounds.h)
+        return false;
+    *display = bounds;
+    return true;
+}
+
+Uint32 WindowFlags(const GVEngineSettings& settings, bool coversTheDisplay)
 {
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (settings.RenderClassId == GV_CLASS_RENDER_GL)
@@ -84,6 +106,10 @@ Uint32 WindowFlags(const GVEngineSettings& settings)
         // OpenGL switches the mode when activated, a full-screen Direct3D 8
         // device when it is made; each only to a mode of the window's size.
         flags |= SDL_WINDOW_BORDERLESS;
+    if (coversTheDisplay)
+        // A window manager keeps it over its panels; the window is made at
+        // the display's place and size too, where there is none.
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     return flags;
 }
 }
@@ -126,9 +152,13 @@ int GVWindow::Create(const char* const* captionField, GVEngineSettings* settings
     if (settings->RenderClassId == GV_CLASS_RENDER_GL)
         GVSetSDLPixelFormat(*settings);
     const char* caption = captionField && *captionField ? *captionField : "";
-    m_Window.reset(SDL_CreateWindow(caption, 0, 0, settings->Width, settings->Height, WindowFlags(*settings)));
+    SDL_Rect place{0, 0, settings->Width, settings->Height};
+    m_CoversDisplay = WindowCoversTheDisplay(*settings, &place);
+    m_Window.reset(
+        SDL_CreateWindow(caption, place.x, place.y, place.w, place.h, WindowFlags(*settings, m_CoversDisplay)));
     if (!m_Window)
     {
+        m_CoversDisplay = false;
         GetLog()->Error("CreateWindowEx failed.");
         GetLog()->Message("SDL window: %s", SDL_GetError());
         // A size no display takes would end every start the same way: the
@@ -143,7 +173,8 @@ int GVWindow::Create(const char* const* captionField, GVEngineSettings* settings
             settings->Width = settings->DefaultWidth;
             settings->Height = settings->DefaultHeight;
             settings->FullScreen = 0;
-            m_Window.reset(SDL_CreateWindow(caption, 0, 0, settings->Width, settings->Height, WindowFlags(*settings)));
+            m_Window.reset(
+                SDL_CreateWindow(caption, 0, 0, settings->Width, settings->Height, WindowFlags(*settings, false)));
             if (!m_Window)
             {
                 GetLog()->Error("CreateWindowEx failed.");
@@ -287,7 +318,9 @@ void GVWindow::HandleEvent(const SDL_Event& event)
 void GVWindow::OnSize(int width, int height)
 {
     SetActive(1);
-    if (m_Settings)
+    // A window that covers the display keeps the game at the size asked for,
+    // at its centre.
+    if (m_Settings && !m_CoversDisplay)
     {
         m_Settings->Width = width;
         m_Settings->Height = height;

@@ -27,6 +27,10 @@ public:
     // Caption from the field, size and full-screen flag from the settings, which
     // the window then keeps equal to the live client size. The window is made
     // hidden at the screen's top-left corner; with OpenGL it can take a GL context.
+    // Full screen on a display without a mode of that size (the display-mode
+    // list tells), which the size fits, the window covers the display instead
+    // and the settings keep the size asked for: the renderers show the picture
+    // at the window's centre (CoversTheDisplay tells).
     // A size that cannot be made is tried once more at the settings' default
     // size, windowed (WindowAtDefault tells). Fails when SDL, unasked, takes a
     // video driver that shows nothing and still does after the display wait.
@@ -41,6 +45,7 @@ public:
     void OnDeactivate() override;
 
     SDL_Window* GetHandle() const { return m_Window.get(); }
+    bool CoversTheDisplay() const { return m_CoversDisplay; }
     int IsQuitting() const { return m_Quit; }
 
     // How long Create waits for a display that does not answer yet (2 s
@@ -68,6 +73,7 @@ private:
     // not pause or resume twice.
     bool m_Focused = false;
     bool m_VideoStarted = false;
+    bool m_CoversDisplay = false;
 
     static unsigned s_DisplayWaitMs;
 };

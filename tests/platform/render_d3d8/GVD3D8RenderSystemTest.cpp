@@ -513,7 +513,7 @@ protected:
 };
 
 // The dummy display has one mode, 1024 x 768: the log tells a switch to it
-// from a game kept at its size in the corner.
+// from a game kept at its size in the middle.
 TEST(D3D8FullScreen, TheLogSaysWhetherTheDisplayTookTheGamesMode)
 {
     struct Case
@@ -530,7 +530,7 @@ TEST(D3D8FullScreen, TheLogSaysWhetherTheDisplayTookTheGamesMode)
         const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
         const std::string noMode = "The display has no " + std::to_string(c.width) + " x " +
                                    std::to_string(c.height) +
-                                   " mode: the full-screen game is shown at that size in the corner of the screen.";
+                                   " mode: the full-screen game is shown at that size in the middle of the screen.";
         EXPECT_EQ(scene.Device()->HoldsTheDisplay(), c.switched);
         EXPECT_EQ(scene.Log().Contains("SetDisplayMode(" + size + "xD3DFMT_X8R8G8B8 "), c.switched)
             << scene.Log().Page();

@@ -511,6 +511,62 @@ TEST_F(SD8PresentTest, AResetWhileAFrameIsOnItsWayShowsItThenDrawsAtTheNewSize)
     EXPECT_EQ(h, kH / 2);
 }
 
+// A full-screen device on a display without a mode of its size: its window
+// covers the display, and every frame stands at the window's centre on black,
+// whether it is copied while the next is drawn or after, and after a reset,
+// which keeps the size asked for.
+TEST_F(SD8PresentTest, AFullScreenPictureSmallerThanItsWindowStandsAtItsCentreOnBlack)
+{
+    texture->Release();
+    texture = nullptr;
+    device->Release();
+    device = nullptr;
+    // Odd margins: the extra row and column go below and to the right.
+    constexpr int kWindowW = kW + 21, kWindowH = kH + 13, kLeft = 10, kTop = 6;
+    SDL_SetWindowSize(window, kWindowW, kWindowH);
+    SD8PresentParameters pp = WindowedParameters();
+    pp.BackBufferWidth = kW;
+    pp.BackBufferHeight = kH;
+    pp.Windowed = 0;
+    pp.SwapEffect = SD8SWAPEFFECT_FLIP;
+    ASSERT_EQ(d3d->CreateDevice(0, SD8DEVTYPE_HAL, window, 0, &pp, &device), SD8_OK);
+    ASSERT_FALSE(device->HoldsTheDisplay()) << "the dummy display has a mode of the test's size";
+    const auto centred = [&](bool leftRight, uint32_t first, uint32_t second) {
+        const Shot picture = Halves(leftRight, first, second, kW, kH);
+        Shot shot{kWindowW, kWindowH, std::vector<uint32_t>(size_t(kWindowW) * kWindowH, 0u)};
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                shot.rgb[size_t(kTop + y) * kWindowW + kLeft + x] = picture.rgb[size_t(y) * kW + x];
+        return shot;
+    };
+
+    for (bool overlapped : {true, false})
+    {
+        SCOPED_TRACE(overlapped ? "copied while the next is drawn" : "copied once drawn");
+        device->SetOverlappedPresent(overlapped);
+        device->SetWorkerCount(3);
+        DrawHalves(true, 0xFFFF0000u, 0xFF00FF00u, kW, kH);
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
+        DrawHalves(false, 0xFF0000FFu, 0xFFFFFF00u, kW, kH);
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
+        device->Flush();
+        const std::vector<Shot> shown = Shown();
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_TRUE(shown[0] == centred(true, 0xFF0000u, 0x00FF00u));
+        EXPECT_TRUE(shown[1] == centred(false, 0x0000FFu, 0xFFFF00u));
+    }
+
+    ASSERT_EQ(device->Reset(&pp), SD8_OK);
+    EXPECT_EQ(pp.BackBufferWidth, unsigned(kW));
+    EXPECT_EQ(pp.BackBufferHeight, unsigned(kH));
+    DrawHalves(true, 0xFF00FFFFu, 0xFFFF00FFu, kW, kH);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
+    device->Flush();
+    const std::vector<Shot> shown = Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0] == centred(true, 0x00FFFFu, 0xFF00FFu));
+}
+
 TEST_F(SD8PresentTest, AFrameOnItsWayWhenAFullScreenDeviceIsLostIsDroppedAndTheResetDeviceShowsTheNext)
 {
     texture->Release();

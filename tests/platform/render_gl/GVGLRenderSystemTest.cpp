@@ -4,8 +4,10 @@
 #include "engine/render/GVGUIFont.h"
 #include "engine/render/GVIRenderTexture.h"
 #include "engine/render/GVTextureParams.h"
+#include "platform/window/GVDisplayModes.h"
 #include "tests/fakes/LogCapture.h"
 #include "tests/platform/render_gl/GLTestWindow.h"
+#include "tests/platform/window/ScriptedDisplayDriver.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -373,4 +375,81 @@ TEST(GVGLRenderSystemStart, FailsWithoutAnOpenGLWindow)
     GVGLRenderSystem renderSystem;
     EXPECT_EQ(0, renderSystem.Init());
     EXPECT_TRUE(log.Contains("ChoosePixelFormat Failed"));
+}
+
+// Full screen on a display without a mode of the game's size the window covers
+// the display; the frame shows the game's picture at its centre, drawn at the
+// game's size, and the game's clear and draws stay inside it. (The black
+// around it, drawn as the frame ends, is seen on the screen by the full-screen
+// test of the program: the frame shown cannot be read back here.)
+TEST(GVGLRenderSystemFullScreen, ThePictureStandsAtTheCentreOfAWindowThatCoversTheDisplay)
+{
+    ServiceOverride scope;
+    GVEngineSettings settings;
+    settings.Width = 320;
+    settings.Height = 240;
+    settings.FullScreen = 1;
+    settings.RenderClassId = GV_CLASS_RENDER_GL;
+    ScriptedDisplayDriver driver;
+    driver.offered = {{640, 480, 32, 60}};
+    GVDisplayModes modes(&driver);
+    GVWindow window;
+    scope.Set(&settings, &modes, &window);
+    if (!window.Create(&settings.Caption, &settings))
+        GTEST_SKIP() << "no window can be opened";
+    ASSERT_TRUE(window.CoversTheDisplay());
+    GVGLRenderSystem render;
+    ASSERT_EQ(1, render.Init());
+    scope.Set(&render);
+    window.Show();
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window.GetHandle(), &width, &height);
+    ASSERT_GT(width, settings.Width);
+    const int left = (width - settings.Width) / 2;
+    const int bottom = height - settings.Height - (height - settings.Height) / 2;
+
+    // Red everywhere first, so that what the frame leaves alone shows.
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+
+    render.SetClearColor(kBlue);
+    render.ClearColorBuffer();
+    render.BeginScene();
+    render.DisableAlphaTest();
+    render.DisableTexturing();
+    render.SetRenderMode(GV_RENDER_MODE_2D);
+    render.SetColor(GVColor(255, 255, 255, 255));
+    render.DrawRect(0, 0, 8, 8, 1, 0.0f);
+    render.DrawRect(settings.Width - 8, settings.Height - 8, settings.Width, settings.Height, 1, 0.0f);
+    // Reaches beyond the picture on every side.
+    render.DrawRect(-50, 100, settings.Width + 50, 110, 1, 0.0f);
+    render.SetRenderMode(GV_RENDER_MODE_LEAVE_2D);
+
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    const auto pixel = [](int x, int y) {
+        GVColor color;
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &color.R);
+        return ColorText(GVColor(color.R, color.G, color.B, 255));
+    };
+    const std::string white = ColorText(GVColor(255, 255, 255, 255));
+    const std::string red = ColorText(kRed);
+    const std::string blue = ColorText(kBlue);
+    EXPECT_EQ(white, pixel(left, bottom)) << "the picture's bottom-left corner";
+    EXPECT_EQ(white, pixel(left + settings.Width - 1, bottom + settings.Height - 1)) << "its top-right corner";
+    EXPECT_EQ(blue, pixel(left + settings.Width / 2, bottom + settings.Height / 2)) << "its middle";
+    EXPECT_EQ(white, pixel(left, bottom + 105));
+    EXPECT_EQ(white, pixel(left + settings.Width - 1, bottom + 105));
+    EXPECT_EQ(red, pixel(left - 1, bottom + 105)) << "left of it";
+    EXPECT_EQ(red, pixel(left + settings.Width, bottom + 105)) << "right of it";
+    EXPECT_EQ(red, pixel(left, bottom - 1)) << "below it";
+    EXPECT_EQ(red, pixel(left + settings.Width - 1, bottom + settings.Height)) << "above it";
+    render.EndScene();
+
+    scope.Clear<GVIRenderSystem>();
+    render.Release();
+    window.Release();
 }
