@@ -458,24 +458,26 @@ TEST_F(KVRGameWorldProfiles, AReadOnlyDataFolderKeepsTheSaveInTheWorkingFolderAn
     files.SetSearchPath("Data", false);
     KVRProfileBody body = ScoredBody(5);
     Dir().WriteFile("Data/profiles.dat", Header(1, 0) + Record("ANN", body));
-    std::filesystem::last_write_time(Dir().Path() / "Data/profiles.dat",
-                                     std::filesystem::file_time_type::clock::now() - std::chrono::seconds(60));
     ASSERT_EQ(world.Profiles_Load("profiles.dat"), 1);
     world.profiles[0].relaxScore = 2720;
     world.profiles[0].relaxSave.valid = 1;
-    const int saved = RunWithAReadOnlyFolder(Dir().Path() / "Data", [this] { return world.Profiles_Save("profiles.dat"); });
-    if (saved == kNoReadOnlyFolder)
+    // The save and the next start by the same player, for whom the data
+    // folder stays read-only.
+    const int loaded = RunWithAReadOnlyFolder(Dir().Path() / "Data", [this] {
+        if (world.Profiles_Save("profiles.dat") != 1)
+            return 2;
+        GVFilesManager restartedFiles;
+        ServiceOverride restartedServices(&restartedFiles);
+        restartedFiles.SetSearchPath("Data", false);
+        KVRGameWorld restarted;
+        return restarted.Profiles_Load("profiles.dat") == 1 && restarted.profiles.size() == 1 &&
+                       restarted.profiles[0].relaxScore == 2720 && restarted.profiles[0].relaxSave.valid == 1
+                   ? 1
+                   : 0;
+    });
+    if (loaded == kNoReadOnlyFolder)
         GTEST_SKIP() << "no user for whom a folder is read-only";
-    ASSERT_EQ(saved, 1);
-
-    GVFilesManager restartedFiles;
-    ServiceOverride restartedServices(&restartedFiles);
-    restartedFiles.SetSearchPath("Data", false);
-    KVRGameWorld restarted;
-    ASSERT_EQ(restarted.Profiles_Load("profiles.dat"), 1);
-    ASSERT_EQ(restarted.profiles.size(), 1u);
-    EXPECT_EQ(restarted.profiles[0].relaxScore, 2720);
-    EXPECT_EQ(restarted.profiles[0].relaxSave.valid, 1);
+    ASSERT_EQ(loaded, 1) << "the next start loads the save";
     EXPECT_EQ(Dir().ReadFile("Data/profiles.dat"), Header(1, 0) + Record("ANN", body)) << "the old copy stays whole";
 }
 
