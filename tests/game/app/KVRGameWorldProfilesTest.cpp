@@ -451,6 +451,31 @@ TEST_F(KVRGameWorldProfiles, ADamagedFileIsKeptAsideBeforeTheFirstSaveOverItTwic
     EXPECT_FALSE(std::filesystem::exists(Dir().Path() / "profiles.dat.damaged.3"));
 }
 
+// The same damage before each of 120 starts (more than any earlier limit on
+// kept copies): every save lands, the whole record always loads, and three
+// copies of the damage are kept, the oldest given up for each newer one.
+TEST_F(KVRGameWorldProfiles, TheSameDamageAtEveryStartKeepsThreeCopiesAndNeverStopsASave)
+{
+    const std::string whole = Header(2, 0) + Record("ANN", ScoredBody(5)) + Record("BOB", ScoredBody(7));
+    const std::string cut = whole.substr(0, whole.size() - 100);
+    for (int start = 1; start <= 120; ++start)
+    {
+        SCOPED_TRACE("start " + std::to_string(start));
+        Dir().WriteFile("profiles.dat", cut);
+        KVRGameWorld next;
+        ASSERT_EQ(next.Profiles_Load("profiles.dat"), 1);
+        ASSERT_EQ(next.profiles[0].name, "ANN");
+        ASSERT_EQ(next.Profiles_Save("profiles.dat"), 1);
+    }
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Dir().Path()))
+        kept += entry.path().filename().string().rfind("profiles.dat.", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(kept, 3);
+    for (const char* name : {"profiles.dat.damaged", "profiles.dat.damaged.2", "profiles.dat.damaged.3"})
+        EXPECT_EQ(Dir().ReadFile(name), cut) << name;
+    EXPECT_FALSE(log.Contains("could not be kept aside"));
+}
+
 // Tests run as root, which writes anywhere: the save runs as another user for
 // whom the data folder is read-only. The next start loads what it wrote.
 TEST_F(KVRGameWorldProfiles, AReadOnlyDataFolderKeepsTheSaveInTheWorkingFolderAndTheNextStartLoadsIt)
