@@ -90,9 +90,10 @@ int KVRGameWorld::Options_Load(std::string fileName)
     }
     if (file.Result == GVFilesManager::SavedRead::Unreadable)
     {
+        const bool notAFile = file.Error == EISDIR || file.Error == EINVAL;
         GetLog()->Error("KVRGameWorld::Options_Load() - Can't open file %s: %s. The defaults are used, and it is "
                         "left as it is.",
-                        fileName.c_str(), file.Error == EISDIR ? "it is not a file" : std::strerror(file.Error));
+                        fileName.c_str(), notAFile ? "it is not a file" : std::strerror(file.Error));
         return 0;
     }
     // An empty file matches nothing (and a stream over no bytes may not open).
