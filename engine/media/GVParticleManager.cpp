@@ -2,7 +2,6 @@
 
 #include "engine/core/GVLog.h"
 #include "engine/core/GVServices.h"
-#include "engine/core/GVStdFile.h"
 #include "engine/image/GVImage.h"
 #include "engine/image/GVImageCodecManager.h"
 #include "engine/media/GVParticleEffectFile.h"
@@ -118,16 +117,11 @@ int GVParticleManager::LoadSystem(const std::string& name, int autoRemove)
         GetLog()->Warning("Particle effect name %s is refused.", name.c_str());
         return 0;
     }
-    const std::string copy = GVFilesManager::SavedCopy(kDataFolder, kEffectsInData + name);
-    GVStdFilePtr file(std::fopen(SERIALIZE::ToHostPath(copy).c_str(), "rb"));
-    if (!file)
+    const GVFilesManager::SavedFile file =
+        GVFilesManager::ReadSavedFile(kDataFolder, kEffectsInData + name, kMaxEffectFileBytes);
+    if (file.Result != GVFilesManager::SavedRead::Read)
         return 0;
-    std::string text;
-    char buffer[4096];
-    size_t got = 0;
-    while (text.size() < kMaxEffectFileBytes && (got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        text.append(buffer, std::min(got, kMaxEffectFileBytes - text.size()));
-    file.reset();
+    const std::string& text = file.Bytes;
 
     auto system = std::make_unique<GVParticleSystem>();
     system->SetAutoRemove(autoRemove);

@@ -3,6 +3,7 @@
 #include "engine/core/GVLog.h"
 #include "engine/core/GVServices.h"
 #include "engine/core/GVStdFile.h"
+#include "engine/serialize/GVSavedCopies.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,7 +19,7 @@ GVFile::~GVFile()
 }
 
 void GVFile::AttachStream(FILE* stream, int size, bool writeMode, const GVString& temporaryPath,
-                          const GVString& targetPath)
+                          const GVString& targetPath, const GVString& otherPath)
 {
     Release();
     FilePtr = stream;
@@ -28,6 +29,7 @@ void GVFile::AttachStream(FILE* stream, int size, bool writeMode, const GVString
     WriteMode = writeMode ? 1 : 0;
     m_TemporaryPath = temporaryPath;
     m_TargetPath = targetPath;
+    m_OtherPath = otherPath;
     m_WriteFailed = false;
     m_Error = 0;
 }
@@ -170,18 +172,19 @@ bool GVFile::FinishWrite()
         Fail();
     if (m_TemporaryPath.empty())
         return !m_WriteFailed;
-    if (!m_WriteFailed && std::rename(m_TemporaryPath.c_str(), m_TargetPath.c_str()) != 0)
-        Fail();
+    const GVString temporary = std::move(m_TemporaryPath);
+    m_TemporaryPath.clear();
     if (m_WriteFailed)
     {
-        std::remove(m_TemporaryPath.c_str());
-        m_TemporaryPath.clear();
+        std::remove(temporary.c_str());
         return false;
     }
-    m_TemporaryPath.clear();
-    // The data and its name are in place: a folder that does not sync is only
-    // a warning, and the file counts as written.
-    GVSyncFolderOf(m_TargetPath.c_str());
+    if (const int error = GVSavedCopies::PutInPlace(temporary, m_TargetPath, m_OtherPath))
+    {
+        m_Error = error;
+        m_WriteFailed = true;
+        return false;
+    }
     return true;
 }
 

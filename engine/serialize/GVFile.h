@@ -24,9 +24,11 @@ namespace SERIALIZE
 // with std::malloc.
 //
 // A disk file opened for writing is written to a temporary file beside its
-// target; Close renames it into place only when every write succeeded, so a
-// crash, a kill or a full disk leaves the previous file whole, and then syncs
-// the target's folder, so that a power cut does not undo the rename.
+// target; Close puts it in place only when every write succeeded, so a crash,
+// a kill or a full disk leaves the previous file whole, and then syncs the
+// target's folder, so that a power cut does not undo the rename. What stands
+// in the target's place, and the file's other copy, are dealt with as
+// GVSavedCopies::PutInPlace says.
 class GVFile : public GVObject
 {
 public:
@@ -63,11 +65,12 @@ public:
     const GVString& GetHostPath() const { return m_TargetPath; }
 
     // Used by GVFilesManager::OpenFile. Takes ownership of the stream; for a
-    // file opened for writing, temporaryPath is the stream's file and
-    // targetPath the file it replaces on a successful close; for a file read,
-    // targetPath is the file (host paths).
+    // file opened for writing, temporaryPath is the stream's file, targetPath
+    // the file it replaces on a successful close and otherPath the file's
+    // other copy (or empty); for a file read, targetPath is the file (host
+    // paths).
     void AttachStream(FILE* stream, int size, bool writeMode, const GVString& temporaryPath,
-                      const GVString& targetPath);
+                      const GVString& targetPath, const GVString& otherPath = GVString());
     // Takes ownership of a block from std::malloc.
     void AttachImage(unsigned char* image, int size);
 
@@ -90,6 +93,7 @@ private:
 
     GVString m_TemporaryPath;
     GVString m_TargetPath;
+    GVString m_OtherPath;
     bool m_WriteFailed = false;
     int m_Error = 0;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/GVServices.h"
 #include "engine/serialize/GVArchiveCodec.h"
 #include "engine/serialize/GVHostPath.h"
+#include "engine/serialize/GVSavedCopies.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,7 +13,11 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <utility>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using SERIALIZE::GVArchiveCodec;
 using SERIALIZE::GVFile;
@@ -26,72 +31,101 @@ GVString WithBackslash(const GVString& folder)
     return folder + '\\';
 }
 
-// A host path in the program's form, for the log.
-GVString WindowsName(GVString path)
+// Opens the place saves land in for writing into file, through a temporary
+// file beside it. The temporary is made afresh, never through a link: one
+// left by a save cut short, or a link put in its place, is removed first. A
+// folder is not a file here, as on Windows.
+bool OpenForWriting(GVFile& file, const SERIALIZE::GVSavedPlaces& places)
 {
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
-}
-
-bool IsRegularFile(FILE* stream)
-{
+    const GVString& target = places.Landing;
     struct stat status;
-    return fstat(fileno(stream), &status) == 0 && S_ISREG(status.st_mode);
-}
-
-// Opens name (Windows style) on disk for writing into file: a temporary file
-// beside the target, renamed over it on a successful close. A folder is not a
-// file here, as on Windows.
-bool OpenForWriting(GVFile& file, const GVString& name)
-{
-    const GVString host = SERIALIZE::ToHostPath(name);
-    struct stat status;
-    if (stat(host.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+    if (lstat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
     {
         errno = EISDIR;
         return false;
     }
-    const GVString temporary = host + ".tmp";
-    FILE* stream = std::fopen(temporary.c_str(), "wb");
-    if (!stream)
-        return false;
-    file.AttachStream(stream, 0, true, temporary, host);
-    return true;
+    const GVString temporary = target + ".tmp";
+    // Another process could put a link back between the removal and the
+    // creation; the creation then fails and is tried again a few times.
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        const int descriptor =
+            open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (descriptor >= 0)
+        {
+            FILE* stream = fdopen(descriptor, "wb");
+            if (!stream)
+            {
+                const int error = errno;
+                close(descriptor);
+                unlink(temporary.c_str());
+                errno = error;
+                return false;
+            }
+            file.AttachStream(stream, 0, true, temporary, target, places.Other);
+            return true;
+        }
+        if (errno != EEXIST || unlink(temporary.c_str()) != 0)
+            return false;
+    }
+    errno = EEXIST;
+    return false;
 }
 
-// Opens a host path for reading into file; a folder is not a file here, as on
-// Windows (glibc would open it for reading).
+// Opens a host path for reading into file. A folder is not a file here, as on
+// Windows (glibc would open it for reading), and neither is a pipe, which
+// would wait for a writer.
 bool OpenForReading(GVFile& file, const GVString& host)
 {
-    FILE* stream = std::fopen(host.c_str(), "rb");
-    if (!stream)
+    const int descriptor = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
         return false;
-    long size = -1;
-    if (IsRegularFile(stream) && std::fseek(stream, 0, SEEK_END) == 0)
-        size = std::ftell(stream);
-    if (size < 0 || size > INT_MAX || std::fseek(stream, 0, SEEK_SET) != 0)
+    struct stat status{};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > INT_MAX)
     {
-        std::fclose(stream);
+        const int error = S_ISDIR(status.st_mode) ? EISDIR : S_ISREG(status.st_mode) ? EFBIG : EINVAL;
+        close(descriptor);
+        errno = error;
         return false;
     }
-    file.AttachStream(stream, static_cast<int>(size), false, GVString(), host);
+    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    FILE* stream = fdopen(descriptor, "rb");
+    if (!stream)
+    {
+        close(descriptor);
+        return false;
+    }
+    file.AttachStream(stream, static_cast<int>(status.st_size), false, GVString(), host);
     return true;
 }
 
-// Whether the working folder's copy of a saved file (host paths) is the one to
-// read: the only one there, or written later than the data folder's. A save
-// the data folder refused went to the working folder, and one it took later
-// is the newer again; a tie keeps the data folder first.
-bool WorkingCopyIsLater(const GVString& inFolder, const GVString& inWorking)
+// The first copy of places that opens, noted as read; the first one that is
+// there but does not open is named in unreadable, with its errno.
+bool OpenSavedCopy(GVFile& file, const SERIALIZE::GVSavedPlaces& places, GVString* readName,
+                   GVString* unreadable, int* error)
 {
-    struct stat working, folder;
-    if (inFolder == inWorking || stat(inWorking.c_str(), &working) != 0)
-        return false;
-    if (stat(inFolder.c_str(), &folder) != 0)
-        return true;
-    if (working.st_mtim.tv_sec != folder.st_mtim.tv_sec)
-        return working.st_mtim.tv_sec > folder.st_mtim.tv_sec;
-    return working.st_mtim.tv_nsec > folder.st_mtim.tv_nsec;
+    const std::pair<const GVString*, const GVString*> copies[] = {{&places.Landing, &places.LandingName},
+                                                                 {&places.Other, &places.OtherName}};
+    for (const auto& [host, name] : copies)
+    {
+        struct stat status;
+        if (host->empty() || lstat(host->c_str(), &status) != 0)
+            continue;
+        if (OpenForReading(file, *host))
+        {
+            SERIALIZE::GVSavedCopies::NoteRead(*host);
+            if (readName)
+                *readName = *name;
+            return true;
+        }
+        if (unreadable && unreadable->empty())
+        {
+            *unreadable = *name;
+            if (error)
+                *error = errno;
+        }
+    }
+    return false;
 }
 
 struct FolderEntry
@@ -186,116 +220,95 @@ void GVFilesManager::ScanArchives(GVString folder, bool recursive)
     }
 }
 
-GVFile* GVFilesManager::OpenFile(GVString name, int mode)
+GVFile* GVFilesManager::OpenFile(GVString name, int mode, GVString* unreadable)
 {
     if (mode == GV_FILE_WRITE)
         return OpenForSaving(m_SearchPath, name);
-    if (GVFile* file = Find(name))
-        return file;
-    GetLog()->Error("Can't open file %s.", name.c_str());
-    return nullptr;
+    GVString passedOver;
+    int error = 0;
+    GVFile* file = Find(name, &passedOver, &error);
+    if (!passedOver.empty())
+        GetLog()->Error("Can't read file %s: %s.", passedOver.c_str(), std::strerror(error));
+    if (unreadable)
+        *unreadable = passedOver;
+    if (!file)
+        GetLog()->Error("Can't open file %s.", name.c_str());
+    return file;
 }
 
 bool GVFilesManager::HasFile(const GVString& name)
 {
-    std::unique_ptr<GVFile> file(Find(name));
+    std::unique_ptr<GVFile> file(Find(name, nullptr, nullptr));
     return file != nullptr;
-}
-
-GVFile* GVFilesManager::OpenDiskFileForWriting(const GVString& name)
-{
-    auto file = std::make_unique<GVFile>();
-    return OpenForWriting(*file, name) ? file.release() : nullptr;
 }
 
 GVFile* GVFilesManager::OpenForSaving(const GVString& folder, const GVString& name)
 {
-    if (GVFile* file = OpenDiskFileForWriting(folder + name))
-        return file;
-    if (folder.empty())
-        return nullptr;
-    // A level saved as "Levels\..." needs its folder in the working folder
-    // too; only a folder the data folder has is made there (a name with a
-    // typing slip grows no tree).
-    namespace fs = std::filesystem;
-    const fs::path inFolder = fs::path(SERIALIZE::ToHostPath(folder + name)).parent_path();
-    const fs::path inWorking = fs::path(SERIALIZE::ToHostPath(name)).parent_path();
-    std::error_code error;
-    if (!inWorking.empty() && fs::is_directory(inFolder, error))
-        fs::create_directories(inWorking, error);
-    return OpenDiskFileForWriting(name);
+    const SERIALIZE::GVSavedPlaces places = SERIALIZE::GVSavedCopies::Places(folder, name);
+    if (!folder.empty() && places.LandingName == name)
+    {
+        // A level saved as "Levels\..." needs its folder in the working
+        // folder too; only a folder the data folder has is made there (a name
+        // with a typing slip grows no tree).
+        namespace fs = std::filesystem;
+        const fs::path inFolder = fs::path(places.Other).parent_path();
+        const fs::path inWorking = fs::path(places.Landing).parent_path();
+        std::error_code error;
+        if (!inWorking.empty() && fs::is_directory(inFolder, error))
+            fs::create_directories(inWorking, error);
+    }
+    auto file = std::make_unique<GVFile>();
+    return OpenForWriting(*file, places) ? file.release() : nullptr;
 }
 
 int GVFilesManager::SaveFile(const GVString& folder, const GVString& name, const void* bytes, size_t size,
                              GVString* failedName)
 {
+    if (failedName)
+        *failedName = SERIALIZE::GVSavedCopies::Places(folder, name).LandingName;
     SERIALIZE::GVFilePtr file(OpenForSaving(folder, name));
     if (!file)
-    {
-        // The working folder's copy is the last one OpenForSaving tries.
-        if (failedName)
-            *failedName = name;
         return errno != 0 ? errno : EIO;
-    }
     const bool written = size == 0 || file->Write(bytes, static_cast<int>(size)) == 1;
     // A write error often shows only when the data is flushed at the close,
     // which then keeps the previous file: only a file put in place is saved.
     if (file->Close() == 1 && written)
+    {
+        if (failedName)
+            failedName->clear();
         return 0;
-    if (failedName)
-        *failedName = WindowsName(file->GetHostPath());
+    }
     return file->GetError() != 0 ? file->GetError() : EIO;
 }
 
-GVString GVFilesManager::SavedCopy(const GVString& folder, const GVString& name)
+GVFilesManager::SavedFile GVFilesManager::ReadSavedFile(const GVString& folder, const GVString& name, size_t most)
 {
-    return WorkingCopyIsLater(SERIALIZE::ToHostPath(folder + name), SERIALIZE::ToHostPath(name)) ? name
-                                                                                                  : folder + name;
-}
-
-GVString GVFilesManager::KeepDamagedCopy(const GVString& hostPath)
-{
-    namespace fs = std::filesystem;
-    const fs::path source(hostPath);
-    const std::string base = source.filename().string() + ".damaged";
-    std::vector<fs::path> folders{source.parent_path()};
-    if (!source.parent_path().empty())
-        folders.emplace_back();
-    std::error_code error;
-    for (const fs::path& folder : folders)
+    SavedFile saved;
+    GVFile file;
+    if (!OpenSavedCopy(file, SERIALIZE::GVSavedCopies::Places(folder, name), &saved.Name, &saved.UnreadableName,
+                       &saved.Error))
     {
-        for (int n = 1; n < 100; ++n)
-        {
-            const fs::path kept = folder / (n == 1 ? base : base + "." + std::to_string(n));
-            // A copy of its own (not a second name for the same bytes): the
-            // kept copy must not change with whatever is done to the file.
-            if (fs::copy_file(source, kept, fs::copy_options::none, error))
-            {
-                GetLog()->Warning("The damaged file %s is kept as %s.", WindowsName(hostPath).c_str(),
-                                  WindowsName(kept.string()).c_str());
-                return kept.string();
-            }
-            if (error == std::errc::file_exists)
-                continue;
-            // A copy cut short is no kept copy.
-            std::error_code ignored;
-            fs::remove(kept, ignored);
-            break;
-        }
+        saved.Result = saved.UnreadableName.empty() ? SavedRead::Missing : SavedRead::Unreadable;
+        return saved;
     }
-    GetLog()->Error("The damaged file %s could not be kept aside: %s.", WindowsName(hostPath).c_str(),
-                    error.message().c_str());
-    return GVString();
+    saved.Result = SavedRead::Read;
+    saved.HostPath = file.GetHostPath();
+    saved.Bytes.resize(std::min(most, static_cast<size_t>(file.GetFileSize())));
+    const int read = file.Read(saved.Bytes.data(), static_cast<int>(saved.Bytes.size()));
+    saved.Bytes.resize(static_cast<size_t>(std::max(0, read)));
+    file.Close();
+    return saved;
 }
 
-GVFile* GVFilesManager::Find(const GVString& name)
+void GVFilesManager::NoteDamaged(const GVString& hostPath)
+{
+    SERIALIZE::GVSavedCopies::NoteDamaged(hostPath);
+}
+
+GVFile* GVFilesManager::Find(const GVString& name, GVString* unreadable, int* error)
 {
     auto file = std::make_unique<GVFile>();
-    const GVString inFolder = SERIALIZE::ToHostPath(m_SearchPath + name);
-    const GVString inWorking = SERIALIZE::ToHostPath(name);
-    const bool workingFirst = WorkingCopyIsLater(inFolder, inWorking);
-    if (OpenForReading(*file, workingFirst ? inWorking : inFolder) ||
-        (inFolder != inWorking && OpenForReading(*file, workingFirst ? inFolder : inWorking)))
+    if (OpenSavedCopy(*file, SERIALIZE::GVSavedCopies::Places(m_SearchPath, name), nullptr, unreadable, error))
         return file.release();
     for (const SERIALIZE::GVArchiveStorage& storage : m_Storages)
     {

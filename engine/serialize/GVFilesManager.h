@@ -5,6 +5,7 @@
 #include "engine/serialize/GVArchiveStorage.h"
 #include "engine/serialize/GVFile.h"
 
+#include <string>
 #include <vector>
 
 namespace SERIALIZE
@@ -12,20 +13,41 @@ namespace SERIALIZE
 class GVArchiveCodec;
 }
 
-// Finds the data files that the game opens by name: in the data folder (the
-// search path), then relative to the working directory, then inside the
+// Finds the data files that the game opens by name: on disk, then inside the
 // archives that the scans found, in the order found. Reached through
 // GetFilesManager(). Names are Windows style ("Levels\level_01.lvl"); they are
 // converted to the host's form only where a file is opened.
 //
-// The files the program saves (profiles, high scores, levels and effects of
-// the editors) go into the data folder or, where it cannot be written (a
-// read-only install), into the working folder under the same name. Of two
-// copies on disk the one written later is read, so the next start finds what
-// the last save wrote, whichever folder it went to.
+// A name has two places on disk, the data folder (the search path) and the
+// working folder. The files the program saves (profiles, high scores, options,
+// levels and effects of the editors) are read and written here alone, by one
+// reader and one writer: saves land in the data folder while it can be
+// written, else in the working folder, and that copy is read first; what a
+// save may replace and what it keeps aside is GVSavedCopies's.
 class GVFilesManager : public GVObject
 {
 public:
+    // What ReadSavedFile found.
+    enum class SavedRead
+    {
+        Missing,
+        Read,
+        // Nothing was read, and a copy is there that does not open (another
+        // user's, a folder).
+        Unreadable,
+    };
+    struct SavedFile
+    {
+        SavedRead Result = SavedRead::Missing;
+        // The copy read, in the program's form and the host's.
+        GVString Name;
+        GVString HostPath;
+        std::string Bytes;
+        // The copy passed over because it does not open, and why.
+        GVString UnreadableName;
+        int Error = 0;
+    };
+
     GVFilesManager() = default;
     ~GVFilesManager() override;
 
@@ -38,39 +60,36 @@ public:
     // Offers every regular file of the folder, in name order, to every codec;
     // descends into sub-folders (never through symbolic links) when recursive.
     void ScanArchives(GVString folder, bool recursive);
-    // mode GV_FILE_WRITE (26) writes, any other value reads. Null when the file
-    // is found nowhere (logged for reading only). The caller closes the file
-    // and deletes it. Writing is OpenForSaving's in the data folder.
-    SERIALIZE::GVFile* OpenFile(GVString name, int mode);
+    // mode GV_FILE_WRITE (26) writes, as OpenForSaving with the data folder;
+    // any other value reads: the copy saves of the name land in, then the
+    // other one, then the archives' members. Null when the file is found
+    // nowhere (logged for reading only). A copy that is there but does not
+    // open is logged, named in unreadable when given, and passed over. The
+    // caller closes the file and deletes it.
+    SERIALIZE::GVFile* OpenFile(GVString name, int mode, GVString* unreadable = nullptr);
     // Whether OpenFile would find the file for reading; logs nothing.
     bool HasFile(const GVString& name);
-    // Opens name (Windows style, relative to the working directory, never
-    // looked up in the data folder) for writing as OpenFile's write mode does:
-    // the bytes go to a temporary file beside it that a successful Close
-    // renames into place. Null, without a message, when it cannot be created.
-    // For the files the program writes outside the data folder's search.
-    static SERIALIZE::GVFile* OpenDiskFileForWriting(const GVString& name);
-    // Opens folder + name (folder ends in a backslash, or is empty) for writing
-    // as OpenDiskFileForWriting does, or, when that cannot be created, name in
-    // the working folder, where the folder it is in is made when the data
-    // folder has it. Null, without a message and with errno telling why, when
-    // neither can be created.
+    // Opens the place saves of name land in (folder is the data folder with
+    // its backslash, or empty for a file of the working folder alone) for
+    // writing: the bytes go to a temporary file beside it, made afresh and
+    // never through a link, that a successful Close puts in place. In the
+    // working folder, the folder the file is in is made when the data folder
+    // has it. Null, without a message and with errno telling why, when it
+    // cannot be created; the other place is never tried, for the next start
+    // would not read it.
     static SERIALIZE::GVFile* OpenForSaving(const GVString& folder, const GVString& name);
     // Writes the bytes to the file OpenForSaving opens: 0 once the whole file
     // is in place, otherwise the errno that stopped it (the previous file is
     // then whole) and, when failedName is given, the name (in the program's
-    // form) of the file that errno belongs to: the last one tried.
+    // form) of the copy that was to be written.
     static int SaveFile(const GVString& folder, const GVString& name, const void* bytes, size_t size,
                         GVString* failedName = nullptr);
-    // The copy to read of a file saved by OpenForSaving: name when the working
-    // folder's copy was written later than folder + name (or is the only one
-    // there), otherwise folder + name. Never an archive member.
-    static GVString SavedCopy(const GVString& folder, const GVString& name);
-    // Copies a damaged file (host path) to a new name beside it that says so,
-    // "<file>.damaged", then "<file>.damaged.2" and on, never over an earlier
-    // one; in the working folder when its own folder cannot be written. The
-    // copy's host path, or empty when none could be made.
-    static GVString KeepDamagedCopy(const GVString& hostPath);
+    // Reads up to most bytes of a saved file from disk as OpenFile would find
+    // it, never from an archive. Logs nothing.
+    static SavedFile ReadSavedFile(const GVString& folder, const GVString& name, size_t most);
+    // The copy read at hostPath holds damage: the save that replaces it, or
+    // removes it, keeps it aside first.
+    static void NoteDamaged(const GVString& hostPath);
     void Release() override;
     void Dump() override;
 
@@ -78,8 +97,9 @@ public:
     const std::vector<SERIALIZE::GVArchiveStorage>& GetArchiveStorages() const { return m_Storages; }
 
 private:
-    // OpenFile's reading search; logs nothing.
-    SERIALIZE::GVFile* Find(const GVString& name);
+    // OpenFile's reading search; logs nothing. The first copy on disk that is
+    // there but does not open is named in unreadable, with its errno.
+    SERIALIZE::GVFile* Find(const GVString& name, GVString* unreadable, int* error);
 
     GVString m_SearchPath;
     std::vector<SERIALIZE::GVArchiveCodec*> m_Codecs;

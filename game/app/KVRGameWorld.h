@@ -112,20 +112,23 @@ public:
     GVIRenderTexture* Loading_TakeAhead(const std::string& name);
     // Deletes the textures made ahead that no load took.
     void Loading_FreeAhead();
-    // The high scores from "Data\Scores.dat" (never an archive; the working folder's "Scores.dat" when written later),
-    // sorted; defaults are written only for a missing file. Records a short file lacks are empty, the file is kept
-    // aside before it is written over; one that will not read is kept, logged and not written this run.
+    // The high scores from "Data\Scores.dat" (never an archive; the working folder's "Scores.dat" while the data
+    // folder cannot be written), sorted; defaults are written only for a missing file. Records a short file lacks are
+    // empty, and the file is kept aside before it is written over; one that will not read is logged, the defaults
+    // are shown, and the first write keeps it aside.
     void Scores_Load();
     // Ascending by score; equal scores keep their order.
     void Scores_Sort();
     // Enters the score under the current profile's name (19 characters at most) when it beats the lowest: 1, with
-    // lastPlace its row from the top, even when the file could not be written (logged, the old file whole); else 0
-    // and lastPlace -1.
+    // lastPlace its row from the top, even when the file could not be written (logged, the old file whole, and
+    // scoresSaveFailing set); else 0 and lastPlace -1.
     int Scores_Add(int score);
     // Modal "DLG_SCORES", the row at lastPlace in yellow; nothing when open.
     void Dialog_Scores_Show();
     // Closes it and clears lastPlace.
     void Dialog_Scores_Close();
+    // The notice that a high score was not written ("DLG_INFORMATION").
+    void Dialog_ScoreNotSaved_Show();
     void Dialog_ProfileNew_Show();
     void Dialog_MainMenu_Show();
 
@@ -432,6 +435,14 @@ public:
     void Dialog_ProfileNew_Close();
     void Dialog_ProfileDelete_Show();
     void Dialog_ProfileDelete_Close();
+    // The notices ("DLG_INFORMATION") that the profiles file was not written, and that the load found one it could
+    // not read (kept aside by the first save).
+    void Dialog_ProfilesNotSaved_Show();
+    void Dialog_ProfilesNotRead_Show();
+    // Writes the profiles file after a change the player made; when the save fails and the one before it landed, the
+    // player is told (later failures are not told again until a save lands). 1 when the file is in place. The
+    // notice goes over whatever is on screen, so a caller closing a dialog closes it first.
+    int Profiles_SaveForPlayer();
 
     // Main menu (KVR_SCREEN_MAIN_MENU) and the quit question. The panel is built once, then only hidden and shown.
     void Dialog_Quit_Show();
@@ -465,11 +476,8 @@ public:
     // Seconds of the running Quest level, counted against the time limit.
     float questPlayTime = 0.0f;
     KVRScoreTable scores;
-    // The scores file (host path) the load found damaged, kept aside before the first write over it; empty when
-    // there is none or once it is kept.
-    std::string scoresDamaged;
-    // 1 when the scores file could not be read: it is not written this run.
-    int32_t scoresUnreadable = 0;
+    // 1 from a failed write of the scores file to the next good one, so that the player is told once.
+    int32_t scoresSaveFailing = 0;
     // KVR_MODE_LOGIC, KVR_MODE_QUEST or KVR_MODE_RELAX.
     int32_t gameMode = KVR_MODE_QUEST;
     // The board, owned by the world.
@@ -486,9 +494,9 @@ public:
     int32_t keptSaveProfile = -1;
     KVRProfileBody keptSave;
     std::vector<KVRProfile> profiles;
-    // The profiles file (host path) the load found damaged, kept aside before the first save over it; empty when
-    // there is none or once it is kept.
-    std::string profilesDamaged;
+    // The copy of the profiles file that the load found there but could not read (its name, for the player's
+    // notice); empty when there is none. The first save keeps it aside.
+    std::string profilesUnreadable;
     // 1 from a failed save of the profiles file to the next good one, so that the failure is logged once.
     int32_t profilesSaveFailing = 0;
     // Index into profiles, -1 for none; always valid while a game runs.

@@ -254,9 +254,12 @@ int KVRGameWorld::Game_ReturnToMenu()
     }
     if (world.gameMode == KVR_MODE_QUEST && !world.skipScore)
     {
-        if (profile)
-            world.Scores_Add(profile->questScore);
+        const int32_t failing = world.scoresSaveFailing;
+        const bool entered = profile && world.Scores_Add(profile->questScore);
         world.Dialog_Scores_Show();
+        // Told once over the table, until a write lands again.
+        if (entered && world.scoresSaveFailing && !failing)
+            world.Dialog_ScoreNotSaved_Show();
     }
     else
     {
@@ -264,6 +267,6 @@ int KVRGameWorld::Game_ReturnToMenu()
     }
     world.Game_PutBackKeptSave();
     if (world.currentProfile != -1)
-        world.Profiles_Save("profiles.dat");
+        world.Profiles_SaveForPlayer();
     return 1;
 }

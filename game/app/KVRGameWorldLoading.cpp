@@ -339,6 +339,9 @@ void KVRGameWorld::Resources_Load()
         Dialog_ProfileNew_Show();
     else
         Dialog_MainMenu_Show();
+    // Over the first dialog: the player learns why the profiles are not there.
+    if (!profilesUnreadable.empty())
+        Dialog_ProfilesNotRead_Show();
 
     auto menuPicture = [this](const char* fileName, const char* maskName) {
         GVIRenderTexture* texture = Loading_TakeAhead(fileName);

@@ -6,10 +6,10 @@
 #include "engine/core/GVLog.h"
 #include "engine/core/GVServices.h"
 #include "engine/core/GVStdFile.h"
-
-#include <sys/stat.h>
+#include "engine/serialize/GVFilesManager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +17,9 @@
 
 namespace
 {
+// The seven lines take about a hundred bytes; nothing past this is looked at.
+constexpr size_t kMaxOptionsBytes = 1 << 20;
+
 // A side below the smallest entry of the options dialog's table would open a
 // window that no screen or dialog fits in, the options dialog included, so
 // the file could never be mended from inside the game.
@@ -79,22 +82,26 @@ bool ReadLine(std::FILE* in, const char* key, int& value, std::string& text)
 
 int KVRGameWorld::Options_Load(std::string fileName)
 {
-    GVStdFilePtr file(std::fopen(fileName.c_str(), "r"));
-    if (!file)
+    const GVFilesManager::SavedFile file = GVFilesManager::ReadSavedFile("", fileName, kMaxOptionsBytes);
+    if (file.Result == GVFilesManager::SavedRead::Missing)
     {
         GetLog()->Error("KVRGameWorld::Options_Load() - Can't open file %s.", fileName.c_str());
         return 0;
     }
-    // glibc opens a folder for reading; nothing would read from it.
-    struct stat status;
-    if (fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode))
+    if (file.Result == GVFilesManager::SavedRead::Unreadable)
     {
-        GetLog()->Error("KVRGameWorld::Options_Load() - Can't open file %s: it is not a file. The defaults are "
-                        "used, and it is left as it is.",
-                        fileName.c_str());
+        const bool notAFile = file.Error == EISDIR || file.Error == EINVAL;
+        GetLog()->Error("KVRGameWorld::Options_Load() - Can't open file %s: %s. The defaults are used, and it is "
+                        "left as it is.",
+                        fileName.c_str(), notAFile ? "it is not a file" : std::strerror(file.Error));
         return 0;
     }
-    KVRReadOptions(file.get(), *this);
+    // An empty file matches nothing (and a stream over no bytes may not open).
+    if (file.Bytes.empty())
+        return 1;
+    GVStdFilePtr in(fmemopen(const_cast<char*>(file.Bytes.data()), file.Bytes.size(), "r"));
+    if (in)
+        KVRReadOptions(in.get(), *this);
     return 1;
 }
 
@@ -133,32 +140,20 @@ void KVRReadOptions(std::FILE* in, KVRGameWorld& world)
 
 int KVRGameWorld::Options_Save(std::string fileName)
 {
-    // Written to a neighbour and renamed into place, so a failed write never
+    char text[512];
+    const int length =
+        std::snprintf(text, sizeof text,
+                      "MUSIC VOLUME : %d\nSOUND VOLUME : %d\nWIDTH : %d\nHEIGHT : %d\nBPP : %d\nRENDER : %s\n"
+                      "FULLSCREEN : %d\n",
+                      musicVolume, soundVolume, screenWidth, screenHeight, bitsPerPixel,
+                      renderClassId == GV_CLASS_RENDER_D3D8 ? "DX8" : "OGL", fullScreen);
+    // Written to a neighbour and put in place whole, so a failed write never
     // leaves half a file behind.
-    const std::string temporary = fileName + ".tmp";
-    GVStdFilePtr file(std::fopen(temporary.c_str(), "w"));
-    if (!file)
+    if (const int error = GVFilesManager::SaveFile("", fileName, text, static_cast<size_t>(length)))
     {
-        GetLog()->Error("KVRGameWorld::Options_Save() - Can't open file %s.", fileName.c_str());
+        GetLog()->Error("KVRGameWorld::Options_Save() - Can't open file %s. %s.", fileName.c_str(),
+                        std::strerror(error));
         return 0;
     }
-    std::FILE* out = file.get();
-    std::fprintf(out, "MUSIC VOLUME : %d\n", musicVolume);
-    std::fprintf(out, "SOUND VOLUME : %d\n", soundVolume);
-    std::fprintf(out, "WIDTH : %d\n", screenWidth);
-    std::fprintf(out, "HEIGHT : %d\n", screenHeight);
-    std::fprintf(out, "BPP : %d\n", bitsPerPixel);
-    std::fprintf(out, "RENDER : %s\n", renderClassId == GV_CLASS_RENDER_D3D8 ? "DX8" : "OGL");
-    std::fprintf(out, "FULLSCREEN : %d\n", fullScreen);
-    // On the disk before the rename, and the rename after it, or a power cut
-    // could leave an empty file or the previous options in its place.
-    const bool written = GVSyncStream(out);
-    if (std::fclose(file.release()) != 0 || !written || std::rename(temporary.c_str(), fileName.c_str()) != 0)
-    {
-        std::remove(temporary.c_str());
-        GetLog()->Error("KVRGameWorld::Options_Save() - Can't open file %s.", fileName.c_str());
-        return 0;
-    }
-    GVSyncFolderOf(fileName.c_str());
     return 1;
 }

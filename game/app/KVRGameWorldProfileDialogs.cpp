@@ -5,6 +5,7 @@
 
 #include "engine/gui/GVGUIStatic.h"
 #include "game/app/KVRGameWorld.h"
+#include "game/app/KVRGameWorldOptionsDialog.h"
 #include "game/controls/KVRButtonSmall.h"
 #include "game/controls/KVRDlgInformation.h"
 #include "game/controls/KVRDlgNewProfile.h"
@@ -116,6 +117,27 @@ void KVRGameWorld::Dialog_ProfileDelete_Close()
     Dialog_Close("DLG_PROFILE_DELETE", KVRDlgInformation::ReleaseSkin);
 }
 
+void KVRGameWorld::Dialog_ProfilesNotSaved_Show()
+{
+    Dialog_Information_Show("PROFILES NOT SAVED", "THE PROFILES WERE NOT SAVED.", "THE DISK IS FULL OR THE",
+                            "FOLDER CANNOT BE WRITTEN.", OnInformationOk);
+}
+
+void KVRGameWorld::Dialog_ProfilesNotRead_Show()
+{
+    Dialog_Information_Show("PROFILES NOT READ", "THE PROFILES FILE IS THERE", "BUT CANNOT BE READ. IT IS",
+                            "KEPT ASIDE, NOT REPLACED.", OnInformationOk);
+}
+
+int KVRGameWorld::Profiles_SaveForPlayer()
+{
+    const int32_t failing = profilesSaveFailing;
+    const int saved = Profiles_Save("profiles.dat");
+    if (!saved && !failing)
+        Dialog_ProfilesNotSaved_Show();
+    return saved;
+}
+
 int OnProfileOk(GVGUIWindow*, int, int)
 {
     if (const KVRListBox* list = PlayersList())
@@ -124,8 +146,8 @@ int OnProfileOk(GVGUIWindow*, int, int)
         if (row >= 0 && row < static_cast<int>(g_World->profiles.size()))
             g_World->currentProfile = row;
     }
-    g_World->Profiles_Save("profiles.dat");
     g_World->Dialog_Profile_Close();
+    g_World->Profiles_SaveForPlayer();
     return 1;
 }
 
@@ -169,8 +191,10 @@ int OnProfileNewOk(GVGUIWindow*, int, int)
     {
         g_World->currentProfile = 0;
     }
-    g_World->Profiles_Save("profiles.dat");
+    // Closed first: on a first start the close builds the main menu, which
+    // would cover a notice made before it.
     g_World->Dialog_ProfileNew_Close();
+    g_World->Profiles_SaveForPlayer();
     return 1;
 }
 
@@ -203,10 +227,10 @@ int OnProfileDeleteYes(GVGUIWindow*, int, int)
                 current = list->GetSelected();
         }
     }
-    g_World->Profiles_Save("profiles.dat");
     g_World->Dialog_ProfileDelete_Close();
     if (list && list->GetItemCount() == 1)
         Enable("DLG_PROFILE_BTN_DELETE", 0);
+    g_World->Profiles_SaveForPlayer();
     return 1;
 }
 

@@ -121,14 +121,6 @@ int KVRGameWorld::Profile_Delete(int index)
 
 int KVRGameWorld::Profiles_Save(std::string fileName)
 {
-    // A damaged file is kept aside before the first save over it; one that
-    // cannot be kept is not written over.
-    if (!profilesDamaged.empty())
-    {
-        if (GVFilesManager::KeepDamagedCopy(profilesDamaged).empty())
-            return 0;
-        profilesDamaged.clear();
-    }
     GVFilesManager* files = GetFilesManager();
     const std::vector<uint8_t> bytes = KVRProfilesFileBytes(profiles, currentProfile);
     const int error = files ? GVFilesManager::SaveFile(files->GetSearchPath(), fileName, bytes.data(), bytes.size())
@@ -144,14 +136,15 @@ int KVRGameWorld::Profiles_Save(std::string fileName)
 int KVRGameWorld::Profiles_Load(std::string fileName)
 {
     GVFilesManager* files = GetFilesManager();
-    SERIALIZE::GVFilePtr file(files ? files->OpenFile(fileName, GV_FILE_READ) : nullptr);
+    SERIALIZE::GVFilePtr file(files ? files->OpenFile(fileName, GV_FILE_READ, &profilesUnreadable) : nullptr);
     if (!file)
         return 0;
     bool damaged = false;
     const int appended = KVRReadProfiles(*file, fileName, profiles, currentProfile, &damaged);
-    // Only a file on disk can be written over (never an archive's member).
-    if (damaged)
-        profilesDamaged = file->GetHostPath();
+    // The save that replaces a damaged file keeps it aside first (an archive's
+    // member is never written over).
+    if (damaged && !file->GetHostPath().empty())
+        GVFilesManager::NoteDamaged(file->GetHostPath());
     if (appended == 0)
     {
         GetLog()->Warning("The profiles file %s holds no profile.", fileName.c_str());

@@ -4,31 +4,26 @@
 
 #include "engine/core/GVLog.h"
 #include "engine/core/GVServices.h"
-#include "engine/core/GVStdFile.h"
 #include "engine/gui/GVGUIStatic.h"
 #include "engine/render/GVFontManager.h"
 #include "engine/render/GVGUIFont.h"
 #include "engine/serialize/GVFilesManager.h"
-#include "engine/serialize/GVHostPath.h"
 #include "game/app/KVRGameWorld.h"
+#include "game/app/KVRGameWorldOptionsDialog.h"
 #include "game/controls/KVRButtonSmall.h"
 #include "game/controls/KVRDlgScores.h"
 #include "game/controls/KVRSkinDraw.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
 
 namespace
 {
-// Read and written with C streams on disk: the scores are never taken from an
-// archive. A save the data folder refuses goes to the working folder (a
-// read-only install), and the copy written last is the one read.
+// Read and written through the files manager's saved files, on disk only: the
+// scores are never taken from an archive.
 constexpr const char* kDataFolder = "Data\\";
 constexpr const char* kScoresName = "Scores.dat";
 constexpr size_t kRecordBytes = 24;
@@ -82,20 +77,12 @@ void ReadRecords(KVRScoreTable& table, const unsigned char* bytes, size_t size)
     }
 }
 
-// Written beside the file and renamed over it only when every byte reached the
-// disk, so a failed write keeps the old table. A damaged table is kept aside before the first write over it, and one that
-// cannot be kept is not written over. Logs a failure with its reason.
-bool WriteTable(const KVRScoreTable& table, std::string& damaged)
+// Written beside the file and put in place only when every byte reached the
+// disk, so a failed write keeps the old table; a damaged or unread table is
+// kept aside first. Logs a failure with its reason.
+bool WriteTable(const KVRScoreTable& table)
 {
-    if (!damaged.empty())
-    {
-        if (GVFilesManager::KeepDamagedCopy(damaged).empty())
-            return false;
-        damaged.clear();
-    }
     const std::string bytes = TableBytes(table);
-    // The reason belongs to the copy tried last, the working folder's when
-    // the data folder refused the file.
     GVString failed;
     const int error = GVFilesManager::SaveFile(kDataFolder, kScoresName, bytes.data(), bytes.size(), &failed);
     if (error != 0)
@@ -106,37 +93,33 @@ bool WriteTable(const KVRScoreTable& table, std::string& damaged)
 
 void KVRGameWorld::Scores_Load()
 {
-    const GVString name = GVFilesManager::SavedCopy(kDataFolder, kScoresName);
-    const GVString host = SERIALIZE::ToHostPath(name);
-    struct stat status = {};
-    const bool found = stat(host.c_str(), &status) == 0;
-    if (!found && errno == ENOENT)
+    // One byte more than a table tells a longer file from a whole one.
+    const GVFilesManager::SavedFile file = GVFilesManager::ReadSavedFile(kDataFolder, kScoresName, kFileBytes + 1);
+    if (file.Result == GVFilesManager::SavedRead::Missing)
     {
         FillDefaults(scores);
-        WriteTable(scores, scoresDamaged);
+        scoresSaveFailing = WriteTable(scores) ? 0 : 1;
         return;
     }
+    if (!file.UnreadableName.empty())
+        GetLog()->Error("Can't read file %s: %s; no save of the scores writes over it.", file.UnreadableName.c_str(),
+                        std::strerror(file.Error));
     // Something is there but cannot be read as a file: it may still hold a
-    // player's scores, so it is left alone and the game plays on the defaults.
-    unsigned char bytes[kFileBytes + 1] = {};
-    size_t size = 0;
-    GVStdFilePtr file(found && S_ISREG(status.st_mode) ? std::fopen(host.c_str(), "rb") : nullptr);
-    if (file)
-        size = std::fread(bytes, 1, sizeof bytes, file.get());
-    if (!file || std::ferror(file.get()))
+    // player's scores, so the game plays on the defaults and no save writes
+    // over it (a file is kept aside, a folder left as it is).
+    if (file.Result == GVFilesManager::SavedRead::Unreadable)
     {
-        GetLog()->Error("Can't read file %s; the scores are not saved this time.", name.c_str());
-        scoresUnreadable = 1;
         FillDefaults(scores);
         return;
     }
+    const size_t size = file.Bytes.size();
     if (size < kFileBytes)
     {
-        GetLog()->Warning("The file %s holds %d of its %d bytes; the missing scores are empty.", name.c_str(),
+        GetLog()->Warning("The file %s holds %d of its %d bytes; the missing scores are empty.", file.Name.c_str(),
                           static_cast<int>(size), static_cast<int>(kFileBytes));
-        scoresDamaged = host;
+        GVFilesManager::NoteDamaged(file.HostPath);
     }
-    ReadRecords(scores, bytes, size);
+    ReadRecords(scores, reinterpret_cast<const unsigned char*>(file.Bytes.data()), size);
     // Insertion takes the table to be in ascending order.
     Scores_Sort();
 }
@@ -170,9 +153,7 @@ int KVRGameWorld::Scores_Add(int score)
     const bool hasProfile = currentProfile >= 0 && currentProfile < static_cast<int>(profiles.size());
     SetName(scores.records[0], hasProfile ? profiles[static_cast<size_t>(currentProfile)].name : std::string());
     Scores_Sort();
-    // A table that could not be read may still hold the player's scores.
-    if (!scoresUnreadable)
-        WriteTable(scores, scoresDamaged);
+    scoresSaveFailing = WriteTable(scores) ? 0 : 1;
     return 1;
 }
 
@@ -223,6 +204,12 @@ void KVRGameWorld::Dialog_Scores_Show()
     }
     Control_CreateButtonSmall(frame, "DLG_SCORES_BTN_OK", "OK", 155, 64, OnScoresOk);
     Dialog_Center(frame);
+}
+
+void KVRGameWorld::Dialog_ScoreNotSaved_Show()
+{
+    Dialog_Information_Show("SCORE NOT SAVED", "THE HIGH SCORE WAS NOT SAVED.", "THE DISK IS FULL OR THE",
+                            "FOLDER CANNOT BE WRITTEN.", OnInformationOk);
 }
 
 void KVRGameWorld::Dialog_Scores_Close()

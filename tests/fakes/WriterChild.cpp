@@ -65,6 +65,37 @@ bool BecomeAnotherUser()
     return geteuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0);
 }
 
+bool RunAsAnotherUser(const std::function<std::string()>& body, std::string& result)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return false;
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        close(pipeEnds[0]);
+        if (!BecomeAnotherUser())
+            _exit(1);
+        const std::string answer = body();
+        for (size_t at = 0; at < answer.size();)
+        {
+            const ssize_t n = write(pipeEnds[1], answer.data() + at, answer.size() - at);
+            if (n <= 0)
+                _exit(1);
+            at += static_cast<size_t>(n);
+        }
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    result.clear();
+    char buffer[4096];
+    for (ssize_t n; child > 0 && (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, static_cast<size_t>(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 int RunWithAReadOnlyFolder(const std::filesystem::path& folder, const std::function<int()>& body)
 {
     std::error_code error;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,12 @@ void PutModesBack(const FolderModes& modes);
 // MakeReadOnly's folders cannot be written; false when it cannot. True, and
 // nothing changes, for any other user.
 bool BecomeAnotherUser();
+
+// Runs body in a child that goes on as another user (BecomeAnotherUser) and
+// gives back through result what body returned; false when the child could
+// not become that user or did not end normally. Under root that user reaches
+// only folders opened to everyone, and reads only files everyone may read.
+bool RunAsAnotherUser(const std::function<std::string()>& body, std::string& result);
 
 // What RunWithAReadOnlyFolder returns when its child could not become a user
 // for whom the folder is read-only (the test is skipped, not failed).

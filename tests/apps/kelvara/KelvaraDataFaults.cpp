@@ -20,28 +20,41 @@
 // The player's files get the same three damages, one at a time, in a game
 // folder that holds all four as an earlier sitting left them: profiles.dat
 // (three profiles with saved games, made from the intact run's), the high
-// scores, options.ini and a level saved by the level editor. Two more cases
-// play that folder whole, once with a read-only Data/ (as another user when
-// the tests run as root) and once on a full disk (no file may grow: the file
-// size limit is 0 while the game runs; standard error reaches the table
-// through a pipe). Such a case passes also only when every record of those
-// files that was whole before the sitting can still be loaded from the copy
-// the next start reads, or is in a copy the game kept aside as damaged; the
-// read-only case's saves must come back at the next start, and the full
-// disk's must be reported to the player (no "GAME SAVED") and leave every
-// file as it was.
+// scores, options.ini and a level saved by the level editor. More cases play
+// that folder whole: with a read-only Data/ (as another user when the tests
+// run as root), on a full disk (no file may grow: the file size limit is 0
+// while the game runs; standard error reaches the table through a pipe), and
+// with the profiles in the states that clocks and copies leave: a working
+// folder's copy dated a day ahead, a read-only Data/ whose copy is dated
+// ahead, the folder copied as cp -r copies it, equal times over a read-only
+// Data/, another player's copy newer in the working folder, garbage newer
+// there (those play the saved Relax game on, whose play time says which save
+// is read); a profiles file another user left unreadable; the same damage
+// before each of many starts; and links in the places of the saves'
+// temporary files. Such a case passes also only when every record of those
+// files that was whole before the sitting, in either copy, is still in a
+// file: the copy the next start reads (read as the same user), a copy the
+// game kept aside, or a copy it left as it was; when no more than three
+// copies of a kind are kept; when the next start loads what the sitting
+// saved, over the copy the rules say is read; when the player was told what
+// the damage calls for and nothing else (a full disk: the two games and the
+// profiles not saved; an unreadable file: the profiles not read); and when
+// nothing outside the game folder changed.
 //
 // Usage:
-//   kv_data_faults [--data DIR] [--all] [--player] [--only TEXT]
-//                  [--damage removed|half|garbage|read-only|full-disk[,...]] [--jobs N] [--keep DIR]
+//   kv_data_faults [--data DIR] [--all] [--player] [--only TEXT] [--damage NAME[,...]] [--jobs N]
+//                  [--keep DIR] [--starts N]
 // Without --all it plays a sample: a file of every loose kind and a spread of
 // archive members, or with --player the player's files and folder. --only
 // names one file ("kelvara.zip", "kelvara.zip:back1.jpg",
 // "player:Data/profiles.dat") or else every file whose name holds the text
-// ("Sounds/"). It prints a table (file, damage, outcome) and the counts, and
-// exits 1 when a case failed.
-//   kv_data_faults --play [--read-only|--full-disk]
+// ("Sounds/"). --damage names damages (the usage line lists them); --starts
+// gives the starts of the same damage (120). It prints a table (file, damage,
+// outcome) and the counts, and exits 1 when a case failed.
+//   kv_data_faults --play [--read-only|--another-user] [--full-disk] [--relax|--short]
 //                             the child: plays the game in the working folder
+//   kv_data_faults --play --starts N
+//                             the child: N short sittings, the same damage before each
 #include "engine/core/GVLog.h"
 #include "engine/core/GVPoint.h"
 #include "engine/core/GVServices.h"
@@ -97,9 +110,9 @@ constexpr const char* kArchive = "kelvara.zip";
 constexpr const char* kRecord = ".generated";
 constexpr const char* kPlayerFile = "player.txt";
 constexpr const char* kErrorFile = "stderr.txt";
-// The note of a notice that the game could not be saved, and the report of a
-// child that could not play its case at all.
-constexpr const char* kNotSavedNote = "told that the game could not be saved:";
+// The note of a notice the player was given (its heading and where), and the
+// report of a child that could not play its case at all.
+constexpr const char* kToldNote = "told ";
 constexpr const char* kSkipped = "skipped ";
 // A child still running after this long is killed; a sanitizer build draws slowly.
 constexpr int kChildSeconds = 600;
@@ -184,27 +197,41 @@ bool TakeTrophy(KelvaraPlayer& player)
            });
 }
 
+// A notice over the screen (that something could not be saved or read),
+// noted by its heading and where it came, and left by its OK.
+bool TakeNotice(KelvaraPlayer& player, const std::string& where)
+{
+    if (!Shows("DLG_INFORMATION"))
+        return true;
+    const GVGUIWindow* title = GetGUIManager()->GetWindow("DLG_INFORMATION_TITLE");
+    const std::string heading = title ? const_cast<GVGUIWindow*>(title)->GetCaption() : std::string("?");
+    g_Notes.push_back(kToldNote + heading + " " + where);
+    return Do("OK on the notice " + heading + " " + where, [&] {
+        return player.Click("DLG_INFORMATION_BTN_OK") &&
+               player.WaitUntil([] { return !KelvaraPlayer::Shows("DLG_INFORMATION"); }, 5.0f);
+    });
+}
+
 // The notice after MAIN MENU, left by its OK: that the game was saved, or
 // that it could not be (noted).
 bool TakeTheSaveNotice(KelvaraPlayer& player, const std::string& mode)
 {
     if (Shows("DLG_GAMESAVED"))
         return Do("OK on the saved-game notice", [&] { return player.Click("DLG_GAMESAVED_BTN_OK"); });
-    if (!Shows("DLG_INFORMATION"))
-        return true;
-    g_Notes.push_back(std::string(kNotSavedNote) + " " + mode);
-    return Do("OK on the notice that the game could not be saved",
-              [&] { return player.Click("DLG_INFORMATION_BTN_OK"); });
+    return TakeNotice(player, "at " + mode);
 }
 
-bool PlayGame(KelvaraPlayer& player, const std::string& mode)
+// A saved game is continued (its play time goes on) or replaced by a new one.
+bool PlayGame(KelvaraPlayer& player, const std::string& mode, bool continueSaved)
 {
     if (!Do("START GAME for " + mode, [&] { return player.Click("DLG_MAINMENU_BTN_START"); }) ||
         !Do("the game-type choice",
             [&] { return player.WaitUntil([] { return Shows("DLG_GAMETYPE") && Settled(); }, 10.0f); }) ||
         !Do(mode + " on the game-type choice", [&] { return player.Click("DLG_GAMETYPE_BTN_" + mode); }))
         return false;
-    if (Shows("DLG_CONTINUE") && !Do("NEW GAME", [&] { return player.Click("DLG_CONTINUE_BTN_NEW"); }))
+    if (Shows("DLG_CONTINUE") && !Do(continueSaved ? "CONTINUE GAME" : "NEW GAME", [&] {
+            return player.Click(continueSaved ? "DLG_CONTINUE_BTN_CONTINUE" : "DLG_CONTINUE_BTN_NEW");
+        }))
         return false;
     if (!Do("the " + mode + " game screen", [&] {
             return player.WaitUntil([] { return g_World->screenState == KVR_SCREEN_GAME && Settled(); }, 10.0f);
@@ -233,10 +260,20 @@ bool PlayGame(KelvaraPlayer& player, const std::string& mode)
                return player.WaitUntil(
                    [] { return g_World->screenState == KVR_SCREEN_MAIN_MENU && Settled() && Shows("DLG_MAINMENU"); },
                    10.0f);
-           });
+           }) &&
+           TakeNotice(player, "after " + mode);
 }
 
-bool PlayEverything(KelvaraPlayer& player)
+// What a sitting plays: the three modes, the saved Relax game continued, or
+// nothing (a start and a quit).
+enum class Sitting
+{
+    Everything,
+    Relax,
+    Short,
+};
+
+bool PlayASitting(KelvaraPlayer& player, Sitting sitting)
 {
     if (!Do("the logo", [&] {
             return player.WaitUntil(
@@ -250,16 +287,22 @@ bool PlayEverything(KelvaraPlayer& player)
             [&] { return player.WaitUntil([] { return g_World->loaded == 1; }, 30.0f) && player.Key(SDL_SCANCODE_SPACE); }) ||
         !Do("the main-menu screen", [&] {
             return player.WaitUntil([] { return g_World->screenState == KVR_SCREEN_MAIN_MENU && Settled(); }, 10.0f);
-        }))
+        }) ||
+        !TakeNotice(player, "at the start"))
         return false;
-    if (Shows("DLG_PROFILE_NEW") && !Do("a new player's name", [&] {
+    if (Shows("DLG_PROFILE_NEW") && (!Do("a new player's name", [&] {
             return player.Type("Liv") && player.Key(SDL_SCANCODE_RETURN) &&
                    player.WaitUntil([] { return !Shows("DLG_PROFILE_NEW") && g_World->currentProfile >= 0; },
                                     5.0f);
-        }))
+        }) || !TakeNotice(player, "after the new player")))
         return false;
-    for (const char* mode : {"LOGIC", "QUEST", "RELAX"})
-        if (!PlayGame(player, mode))
+    std::vector<const char*> modes;
+    if (sitting == Sitting::Everything)
+        modes = {"LOGIC", "QUEST", "RELAX"};
+    else if (sitting == Sitting::Relax)
+        modes = {"RELAX"};
+    for (const char* mode : modes)
+        if (!PlayGame(player, mode, sitting == Sitting::Relax))
             return false;
     return Do("QUIT", [&] { return player.Click("DLG_MAINMENU_BTN_QUIT"); }) &&
            Do("YES on the quit question", [&] { return player.Click("DLG_QUIT_BTN_YES"); }) &&
@@ -276,20 +319,23 @@ std::string OpenWindows()
     return ids.empty() ? "none" : ids;
 }
 
-// setting: "--read-only" (Data/ cannot be written: under root the game runs
-// as another user, the parent made the folders read-only), "--full-disk" (no
-// file may grow while the game runs) or empty.
-int Play(const std::string& setting)
+// The child's words: "--another-user" (under root the game runs as another
+// user, for whom the parent set the modes), "--read-only" (the same, and the
+// parent made Data/ read-only), "--full-disk" (no file may grow while the game
+// runs), "--relax" (only the saved Relax game is played on), "--short" (a
+// start and a quit).
+int Play(const std::vector<std::string>& words)
 {
+    const auto has = [&words](const char* word) { return std::find(words.begin(), words.end(), word) != words.end(); };
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (setting == "--read-only" && !BecomeAnotherUser())
+    if ((has("--read-only") || has("--another-user")) && !BecomeAnotherUser())
     {
-        std::ofstream(kPlayerFile) << kSkipped << "no user for whom Data/ is read-only\n";
+        std::ofstream(kPlayerFile) << kSkipped << "no other user to play as\n";
         return 0;
     }
     rlimit limit{};
-    const bool full = setting == "--full-disk" && getrlimit(RLIMIT_FSIZE, &limit) == 0;
+    const bool full = has("--full-disk") && getrlimit(RLIMIT_FSIZE, &limit) == 0;
     if (full)
     {
         // Past the limit a write fails with EFBIG instead of the signal ending the game.
@@ -297,13 +343,14 @@ int Play(const std::string& setting)
         const rlimit none{0, limit.rlim_max};
         setrlimit(RLIMIT_FSIZE, &none);
     }
+    const Sitting sitting = has("--short") ? Sitting::Short : has("--relax") ? Sitting::Relax : Sitting::Everything;
     GVScopedServices scope;
     KelvaraPlayer player;
     player.SetRealTimeLimit(kChildSeconds);
     bool done = false;
     std::string stuck;
     const int result = player.Play("", [&](KelvaraPlayer& p) {
-        done = PlayEverything(p);
+        done = PlayASitting(p, sitting);
         if (!done && !p.Ended())
             stuck = g_Step + " (open: " + OpenWindows() + ", screen " +
                     std::to_string(g_World ? g_World->screenState : -1) + ")";
@@ -327,10 +374,57 @@ int Play(const std::string& setting)
     return result;
 }
 
+bool ReadAll(const fs::path& path, std::vector<unsigned char>& out);
+bool WriteAll(const fs::path& path, const std::vector<unsigned char>& bytes);
+std::string ReadText(const fs::path& path);
+
+// The same damage before each of count starts: the profiles file as the
+// parent left it is put back before every start, and each start is a short
+// sitting of its own process. Every start must end by itself and save at its
+// quit.
+int Starts(int count)
+{
+    std::vector<unsigned char> damaged;
+    if (!ReadAll("Data/profiles.dat", damaged))
+        return 1;
+    const std::string self = fs::canonical("/proc/self/exe").string();
+    std::string play = "--play", shortSitting = "--short";
+    char* argv[] = {const_cast<char*>(self.c_str()), play.data(), shortSitting.data(), nullptr};
+    for (int start = 1; start <= count; ++start)
+    {
+        WriteAll("Data/profiles.dat", damaged);
+        pid_t pid = -1;
+        int status = 0;
+        const bool ended = posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, environ) == 0 &&
+                           waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        const std::string report = ReadText(kPlayerFile);
+        const std::string log = ReadText("syslog.html");
+        std::string stuck;
+        if (!ended)
+            stuck = "the start did not end by itself (status " + std::to_string(status) + ")";
+        else if (report.rfind("done", 0) != 0)
+            stuck = report.substr(0, report.find('\n'));
+        else if (log.find("Profiles_Save() - Can't") != std::string::npos ||
+                 log.find("not written over") != std::string::npos)
+            stuck = "the save at the quit did not land";
+        if (!stuck.empty())
+        {
+            std::ofstream(kPlayerFile) << "stuck at start " << start << " of " << count << ": " << stuck << "\n";
+            return 0;
+        }
+    }
+    std::ofstream(kPlayerFile) << "done\nnote " << count << " starts with the same damage\n";
+    return 0;
+}
+
 // ---------------------------------------------------------------------------
 // The parent: the list of files, the damaged folders, the children and the table.
 
-// The three damages of a file, and the two of the player's whole folder.
+// The three damages of a file, and those of the player's whole folder: Data/
+// read-only, a full disk, the two copies of the profiles in the states an
+// earlier sitting, a clock or a copy of the folder may leave them, a file
+// another user left unreadable, the same damage at every start, and links in
+// the places of the saves' temporary files.
 enum class Damage
 {
     Removed,
@@ -338,26 +432,63 @@ enum class Damage
     Garbage,
     ReadOnly,
     FullDisk,
+    AheadInWorking,
+    AheadReadOnly,
+    Copied,
+    EqualTimes,
+    TwoPlayers,
+    GarbageNewer,
+    Unreadable,
+    SameDamage,
+    TemporaryLinks,
 };
 constexpr Damage kDamages[] = {Damage::Removed, Damage::Half, Damage::Garbage};
-constexpr Damage kFolderDamages[] = {Damage::ReadOnly, Damage::FullDisk};
+
+// How a damage is played: its name on the command line, whether the child
+// plays as another user (with Data/ read-only or with the modes the damage
+// sets) and the words of its sitting.
+struct DamageKind
+{
+    Damage Kind;
+    const char* Name;
+    bool AnotherUser;
+    bool ReadOnlyData;
+    const char* Sitting;
+};
+constexpr DamageKind kDamageKinds[] = {
+    {Damage::Removed, "removed", false, false, ""},
+    {Damage::Half, "half", false, false, ""},
+    {Damage::Garbage, "garbage", false, false, ""},
+    {Damage::ReadOnly, "read-only", true, true, ""},
+    {Damage::FullDisk, "full-disk", false, false, ""},
+    // The table of the copies: a Relax game each, whose play time says which
+    // save the next start reads.
+    {Damage::AheadInWorking, "ahead-in-working", false, false, "--relax"},
+    {Damage::AheadReadOnly, "ahead-read-only", true, true, "--relax"},
+    {Damage::Copied, "copied", false, false, "--relax"},
+    {Damage::EqualTimes, "equal-times", true, true, "--relax"},
+    {Damage::TwoPlayers, "two-players", false, false, "--relax"},
+    {Damage::GarbageNewer, "garbage-newer", false, false, "--relax"},
+    {Damage::Unreadable, "unreadable", true, false, "--relax"},
+    {Damage::SameDamage, "same-damage", false, false, "--starts"},
+    {Damage::TemporaryLinks, "temporary-links", false, false, "--relax"},
+};
+constexpr Damage kFolderDamages[] = {Damage::ReadOnly,     Damage::FullDisk,   Damage::AheadInWorking,
+                                     Damage::AheadReadOnly, Damage::Copied,    Damage::EqualTimes,
+                                     Damage::TwoPlayers,    Damage::GarbageNewer, Damage::Unreadable,
+                                     Damage::SameDamage,    Damage::TemporaryLinks};
+
+const DamageKind& KindOf(Damage damage)
+{
+    for (const DamageKind& kind : kDamageKinds)
+        if (kind.Kind == damage)
+            return kind;
+    return kDamageKinds[0];
+}
 
 const char* DamageName(Damage damage)
 {
-    switch (damage)
-    {
-    case Damage::Removed:
-        return "removed";
-    case Damage::Half:
-        return "half";
-    case Damage::Garbage:
-        return "garbage";
-    case Damage::ReadOnly:
-        return "read-only";
-    case Damage::FullDisk:
-        return "full-disk";
-    }
-    return "?";
+    return KindOf(damage).Name;
 }
 
 // A file the generator made: a path under Data ("/" between folders), or a
@@ -587,70 +718,206 @@ std::map<std::string, Bytes> MakePlayerSeed(const fs::path& intact, const fs::pa
     return seed;
 }
 
-// A player's file at the start of a case: the seed's, damaged when it is the
-// case's file; false when it is not there.
-bool StartBytes(const std::map<std::string, Bytes>& seed, const DataFile& file, Damage damage,
-                const std::string& path, Bytes& bytes)
+// The copy of a player's file in the working folder, where saves land while
+// Data/ cannot be written ("Data/profiles.dat" is "profiles.dat"; the options
+// are there alone).
+std::string WorkingCopy(const std::string& path)
 {
-    const auto found = seed.find(path);
-    if (found == seed.end())
-        return false;
-    bytes = found->second;
-    if (file.Name != path)
-        return true;
-    if (damage == Damage::Removed)
-        return false;
-    bytes = Damaged(bytes, damage, path);
-    return true;
+    return path.rfind("Data/", 0) == 0 ? path.substr(5) : path;
+}
+
+// The seed's profiles with the played profile's Relax time 1000 s longer: the
+// later of two sittings of one player.
+Bytes Later(const Bytes& profiles)
+{
+    Bytes later = profiles;
+    const ProfilesFile file = ParseProfiles(profiles);
+    size_t at = 8;
+    for (int32_t i = 0; i < static_cast<int32_t>(file.Whole.size()); ++i)
+    {
+        at += 4 + file.Whole[static_cast<size_t>(i)].Name.size();
+        if (i == file.Current)
+        {
+            const float time = RelaxTime(file.Whole[static_cast<size_t>(i)]) + 1000.0f;
+            std::memcpy(later.data() + at + kRelaxTimeAt, &time, sizeof time);
+        }
+        at += kProfileBody;
+    }
+    return later;
+}
+
+// A profiles file of one player, BOB, with the played profile's record.
+Bytes AnotherPlayer(const Bytes& profiles)
+{
+    const ProfilesFile file = ParseProfiles(profiles);
+    Bytes bob;
+    PutInt32(bob, 1);
+    PutInt32(bob, 0);
+    PutInt32(bob, 3);
+    for (const char c : std::string("BOB"))
+        bob.push_back(static_cast<unsigned char>(c));
+    const Bytes& body = file.Whole[static_cast<size_t>(file.Current)].Body;
+    bob.insert(bob.end(), body.begin(), body.end());
+    return bob;
+}
+
+// The player's files at the start of a case, by their path in the game
+// folder: the seed's, with the case's file damaged (or removed), or with the
+// copies the case's folder damage plants.
+std::map<std::string, Bytes> PlantedFiles(const std::map<std::string, Bytes>& seed, const DataFile& file,
+                                          Damage damage)
+{
+    std::map<std::string, Bytes> planted = seed;
+    if (file.Name != kAllPlayerFiles)
+    {
+        if (damage == Damage::Removed)
+            planted.erase(file.Name);
+        else if (planted.count(file.Name))
+            planted[file.Name] = Damaged(planted[file.Name], damage, file.Name);
+        return planted;
+    }
+    const Bytes profiles = planted[kProfiles];
+    const std::string working = WorkingCopy(kProfiles);
+    switch (damage)
+    {
+    case Damage::AheadInWorking:
+    case Damage::Copied:
+        planted[kProfiles] = Later(profiles);
+        planted[working] = profiles;
+        break;
+    case Damage::EqualTimes:
+        planted[working] = Later(profiles);
+        break;
+    case Damage::TwoPlayers:
+        planted[working] = AnotherPlayer(profiles);
+        break;
+    case Damage::GarbageNewer:
+        planted[working] = Damaged(profiles, Damage::Garbage, working);
+        break;
+    case Damage::SameDamage:
+        planted[kProfiles] = Damaged(profiles, Damage::Half, kProfiles);
+        break;
+    case Damage::TemporaryLinks:
+        // Written by the start: their temporaries are tried too.
+        planted.erase(kScores);
+        planted.erase(kOptions);
+        break;
+    default:
+        break;
+    }
+    return planted;
+}
+
+// Where the links of a case point: beside its game folder, outside it.
+fs::path OutsideOf(const fs::path& folder)
+{
+    return folder.parent_path() / (folder.filename().string() + ".outside");
+}
+
+// The temporary files' places the links take, and where each points ("" for
+// nowhere: a dangling link).
+const std::pair<const char*, const char*> kTemporaryLinks[] = {
+    {"Data/profiles.dat.tmp", "profiles"},
+    {"Data/Scores.dat.tmp", ""},
+    {"options.ini.tmp", "options"},
+};
+
+// The modes the child of a case plays under, set by the parent as root: Data/
+// read-only, or a profiles file nobody but its owner may read in folders the
+// child may write; the modes to put back.
+FolderModes ModesForTheChild(const fs::path& folder, Damage damage)
+{
+    const DamageKind& kind = KindOf(damage);
+    if (kind.ReadOnlyData)
+        return MakeReadOnly(folder / "Data", folder);
+    FolderModes modes;
+    if (damage != Damage::Unreadable)
+        return modes;
+    std::error_code error;
+    for (const fs::path& path : {folder, folder / "Data"})
+    {
+        modes.emplace_back(path, fs::status(path, error).permissions());
+        fs::permissions(path, fs::perms::all, error);
+    }
+    fs::permissions(folder / kProfiles, fs::perms::owner_read | fs::perms::owner_write, error);
+    return modes;
 }
 
 // A player's file as the next start reads it, with the game's own rules, in
-// the game folder: the profiles and the level through the files manager (a
-// save the data folder refused is in the working folder, and the copy written
-// last is read), the scores from the copy written last, the options on disk.
-// Empty when there is none.
-Bytes ReadAsTheNextStart(const fs::path& folder, const std::string& path)
+// the game folder: the profiles and the level through the files manager, the
+// scores and the options as the saved files they are. A case played as
+// another user is read as that user, under the same modes. Empty when there
+// is none.
+Bytes ReadAsTheNextStart(const fs::path& folder, const std::string& path, Damage damage)
 {
-    std::error_code error;
-    const fs::path back = fs::current_path(error);
-    fs::current_path(folder, error);
-    Bytes bytes;
-    GVString name = path.rfind("Data/", 0) == 0 ? path.substr(5) : path;
-    std::replace(name.begin(), name.end(), '/', '\\');
-    if (path == kScores)
-        ReadAll(SERIALIZE::ToHostPath(GVFilesManager::SavedCopy("Data\\", name)), bytes);
-    else if (path == kOptions)
-        ReadAll(path, bytes);
-    else
-    {
-        GVFilesManager files;
-        files.SetSearchPath("Data", false);
-        if (SERIALIZE::GVFilePtr file{files.OpenFile(name, GV_FILE_READ)})
+    const auto read = [folder, path]() -> std::string {
+        std::error_code error;
+        const fs::path back = fs::current_path(error);
+        fs::current_path(folder, error);
+        std::string bytes;
+        GVString name = WorkingCopy(path);
+        std::replace(name.begin(), name.end(), '/', '\\');
+        if (path == kScores || path == kOptions)
+            bytes = GVFilesManager::ReadSavedFile(path == kScores ? "Data\\" : "", name, size_t{1} << 20).Bytes;
+        else
         {
-            bytes.resize(static_cast<size_t>(file->GetFileSize()));
-            bytes.resize(static_cast<size_t>(std::max(0, file->Read(bytes.data(), file->GetFileSize()))));
+            GVFilesManager files;
+            files.SetSearchPath("Data", false);
+            if (SERIALIZE::GVFilePtr file{files.OpenFile(name, GV_FILE_READ)})
+            {
+                bytes.resize(static_cast<size_t>(file->GetFileSize()));
+                bytes.resize(static_cast<size_t>(std::max(0, file->Read(bytes.data(), file->GetFileSize()))));
+            }
         }
+        fs::current_path(back, error);
+        return bytes;
+    };
+    std::string bytes;
+    if (KindOf(damage).AnotherUser)
+    {
+        const FolderModes modes = ModesForTheChild(folder, damage);
+        if (!RunAsAnotherUser(read, bytes))
+            bytes.clear();
+        PutModesBack(modes);
     }
-    fs::current_path(back, error);
-    return bytes;
+    else
+        bytes = read();
+    return Bytes(bytes.begin(), bytes.end());
 }
 
-// The copies the game kept aside of a damaged file, beside it or in the
-// working folder.
-std::vector<Bytes> KeptCopies(const fs::path& folder, const std::string& path)
+// The copies the game kept aside of a file, beside either of its copies,
+// with their names.
+std::vector<std::pair<fs::path, Bytes>> KeptCopies(const fs::path& folder, const std::string& path)
 {
-    std::vector<Bytes> kept;
-    const std::string base = fs::path(path).filename().string() + ".damaged";
+    std::vector<std::pair<fs::path, Bytes>> kept;
+    const std::string base = fs::path(path).filename().string();
     std::error_code error;
-    for (const fs::path& where : {(folder / path).parent_path(), folder})
+    for (const fs::path& where : {(folder / path).parent_path(), (folder / WorkingCopy(path)).parent_path()})
         for (fs::directory_iterator it(where, error), end; !error && it != end; it.increment(error))
-            if (it->path().filename().string().rfind(base, 0) == 0)
-            {
-                Bytes bytes;
-                if (ReadAll(it->path(), bytes))
-                    kept.push_back(std::move(bytes));
-            }
+        {
+            const std::string name = it->path().filename().string();
+            if (name.rfind(base + ".damaged", 0) != 0 && name.rfind(base + ".unread", 0) != 0)
+                continue;
+            Bytes bytes;
+            if (ReadAll(it->path(), bytes))
+                kept.emplace_back(it->path(), std::move(bytes));
+        }
     return kept;
+}
+
+// How many copies of each kind ("damaged", "unread") lie beside each copy of
+// the file; the game keeps at most three of a kind.
+std::map<std::string, int> KeptCounts(const std::vector<std::pair<fs::path, Bytes>>& kept, const std::string& path)
+{
+    std::map<std::string, int> counts;
+    const std::string base = fs::path(path).filename().string();
+    for (const auto& [where, bytes] : kept)
+    {
+        const std::string name = where.filename().string();
+        const std::string kind = name.rfind(base + ".damaged", 0) == 0 ? "damaged" : "unread";
+        ++counts[where.parent_path().filename().string() + "/" + kind];
+    }
+    return counts;
 }
 
 // The lines of a text, each with its line end; a last line without one is not whole.
@@ -683,92 +950,189 @@ std::vector<std::pair<int32_t, std::string>> ScoreRecords(const Bytes& bytes)
     return records;
 }
 
+// The copy of the profiles the rules say a sitting plays on: the data
+// folder's while it can be written, else the working folder's when there is
+// one.
+std::string CopyPlayedOn(const std::map<std::string, Bytes>& planted, Damage damage)
+{
+    const std::string working = WorkingCopy(kProfiles);
+    return KindOf(damage).ReadOnlyData && planted.count(working) ? working : std::string(kProfiles);
+}
+
 // Whether the player's files after a case still hold every record that was
-// whole at its start, in the copy the next start reads or in a copy kept
-// aside as damaged; and, for the folder's damages, that the saves came back
-// at the next start (read-only) or were reported and left every file as it
-// was (full disk). Faults and remarks are added.
+// whole at its start (in any copy), in the copy the next start reads, in a
+// copy the game kept aside, or in a copy left as it was; and, for the
+// folder's damages, that the saves came back at the next start (read-only,
+// the copies' table) or were reported and left every file as it was (full
+// disk), that the player was told what the damage calls for and nothing
+// else, that no more than three copies of a kind are kept, and that nothing
+// outside the game folder changed. Faults and remarks are added.
 void JudgePlayerFiles(const fs::path& folder, const std::map<std::string, Bytes>& seed, const DataFile& file,
                       Damage damage, const std::vector<std::string>& notes, const std::string& errors,
                       std::vector<std::string>& faults, std::vector<std::string>& remarks)
 {
+    const std::map<std::string, Bytes> planted = PlantedFiles(seed, file, damage);
     for (const char* path : kPlayerFiles)
     {
-        Bytes start;
-        if (!StartBytes(seed, file, damage, path, start))
-            continue;
-        const Bytes after = ReadAsTheNextStart(folder, path);
-        const std::vector<Bytes> kept = KeptCopies(folder, path);
-        const bool keptWhole = std::find(kept.begin(), kept.end(), start) != kept.end();
-        if (damage == Damage::FullDisk && after != start)
+        // The copies planted of this file, each with its bytes at the start.
+        std::vector<std::pair<std::string, Bytes>> copies;
+        for (const std::string& copy : {std::string(path), WorkingCopy(path)})
+            if (planted.count(copy) && std::none_of(copies.begin(), copies.end(),
+                                                    [&copy](const auto& c) { return c.first == copy; }))
+                copies.emplace_back(copy, planted.at(copy));
+        const Bytes after = ReadAsTheNextStart(folder, path, damage);
+        const std::vector<std::pair<fs::path, Bytes>> kept = KeptCopies(folder, path);
+        for (const auto& [where, count] : KeptCounts(kept, path))
+            if (count > 3)
+                faults.push_back(std::to_string(count) + " " + where + " copies of " + path + " are kept");
+        // Every file that holds the player's records now.
+        std::vector<Bytes> onDisk{after};
+        for (const auto& [where, bytes] : kept)
+            onDisk.push_back(bytes);
+        for (const std::string& copy : {std::string(path), WorkingCopy(path)})
+        {
+            Bytes bytes;
+            if (ReadAll(folder / copy, bytes))
+                onDisk.push_back(bytes);
+        }
+        const auto stillThere = [&onDisk](const Bytes& bytes) {
+            return std::find(onDisk.begin(), onDisk.end(), bytes) != onDisk.end();
+        };
+        if (damage == Damage::FullDisk && !copies.empty() && after != copies.front().second)
             faults.push_back(std::string(path) + " changed on a full disk");
         if (path == std::string(kProfiles))
         {
-            const ProfilesFile before = ParseProfiles(start);
             const ProfilesFile now = ParseProfiles(after);
-            if (!before.WellFormed && after != start && !keptWhole)
-                faults.push_back("the damaged profiles.dat was written over without a kept copy");
             const std::string current = now.Current >= 0 && now.Current < static_cast<int32_t>(now.Whole.size())
                                             ? now.Whole[static_cast<size_t>(now.Current)].Name
                                             : std::string();
-            for (const ProfileRecord& record : before.Whole)
+            std::vector<ProfileRecord> records;
+            for (const Bytes& bytes : onDisk)
             {
-                const auto same = std::find_if(now.Whole.begin(), now.Whole.end(), [&](const ProfileRecord& r) {
-                    return r.Name == record.Name && (r.Name == current || SameRecord(r.Body, record.Body));
-                });
-                if (same == now.Whole.end() && !keptWhole)
-                    faults.push_back("profile " + record.Name + " of profiles.dat is lost");
+                const ProfilesFile parsed = ParseProfiles(bytes);
+                records.insert(records.end(), parsed.Whole.begin(), parsed.Whole.end());
+            }
+            const std::string playedOn = CopyPlayedOn(planted, damage);
+            for (const auto& [copy, start] : copies)
+            {
+                const ProfilesFile before = ParseProfiles(start);
+                if (!before.WellFormed && !stillThere(start))
+                    faults.push_back("the damaged " + copy + " was written over without a kept copy");
+                for (const ProfileRecord& record : before.Whole)
+                {
+                    // The profile played changed: its name stands for it.
+                    const bool played = copy == playedOn && record.Name == current;
+                    if (!played && std::none_of(records.begin(), records.end(), [&record](const ProfileRecord& r) {
+                            return r.Name == record.Name && SameRecord(r.Body, record.Body);
+                        }))
+                        faults.push_back("profile " + record.Name + " of " + copy + " is lost");
+                }
             }
             // The played profile's Relax time grew: what this sitting saved
-            // is what the next start loads.
-            if (damage == Damage::ReadOnly)
+            // is what the next start loads, and the sitting played on the
+            // copy the rules read.
+            const bool relaxPlayed = damage == Damage::ReadOnly || std::string(KindOf(damage).Sitting) == "--relax";
+            if (relaxPlayed && damage != Damage::Unreadable)
             {
-                const auto played = std::find_if(now.Whole.begin(), now.Whole.end(),
-                                                 [&](const ProfileRecord& r) { return r.Name == current; });
-                const auto was = std::find_if(before.Whole.begin(), before.Whole.end(),
-                                              [&](const ProfileRecord& r) { return r.Name == current; });
-                if (played == now.Whole.end() || was == before.Whole.end() || !(RelaxTime(*played) > RelaxTime(*was)))
-                    faults.push_back("the next start does not load what this sitting saved");
+                const ProfilesFile start = ParseProfiles(planted.count(playedOn) ? planted.at(playedOn) : Bytes());
+                const auto named = [&current](const ProfileRecord& r) { return r.Name == current; };
+                const auto played = std::find_if(now.Whole.begin(), now.Whole.end(), named);
+                const auto was = std::find_if(start.Whole.begin(), start.Whole.end(), named);
+                if (played == now.Whole.end() || was == start.Whole.end() || !(RelaxTime(*played) > RelaxTime(*was)))
+                    faults.push_back("the next start does not load what this sitting saved over " + playedOn);
                 else
-                    remarks.push_back("the next start loads what this sitting saved");
+                    remarks.push_back("the next start loads what this sitting saved over " + playedOn);
             }
         }
         else if (path == std::string(kScores))
         {
-            const auto records = ScoreRecords(after);
-            const bool shortFile = !start.empty() && start.size() < 240;
-            if (shortFile && after != start && !keptWhole)
-                faults.push_back("the damaged Scores.dat was written over without a kept copy");
-            for (const auto& record : ScoreRecords(start))
-                if (std::find(records.begin(), records.end(), record) == records.end() && !keptWhole)
-                    faults.push_back("the score " + std::to_string(record.first) + " of " + record.second +
-                                     " is lost");
+            std::vector<std::pair<int32_t, std::string>> records;
+            for (const Bytes& bytes : onDisk)
+            {
+                const auto some = ScoreRecords(bytes);
+                records.insert(records.end(), some.begin(), some.end());
+            }
+            for (const auto& [copy, start] : copies)
+            {
+                if (start.size() < 240 && !stillThere(start))
+                    faults.push_back("the damaged " + copy + " was written over without a kept copy");
+                for (const auto& record : ScoreRecords(start))
+                    if (std::find(records.begin(), records.end(), record) == records.end())
+                        faults.push_back("the score " + std::to_string(record.first) + " of " + record.second +
+                                         " is lost");
+            }
         }
         else if (path == std::string(kOptions))
         {
-            const std::vector<std::string> lines = WholeLines(after);
-            for (const std::string& line : WholeLines(start))
-                if (std::find(lines.begin(), lines.end(), line) == lines.end())
-                    faults.push_back("the options line \"" + line.substr(0, line.size() - 1) + "\" is lost");
+            std::vector<std::string> lines;
+            for (const Bytes& bytes : onDisk)
+            {
+                const auto some = WholeLines(bytes);
+                lines.insert(lines.end(), some.begin(), some.end());
+            }
+            for (const auto& [copy, start] : copies)
+                for (const std::string& line : WholeLines(start))
+                    if (std::find(lines.begin(), lines.end(), line) == lines.end())
+                        faults.push_back("the options line \"" + line.substr(0, line.size() - 1) + "\" is lost");
         }
-        else if (after != start)
+        else
         {
-            faults.push_back(std::string(path) + " was written by the game");
+            for (const auto& [copy, start] : copies)
+                if (after != start && !stillThere(start))
+                    faults.push_back(copy + " was written by the game");
         }
     }
-    int notSaved = 0;
+
+    // What the player was told, by the notices' headings.
+    std::map<std::string, int> told;
     for (const std::string& note : notes)
-        notSaved += note.rfind(kNotSavedNote, 0) == 0 ? 1 : 0;
+        if (note.rfind(kToldNote, 0) == 0)
+        {
+            const std::string rest = note.substr(std::strlen(kToldNote));
+            const size_t where = std::min(rest.find(" at "), rest.find(" after "));
+            ++told[rest.substr(0, where)];
+        }
+    std::map<std::string, int> expected;
     if (damage == Damage::FullDisk)
     {
-        // Quest and Relax are saved by MAIN MENU; on a full disk neither lands.
-        if (notSaved != 2)
-            faults.push_back("told " + std::to_string(notSaved) + " times, not twice, that the game could not be saved");
+        // Quest and Relax are saved by MAIN MENU, and neither lands; the
+        // profiles written after Logic do not either, which is told once.
+        expected = {{"GAME NOT SAVED", 2}, {"PROFILES NOT SAVED", 1}};
         if (errors.find("Profiles_Save() - Can't") == std::string::npos)
             faults.push_back("the log's lines did not reach standard error");
     }
-    else if (notSaved != 0)
-        faults.push_back("the game could not be saved");
+    else if (damage == Damage::Unreadable)
+        expected = {{"PROFILES NOT READ", 1}};
+    if (told != expected)
+    {
+        std::string said;
+        for (const auto& [heading, count] : told)
+            said += (said.empty() ? "" : ", ") + heading + " " + std::to_string(count) + " times";
+        faults.push_back("the player was told " + (said.empty() ? std::string("nothing") : said));
+    }
+
+    if (damage == Damage::SameDamage)
+    {
+        const int damagedCopies = KeptCounts(KeptCopies(folder, kProfiles), kProfiles)["Data/damaged"];
+        if (damagedCopies != 3)
+            faults.push_back(std::to_string(damagedCopies) + " damaged copies of profiles.dat are kept, not 3");
+        else
+            remarks.push_back("3 damaged copies of profiles.dat kept");
+    }
+    if (damage == Damage::TemporaryLinks)
+    {
+        const fs::path outside = OutsideOf(folder);
+        for (const auto& [place, target] : kTemporaryLinks)
+        {
+            if (*target && ReadText(outside / target) != std::string("outside ") + target)
+                faults.push_back(std::string("the file outside the game folder that ") + place +
+                                 " pointed to changed");
+            if (fs::exists(fs::symlink_status(folder / place)))
+                faults.push_back(std::string(place) + " is still there");
+        }
+        if (fs::exists(fs::symlink_status(outside / "nowhere")))
+            faults.push_back("a dangling link made its target outside the game folder");
+    }
 }
 
 // Copies the archive member by member, raw (no inflating and deflating again),
@@ -876,15 +1240,61 @@ bool PrepareCase(const fs::path& data, const DataFile& file, Damage damage, bool
         return MirrorExcept(data, target, "");
     if (file.Player)
     {
-        if (seed.empty() || !MirrorExcept(data, target, kSavedLevelMember, damage == Damage::ReadOnly))
+        // The copied folder is made beside the case's, then copied into it as
+        // cp -r copies (links as links, every file's time the copy's).
+        const fs::path made = damage == Damage::Copied ? fs::path(folder.string() + ".source") : folder;
+        if (seed.empty() || !MirrorExcept(data, made / "Data", kSavedLevelMember, KindOf(damage).AnotherUser))
             return false;
-        for (const char* path : kPlayerFiles)
-        {
-            Bytes bytes;
-            if (StartBytes(seed, file, damage, path, bytes) && !WriteAll(folder / path, bytes))
+        for (const auto& [path, bytes] : PlantedFiles(seed, file, damage))
+            if (!WriteAll(made / path, bytes))
                 return false;
+        std::error_code error;
+        const auto now = fs::file_time_type::clock::now();
+        const auto stamp = [&](const std::string& path, int secondsAhead) {
+            fs::last_write_time(made / path, now + std::chrono::seconds(secondsAhead), error);
+        };
+        const std::string working = WorkingCopy(kProfiles);
+        switch (damage)
+        {
+        case Damage::AheadInWorking:
+        case Damage::Copied:
+            stamp(working, 86400);
+            break;
+        case Damage::AheadReadOnly:
+            stamp(kProfiles, 86400);
+            break;
+        case Damage::EqualTimes:
+            stamp(kProfiles, 0);
+            stamp(working, 0);
+            break;
+        case Damage::TwoPlayers:
+        case Damage::GarbageNewer:
+            stamp(working, 60);
+            break;
+        case Damage::TemporaryLinks:
+        {
+            const fs::path outside = OutsideOf(folder);
+            fs::create_directories(outside, error);
+            for (const auto& [place, pointsTo] : kTemporaryLinks)
+            {
+                if (*pointsTo)
+                    std::ofstream(outside / pointsTo) << "outside " << pointsTo;
+                fs::create_symlink(outside / (*pointsTo ? pointsTo : "nowhere"), made / place, error);
+            }
+            break;
         }
-        return true;
+        default:
+            break;
+        }
+        if (error)
+            return false;
+        if (damage == Damage::Copied)
+        {
+            fs::copy(made, folder, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+            std::error_code ignored;
+            fs::remove_all(made, ignored);
+        }
+        return !error;
     }
     if (!file.Archived)
     {
@@ -1115,8 +1525,11 @@ struct Case
     // that keeps what came through it.
     int Errors = -1;
     int ErrorCopy = -1;
-    // The modes of a read-only case's folders, put back when it ends.
+    // The modes of the folders a case played as another user set, put back
+    // when it ends.
     FolderModes Modes;
+    // The starts of a case of the same damage at every start.
+    int Starts = 120;
     std::chrono::steady_clock::time_point Started;
     int Status = 0;
     bool Finished = false;
@@ -1134,12 +1547,22 @@ pid_t StartChild(const std::string& self, Case& c)
     posix_spawn_file_actions_addchdir_np(&actions, c.Folder.c_str());
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
-    std::string play = "--play";
-    std::string setting = c.Kind == Damage::ReadOnly ? "--read-only" : c.Kind == Damage::FullDisk ? "--full-disk" : "";
-    char* argv[] = {const_cast<char*>(self.c_str()), play.data(), setting.empty() ? nullptr : setting.data(),
-                    nullptr};
+    const DamageKind& kind = KindOf(c.Kind);
+    std::vector<std::string> words{self, "--play"};
+    if (kind.AnotherUser)
+        words.push_back(kind.ReadOnlyData ? "--read-only" : "--another-user");
+    if (c.Kind == Damage::FullDisk)
+        words.push_back("--full-disk");
+    if (*kind.Sitting)
+        words.push_back(kind.Sitting);
+    if (c.Kind == Damage::SameDamage)
+        words.push_back(std::to_string(c.Starts));
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ) != 0)
+    if (posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ) != 0)
         pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
@@ -1191,9 +1614,9 @@ void RunCases(const std::string& self, std::vector<Case*>& cases, int jobs, cons
                 finished(c);
                 continue;
             }
-            // Data/ cannot be written by the child, which plays as another user under root.
-            if (c.Kind == Damage::ReadOnly)
-                c.Modes = MakeReadOnly(c.Folder / "Data", c.Folder);
+            // The child plays as another user under root, with the modes of its case.
+            if (c.File.Player)
+                c.Modes = ModesForTheChild(c.Folder, c.Kind);
             c.Child = StartChild(self, c);
             c.Started = std::chrono::steady_clock::now();
             if (c.Child < 0)
@@ -1267,7 +1690,11 @@ std::string Pad(std::string text, size_t width)
 int main(int argc, char** argv)
 {
     if (argc >= 2 && std::strcmp(argv[1], "--play") == 0)
-        return Play(argc >= 3 ? argv[2] : "");
+    {
+        if (argc >= 4 && std::strcmp(argv[2], "--starts") == 0)
+            return Starts(std::max(1, std::atoi(argv[3])));
+        return Play(std::vector<std::string>(argv + 2, argv + argc));
+    }
 
     fs::path data = KELVARA_DATA_DIR;
     bool all = false;
@@ -1276,6 +1703,7 @@ int main(int argc, char** argv)
     std::string damageName;
     int jobs = std::max(1u, std::thread::hardware_concurrency() / 2);
     fs::path keep;
+    int starts = 120;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -1293,12 +1721,17 @@ int main(int argc, char** argv)
             jobs = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--keep" && i + 1 < argc)
             keep = argv[++i];
+        else if (arg == "--starts" && i + 1 < argc)
+            starts = std::max(1, std::atoi(argv[++i]));
         else
         {
+            std::string names;
+            for (const DamageKind& kind : kDamageKinds)
+                names += (names.empty() ? "" : "|") + std::string(kind.Name);
             std::fprintf(stderr,
-                         "usage: %s [--data DIR] [--all] [--player] [--only TEXT] "
-                         "[--damage removed|half|garbage|read-only|full-disk[,...]] [--jobs N] [--keep DIR]\n",
-                         argv[0]);
+                         "usage: %s [--data DIR] [--all] [--player] [--only TEXT] [--damage %s[,...]] [--jobs N] "
+                         "[--keep DIR] [--starts N]\n",
+                         argv[0], names.c_str());
             return 2;
         }
     }
@@ -1349,12 +1782,13 @@ int main(int argc, char** argv)
     const std::string self = fs::canonical("/proc/self/exe").string();
 
     std::vector<Case> cases;
-    const auto addCase = [&cases](DataFile file, Damage damage, bool intact, fs::path folder) {
+    const auto addCase = [&cases, starts](DataFile file, Damage damage, bool intact, fs::path folder) {
         Case c;
         c.File = std::move(file);
         c.Kind = damage;
         c.Intact = intact;
         c.Folder = std::move(folder);
+        c.Starts = starts;
         cases.push_back(std::move(c));
     };
     addCase({"(intact)", false}, Damage::Removed, true, root / "intact");
@@ -1399,7 +1833,7 @@ int main(int argc, char** argv)
     }
 
     const size_t width = 44;
-    std::printf("\n%s %-9s %s\n", Pad("file", width).c_str(), "damage", "outcome");
+    std::printf("\n%s %-16s %s\n", Pad("file", width).c_str(), "damage", "outcome");
     std::map<std::string, int> counts;
     int failed = 0;
     std::vector<Case*> damaged;
@@ -1408,12 +1842,15 @@ int main(int argc, char** argv)
     const auto started = std::chrono::steady_clock::now();
     RunCases(self, damaged, jobs, data, seed, [&](Case& c) {
         const Outcome outcome = Judge(c.Folder, c.Status, c.File, c.Kind, intactLines, seed);
-        std::printf("%s %-9s %s\n", Pad(c.File.Label(), width).c_str(), DamageName(c.Kind), outcome.Text.c_str());
+        std::printf("%s %-16s %s\n", Pad(c.File.Label(), width).c_str(), DamageName(c.Kind), outcome.Text.c_str());
         std::fflush(stdout);
         failed += outcome.Failed;
         ++counts[outcome.Failed ? "failed" : (outcome.Expected ? "unplayable by the rules" : "ok")];
         if (keep.empty() && !outcome.Failed)
+        {
             fs::remove_all(c.Folder, error);
+            fs::remove_all(OutsideOf(c.Folder), error);
+        }
     });
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("\n%zu cases in %.0f s:", damaged.size(), seconds);

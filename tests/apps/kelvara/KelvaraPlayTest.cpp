@@ -1022,3 +1022,41 @@ TEST_F(KelvaraPlay, TheLevelEditorLeavesThePlayersGamesAsTheyWere)
     EXPECT_EQ(after[0].questSave.valid, 1) << "the saved game is offered again";
     EXPECT_EQ(dir.ReadFile("Data/Scores.dat"), scoresBefore);
 }
+
+// A profiles file that is there but cannot be read (a folder in its place)
+// is told over the new-profile dialog at the start, and the first player's
+// save, which cannot replace it, is told over the menu; the folder is left
+// as it was, and the player plays on.
+TEST_F(KelvaraPlay, APlayersFileThatCannotBeReadAndASaveThatDoesNotLandAreTold)
+{
+    std::filesystem::create_directories(dir.Path() / "Data/profiles.dat/kept");
+    const auto notice = [](const char* heading) {
+        return KelvaraPlayer::Shows("DLG_INFORMATION") && Caption("DLG_INFORMATION_TITLE") == heading;
+    };
+    Sit("", [&](KelvaraPlayer& p) {
+        ASSERT_TRUE(p.WaitUntil([] { return g_World && g_World->logoTime > 0.6f; }, 5.0f));
+        ASSERT_TRUE(p.Key(SDL_SCANCODE_SPACE));
+        ASSERT_TRUE(p.WaitUntil([] { return g_World->loaded == 1; }, 10.0f));
+        ASSERT_TRUE(p.Key(SDL_SCANCODE_SPACE));
+        ASSERT_TRUE(p.WaitUntil([&] { return notice("PROFILES NOT READ"); }, 5.0f)) << "the player is told at the start";
+        EXPECT_TRUE(KelvaraPlayer::Shows("DLG_PROFILE_NEW")) << "under the notice, the new-profile dialog";
+        EXPECT_EQ(Caption("DLG_INFORMATION_STR1"), "THE PROFILES FILE IS THERE");
+        ASSERT_TRUE(p.Frames(3));
+        KelvaraPlayer::Snapshot("profiles_not_read");
+        ASSERT_TRUE(p.Click("DLG_INFORMATION_BTN_OK"));
+        ASSERT_TRUE(p.WaitUntil([] { return !KelvaraPlayer::Shows("DLG_INFORMATION"); }, 2.0f));
+        ASSERT_TRUE(p.Type("Liv"));
+        ASSERT_TRUE(p.Key(SDL_SCANCODE_RETURN));
+        ASSERT_TRUE(p.WaitUntil([&] { return KelvaraPlayer::Shows("DLG_MAINMENU") && notice("PROFILES NOT SAVED"); },
+                                5.0f))
+            << "the first player's save that did not land is told over the menu";
+        ASSERT_TRUE(p.Frames(3));
+        KelvaraPlayer::Snapshot("profiles_not_saved");
+        ASSERT_TRUE(p.Click("DLG_INFORMATION_BTN_OK"));
+        ASSERT_TRUE(p.WaitUntil([] { return !KelvaraPlayer::Shows("DLG_INFORMATION"); }, 2.0f));
+        EXPECT_EQ(CurrentProfile().name, "Liv") << "the player plays on";
+        ASSERT_NO_FATAL_FAILURE(QuitWithYes(p));
+    });
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "Data/profiles.dat/kept"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "profiles.dat")) << "the other folder is never written instead";
+}

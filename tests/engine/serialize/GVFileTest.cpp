@@ -177,6 +177,8 @@ TEST(GVFile, ReplacesTheFileOnlyWhenClosedAndLeavesNoTemporaryFile)
     TempWorkingDirectory dir;
     dir.WriteFile("profiles.dat", "old progress");
     GVFilesManager files;
+    // Read first, as the game reads its files: a copy not read is kept aside.
+    ASSERT_EQ("old progress", GVFilesManager::ReadSavedFile("", "profiles.dat", 100).Bytes);
     std::unique_ptr<GVFile> file(OpenForWriting(files, "profiles.dat"));
     ASSERT_NE(nullptr, file);
     EXPECT_EQ(1, file->Write("new progress", 12));
@@ -357,6 +359,9 @@ TEST(GVFile, AFileWrittenIntoAFolderIsInPlaceWithNoTemporaryLeft)
     log.Directory().WriteFile("Data/Levels/old.lvl", "old level");
     GVFilesManager files;
     files.SetSearchPath("Data", false);
+    std::unique_ptr<GVFile> read(files.OpenFile("Levels\\old.lvl", GV_FILE_READ));
+    ASSERT_NE(nullptr, read);
+    read.reset();
     for (const char* name : {"Levels\\new.lvl", "Levels\\old.lvl"})
     {
         SCOPED_TRACE(name);

@@ -7,15 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 using SERIALIZE::GVFile;
@@ -75,13 +79,6 @@ std::string OpenAndRead(GVFilesManager& files, const std::string& name)
     return bytes;
 }
 
-// A folder where the temporary file of the data folder's copy would go: the
-// data folder refuses that one save, as a read-only one refuses them all.
-void RefuseInDataFolder(const TempWorkingDirectory& dir, const std::string& name)
-{
-    std::filesystem::create_directories(dir.Path() / "Data" / (name + ".tmp"));
-}
-
 // One moment for every file of a test, so that two files of one age are as old.
 const std::filesystem::file_time_type kNow = std::filesystem::file_time_type::clock::now();
 
@@ -104,9 +101,8 @@ TEST(GVFilesManager, DataFolderHidesWorkingDirectoryWhichHidesArchives)
     dir.WriteFile("Data/pack.fake", "");
     dir.WriteFile("Data/levels/level_01.lvl", "data folder");
     dir.WriteFile("levels/level_01.lvl", "working directory");
-    // Not written later than the data folder's copy (a later one is read, as
-    // a save the data folder refused).
-    SetAge(dir, "levels/level_01.lvl", 60);
+    // A day newer: the times of the copies never decide.
+    SetAge(dir, "levels/level_01.lvl", -86400);
     FakeArchiveCodec codec("FAKE", ".fake");
     codec.Members["Data\\pack.fake|levels\\level_01.lvl"] = "archive";
     GVFilesManager files;
@@ -151,107 +147,60 @@ TEST(GVFilesManager, WritesIntoTheDataFolderWhenItExistsElseTheWorkingDirectory)
     loose->Close();
     EXPECT_EQ("1", dir.ReadFile("Scores.dat"));
 
+    // Once the data folder is there, saves land in it, and the copy this run
+    // wrote in the working folder goes: one copy remains.
     std::filesystem::create_directory(dir.Path() / "Data");
     std::unique_ptr<GVFile> inData(files.OpenFile("Scores.dat", GV_FILE_WRITE));
     ASSERT_NE(nullptr, inData);
     inData->Write("2", 1);
     inData->Close();
     EXPECT_EQ("2", dir.ReadFile("Data/Scores.dat"));
-    EXPECT_EQ("1", dir.ReadFile("Scores.dat"));
-}
-
-// The save a data folder refuses lands in the working folder, and the next
-// start reads it there although the data folder still holds the older copy.
-TEST(GVFilesManager, ASaveTheDataFolderRefusesIsReadBackFromTheWorkingFolder)
-{
-    TempWorkingDirectory dir;
-    dir.WriteFile("Data/profiles.dat", "old");
-    SetAge(dir, "Data/profiles.dat", 60);
-    RefuseInDataFolder(dir, "profiles.dat");
-    GVFilesManager files;
-    files.SetSearchPath("Data", false);
-    ASSERT_TRUE(Save(files, "profiles.dat", "new"));
-    EXPECT_EQ("new", dir.ReadFile("profiles.dat"));
-    EXPECT_EQ("old", dir.ReadFile("Data/profiles.dat"));
-
-    GVFilesManager restarted;
-    restarted.SetSearchPath("Data", false);
-    EXPECT_EQ("new", OpenAndRead(restarted, "profiles.dat"));
-    // Once the data folder takes a save again, its copy is the later one.
-    std::filesystem::remove(dir.Path() / "Data/profiles.dat.tmp");
-    ASSERT_TRUE(Save(restarted, "profiles.dat", "newer"));
-    EXPECT_EQ("newer", OpenAndRead(restarted, "profiles.dat"));
-    EXPECT_EQ("new", dir.ReadFile("profiles.dat"));
-}
-
-TEST(GVFilesManager, OfTwoCopiesOnDiskTheOneWrittenLaterIsRead)
-{
-    TempWorkingDirectory dir;
-    dir.WriteFile("Data/Levels/relax_01.lvl", "data folder");
-    dir.WriteFile("Levels/relax_01.lvl", "working folder");
-    GVFilesManager files;
-    files.SetSearchPath("Data", false);
-    struct Case
-    {
-        int dataAge, workingAge;
-        const char* read;
-        const char* copy;
-    };
-    for (const Case& c : {Case{60, 30, "working folder", "Levels\\relax_01.lvl"},
-                          Case{30, 60, "data folder", "Data\\Levels\\relax_01.lvl"},
-                          Case{30, 30, "data folder", "Data\\Levels\\relax_01.lvl"}})
-    {
-        SCOPED_TRACE(std::to_string(c.dataAge) + " s and " + std::to_string(c.workingAge) + " s old");
-        SetAge(dir, "Data/Levels/relax_01.lvl", c.dataAge);
-        SetAge(dir, "Levels/relax_01.lvl", c.workingAge);
-        EXPECT_EQ(c.read, OpenAndRead(files, "Levels\\relax_01.lvl"));
-        EXPECT_EQ(c.copy, GVFilesManager::SavedCopy("Data\\", "Levels\\relax_01.lvl"));
-    }
-    // A later copy that cannot be read leaves the other one.
-    std::filesystem::remove(dir.Path() / "Levels/relax_01.lvl");
-    std::filesystem::create_directories(dir.Path() / "Levels/relax_01.lvl");
-    EXPECT_EQ("data folder", OpenAndRead(files, "Levels\\relax_01.lvl"));
-    std::filesystem::remove(dir.Path() / "Data/Levels/relax_01.lvl");
-    EXPECT_EQ("Levels\\relax_01.lvl", GVFilesManager::SavedCopy("Data\\", "Levels\\relax_01.lvl"));
-    EXPECT_EQ("Data\\gone.dat", GVFilesManager::SavedCopy("Data\\", "gone.dat")) << "neither is there";
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "Scores.dat"));
 }
 
 // The working folder gets the data folder's sub-folder the file is in, and
-// no other.
+// no other. Tests run as root, which writes anywhere: the save runs as
+// another user.
 TEST(GVFilesManager, ASaveTheDataFolderRefusesMakesItsFolderInTheWorkingFolder)
 {
     TempWorkingDirectory dir;
     std::filesystem::create_directories(dir.Path() / "Data/Levels");
-    RefuseInDataFolder(dir, "Levels/relax_00.lvl");
-    GVFilesManager files;
-    files.SetSearchPath("Data", false);
-    ASSERT_TRUE(Save(files, "Levels\\relax_00.lvl", "level"));
-    EXPECT_EQ("level", dir.ReadFile("Levels/relax_00.lvl"));
-    EXPECT_EQ("level", OpenAndRead(files, "Levels\\relax_00.lvl"));
-
     dir.WriteFile("Data/Typo", "a file, not a folder");
-    EXPECT_EQ(nullptr, files.OpenFile("Typo\\x.lvl", GV_FILE_WRITE));
+    const int saved = RunWithAReadOnlyFolder(dir.Path() / "Data", [] {
+        GVFilesManager files;
+        files.SetSearchPath("Data", false);
+        return Save(files, "Levels\\relax_00.lvl", "level") && OpenAndRead(files, "Levels\\relax_00.lvl") == "level" &&
+                       files.OpenFile("Typo\\x.lvl", GV_FILE_WRITE) == nullptr
+                   ? 1
+                   : 0;
+    });
+    if (saved == kNoReadOnlyFolder)
+        GTEST_SKIP() << "no user for whom a folder is read-only";
+    EXPECT_EQ(1, saved);
+    EXPECT_EQ("level", dir.ReadFile("Levels/relax_00.lvl"));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "Typo"));
 }
 
-// Tests run as root, which writes anywhere: the save runs as another user.
 TEST(GVFilesManager, AReadOnlyDataFolderSendsTheSaveToTheWorkingFolderWhereTheNextStartReadsIt)
 {
     TempWorkingDirectory dir;
     dir.WriteFile("Data/profiles.dat", "old");
-    SetAge(dir, "Data/profiles.dat", 60);
+    // The data folder's copy a day newer: the times of the copies never decide.
+    SetAge(dir, "Data/profiles.dat", -86400);
     const int saved = RunWithAReadOnlyFolder(dir.Path() / "Data", [] {
         GVFilesManager files;
         files.SetSearchPath("Data", false);
-        return Save(files, "profiles.dat", "new") ? 1 : 0;
+        if (OpenAndRead(files, "profiles.dat") != "old" || !Save(files, "profiles.dat", "new"))
+            return 0;
+        GVFilesManager restarted;
+        restarted.SetSearchPath("Data", false);
+        return OpenAndRead(restarted, "profiles.dat") == "new" ? 1 : 0;
     });
     if (saved == kNoReadOnlyFolder)
         GTEST_SKIP() << "no user for whom a folder is read-only";
-    ASSERT_EQ(1, saved);
-    EXPECT_EQ("old", dir.ReadFile("Data/profiles.dat"));
-    GVFilesManager restarted;
-    restarted.SetSearchPath("Data", false);
-    EXPECT_EQ("new", OpenAndRead(restarted, "profiles.dat"));
+    ASSERT_EQ(1, saved) << "the next start reads the save";
+    EXPECT_EQ("old", dir.ReadFile("Data/profiles.dat")) << "a read-only folder keeps its copy";
+    EXPECT_EQ("new", dir.ReadFile("profiles.dat"));
 
     // Neither folder can be written: no file, and errno says why.
     const int refused = RunWithAReadOnlyFolder(dir.Path(), [] {
@@ -259,30 +208,7 @@ TEST(GVFilesManager, AReadOnlyDataFolderSendsTheSaveToTheWorkingFolderWhereTheNe
         return file ? 0 : errno;
     });
     EXPECT_EQ(EACCES, refused);
-    EXPECT_EQ("new", OpenAndRead(restarted, "profiles.dat"));
-}
-
-// A damaged file is kept under a new name each time, never over an earlier one.
-TEST(GVFilesManager, ADamagedFileIsKeptBesideItselfUnderANewNameEachTime)
-{
-    LogCapture log;
-    const TempWorkingDirectory& dir = log.Directory();
-    dir.WriteFile("Data/profiles.dat", "damaged once");
-    EXPECT_EQ("Data/profiles.dat.damaged", GVFilesManager::KeepDamagedCopy("Data/profiles.dat"));
-    dir.WriteFile("Data/profiles.dat", "damaged twice");
-    EXPECT_EQ("Data/profiles.dat.damaged.2", GVFilesManager::KeepDamagedCopy("Data/profiles.dat"));
-    EXPECT_EQ("damaged once", dir.ReadFile("Data/profiles.dat.damaged"));
-    EXPECT_EQ("damaged twice", dir.ReadFile("Data/profiles.dat.damaged.2"));
-    EXPECT_EQ(2, CountInLog(log, "The damaged file Data\\profiles.dat is kept as Data\\profiles.dat.damaged"));
-    EXPECT_EQ(1, CountInLog(log, "The damaged file Data\\profiles.dat is kept as Data\\profiles.dat.damaged.2."));
-    // A save replaces the file's name; the kept copy keeps its bytes.
-    GVFilesManager files;
-    files.SetSearchPath("Data", false);
-    ASSERT_TRUE(Save(files, "profiles.dat", "whole"));
-    EXPECT_EQ("damaged twice", dir.ReadFile("Data/profiles.dat.damaged.2"));
-
-    EXPECT_EQ("", GVFilesManager::KeepDamagedCopy("Data/missing.dat"));
-    EXPECT_EQ(1, CountInLog(log, "Error: The damaged file Data\\missing.dat could not be kept aside"));
+    EXPECT_EQ("new", dir.ReadFile("profiles.dat"));
 }
 
 TEST(GVFilesManager, HasFileSearchesAsReadingDoesAndLogsNothing)
@@ -306,16 +232,15 @@ TEST(GVFilesManager, HasFileSearchesAsReadingDoesAndLogsNothing)
     EXPECT_EQ(before, log.Page());
 }
 
-// For the files written where the player's folder is, never in the data folder.
-TEST(GVFilesManager, ADiskFileForWritingIsPutInPlaceOnlyByASuccessfulClose)
+// A file of the working folder alone (the options) has one place.
+TEST(GVFilesManager, AFileForSavingIsPutInPlaceOnlyByASuccessfulClose)
 {
     TempWorkingDirectory dir;
     std::filesystem::create_directories(dir.Path() / "Data/ps");
     dir.WriteFile("Data/ps/PS_SNOW", "old");
     dir.WriteFile("Data/Data/ps/PS_SNOW", "decoy");
-    GVFilesManager files;
-    files.SetSearchPath("Data", false);
-    std::unique_ptr<GVFile> file(GVFilesManager::OpenDiskFileForWriting("Data\\ps\\PS_SNOW"));
+    ASSERT_EQ("old", GVFilesManager::ReadSavedFile("", "Data\\ps\\PS_SNOW", 100).Bytes);
+    std::unique_ptr<GVFile> file(GVFilesManager::OpenForSaving("", "Data\\ps\\PS_SNOW"));
     ASSERT_NE(nullptr, file);
     EXPECT_EQ(1, file->Write("new", 3));
     EXPECT_EQ("old", dir.ReadFile("Data/ps/PS_SNOW")) << "nothing is in place before the close";
@@ -323,10 +248,14 @@ TEST(GVFilesManager, ADiskFileForWritingIsPutInPlaceOnlyByASuccessfulClose)
     EXPECT_EQ("new", dir.ReadFile("Data/ps/PS_SNOW"));
     EXPECT_EQ("decoy", dir.ReadFile("Data/Data/ps/PS_SNOW"));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "Data/ps/PS_SNOW.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "Data/ps/PS_SNOW.unread")) << "the copy read is replaced";
 
     std::filesystem::create_directories(dir.Path() / "Data/ps/PS_FOLDER");
-    EXPECT_EQ(nullptr, GVFilesManager::OpenDiskFileForWriting("Data\\ps\\PS_FOLDER"));
-    EXPECT_EQ(nullptr, GVFilesManager::OpenDiskFileForWriting("no_folder\\file"));
+    errno = 0;
+    EXPECT_EQ(nullptr, GVFilesManager::OpenForSaving("", "Data\\ps\\PS_FOLDER"));
+    EXPECT_EQ(EISDIR, errno);
+    EXPECT_EQ(nullptr, GVFilesManager::OpenForSaving("", "no_folder\\file"));
+    EXPECT_EQ(ENOENT, errno);
 }
 
 TEST(GVFilesManager, FindsANameWrittenInAnotherCaseWithBackslashes)
@@ -454,42 +383,272 @@ TEST(GVFilesManager, AnEmptySearchPathScansTheWorkingDirectory)
     EXPECT_EQ(offered, codec.Offered);
 }
 
-// The reason of a failed save belongs to the copy tried last: the working
-// folder's when the data folder refused to open the file, the data folder's
-// when it opened it and the write failed there.
-TEST(GVFilesManagerSaveFile, AFailureNamesTheCopyItsReasonBelongsTo)
+// The reason of a failed save belongs to the copy it was to write: the data
+// folder's while it can be written. A full disk is a file size limit.
+TEST(GVFilesManagerSaveFile, AFailureNamesTheCopyItWasToWrite)
 {
     struct Case
     {
         std::string name;
-        // What stands in each folder's temporary file's place.
-        bool dataFolderRefuses, workingFolderRefuses, dataFolderFull;
+        bool temporaryIsAFolder, fullDisk;
         int error;
         std::string failedName;
     };
     const Case cases[] = {
-        {"both refuse", true, true, false, EISDIR, "Scores.dat"},
-        {"the data folder's disk is full", false, false, true, ENOSPC, "Data\\Scores.dat"},
-        {"saved in the data folder", false, true, false, 0, ""},
-        {"saved in the working folder", true, false, false, 0, ""},
+        {"a folder where the temporary goes", true, false, EISDIR, "Data\\Scores.dat"},
+        {"the disk is full", false, true, EFBIG, "Data\\Scores.dat"},
+        {"saved", false, false, 0, ""},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         TempWorkingDirectory dir;
         std::filesystem::create_directories(dir.Path() / "Data");
-        if (c.dataFolderRefuses)
+        if (c.temporaryIsAFolder)
             std::filesystem::create_directories(dir.Path() / "Data/Scores.dat.tmp");
-        if (c.workingFolderRefuses)
-            std::filesystem::create_directories(dir.Path() / "Scores.dat.tmp");
-        if (c.dataFolderFull)
-        {
-            if (!std::filesystem::exists("/dev/full"))
-                GTEST_SKIP() << "no /dev/full to fill the disk with";
-            std::filesystem::create_symlink("/dev/full", dir.Path() / "Data/Scores.dat.tmp");
-        }
-        GVString failed;
-        EXPECT_EQ(GVFilesManager::SaveFile("Data\\", "Scores.dat", "scores", 6, &failed), c.error);
-        EXPECT_EQ(failed, c.failedName);
+        const auto save = [&c] {
+            GVString failed;
+            const int error = GVFilesManager::SaveFile("Data\\", "Scores.dat", "scores", 6, &failed);
+            return error == c.error && failed == c.failedName ? 1 : 0;
+        };
+        EXPECT_EQ(1, c.fullDisk ? RunOnAFullDisk(save, 0) : save());
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "Scores.dat")) << "the other place is never tried";
+        EXPECT_EQ(c.error == 0 ? "scores" : "", dir.ReadFile("Data/Scores.dat"));
     }
+}
+
+namespace
+{
+// What a copy of a saved file is found as: missing, whole, whole but damaged
+// (its reader tells the files manager so), there but unreadable, or a link to
+// a file outside the game folder.
+enum class Copy
+{
+    Absent,
+    Whole,
+    Damaged,
+    Unreadable,
+    Link,
+};
+
+struct FolderState
+{
+    const char* name;
+    bool dataWritable;
+    Copy data, working;
+    // What the one reader gives ("" for nothing) and the copy it passed over.
+    std::string read, passedOver;
+    // After a save of "new": each place ("-" when absent), and the copies kept
+    // aside beside them (path in the game folder, bytes).
+    std::string dataAfter, workingAfter;
+    std::vector<std::pair<std::string, std::string>> kept;
+};
+
+const FolderState kFolderStates[] = {
+    {"nothing yet", true, Copy::Absent, Copy::Absent, "", "", "new", "-", {}},
+    {"the data folder's copy", true, Copy::Whole, Copy::Absent, "data", "", "new", "-", {}},
+    {"the working folder's copy", true, Copy::Absent, Copy::Whole, "working", "", "new", "-", {}},
+    {"both copies", true, Copy::Whole, Copy::Whole, "data", "", "new", "-",
+     {{"profiles.dat.unread", "working"}}},
+    {"a damaged copy", true, Copy::Damaged, Copy::Absent, "data damaged", "", "new", "-",
+     {{"Data/profiles.dat.damaged", "data damaged"}}},
+    {"a damaged copy and the other", true, Copy::Damaged, Copy::Whole, "data damaged", "", "new", "-",
+     {{"Data/profiles.dat.damaged", "data damaged"}, {"profiles.dat.unread", "working"}}},
+    {"an unreadable copy", true, Copy::Unreadable, Copy::Absent, "", "Data\\profiles.dat", "new", "-",
+     {{"Data/profiles.dat.unread", "data"}}},
+    {"an unreadable copy and the other", true, Copy::Unreadable, Copy::Whole, "working", "Data\\profiles.dat",
+     "new", "-", {{"Data/profiles.dat.unread", "data"}}},
+    {"an unreadable other copy", true, Copy::Whole, Copy::Unreadable, "data", "", "new", "-",
+     {{"profiles.dat.unread", "working"}}},
+    {"a link", true, Copy::Link, Copy::Absent, "outside", "", "new", "-", {}},
+    {"a link in the other place", true, Copy::Absent, Copy::Link, "outside", "", "new", "-", {}},
+    {"read-only, the data folder's copy", false, Copy::Whole, Copy::Absent, "data", "", "data", "new", {}},
+    {"read-only, both copies", false, Copy::Whole, Copy::Whole, "working", "", "data", "new", {}},
+    {"read-only, an unreadable copy", false, Copy::Absent, Copy::Unreadable, "", "profiles.dat", "-", "new",
+     {{"profiles.dat.unread", "working"}}},
+    {"read-only, an unreadable data folder's copy", false, Copy::Unreadable, Copy::Absent, "",
+     "Data\\profiles.dat", "data", "new", {}},
+    {"read-only, a link", false, Copy::Whole, Copy::Link, "outside", "", "data", "new", {}},
+};
+
+void Plant(const std::filesystem::path& path, Copy copy, const std::string& bytes,
+           const std::filesystem::path& outside)
+{
+    namespace fs = std::filesystem;
+    if (copy == Copy::Absent)
+        return;
+    if (copy == Copy::Link)
+    {
+        fs::create_symlink(outside, path);
+        return;
+    }
+    std::ofstream(path, std::ios::binary) << (copy == Copy::Damaged ? bytes + " damaged" : bytes);
+    // Nobody but the owner reads it; the owner does not either.
+    if (copy == Copy::Unreadable)
+        fs::permissions(path, fs::perms::none);
+}
+
+std::string Slurp(const std::filesystem::path& path)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error)))
+        return "-";
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The copies kept aside in the game folder and its data folder.
+std::vector<std::pair<std::string, std::string>> Kept(const std::filesystem::path& game)
+{
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (const char* folder : {"Data/", ""})
+        for (const auto& entry : std::filesystem::directory_iterator(game / folder))
+        {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("profiles.dat.", 0) == 0)
+                kept.emplace_back(folder + name, Slurp(entry.path()));
+        }
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+}
+
+// The one reader and writer over every state the two folders may be in. The
+// reader and the save run as another user, for whom a mode makes a file
+// unreadable or a folder read-only; the two copies' times, in any order,
+// change nothing.
+TEST(GVFilesManagerSavedFiles, TheOneReaderAndWriterOverTheFoldersStates)
+{
+    namespace fs = std::filesystem;
+    for (const int workingAhead : {-86400, 0, 86400})
+        for (const FolderState& c : kFolderStates)
+        {
+            SCOPED_TRACE(std::string(c.name) + ", the working folder's copy " + std::to_string(workingAhead) +
+                         " s ahead");
+            TempWorkingDirectory dir;
+            const fs::path game = dir.Path() / "game";
+            const fs::path outside = dir.Path() / "outside";
+            fs::create_directories(game / "Data");
+            std::ofstream(outside) << "outside";
+            Plant(game / "Data/profiles.dat", c.data, "data", outside);
+            Plant(game / "profiles.dat", c.working, "working", outside);
+            if (c.data != Copy::Absent && c.data != Copy::Link && c.working != Copy::Absent && c.working != Copy::Link)
+            {
+                fs::last_write_time(game / "Data/profiles.dat", kNow);
+                fs::last_write_time(game / "profiles.dat", kNow + std::chrono::seconds(workingAhead));
+            }
+            fs::permissions(dir.Path(), fs::perms::all);
+            fs::permissions(game, fs::perms::all);
+            fs::permissions(game / "Data", c.dataWritable ? fs::perms::all : fs::perms(0555));
+            fs::current_path(game);
+
+            std::string outcome;
+            const bool ran = RunAsAnotherUser(
+                [] {
+                    GVFilesManager::SavedFile read = GVFilesManager::ReadSavedFile("Data\\", "profiles.dat", 100);
+                    if (read.Bytes.find("damaged") != std::string::npos)
+                        GVFilesManager::NoteDamaged(read.HostPath);
+                    const int error = GVFilesManager::SaveFile("Data\\", "profiles.dat", "new", 3);
+                    return read.Bytes + "|" + read.UnreadableName + "|" + std::strerror(error);
+                },
+                outcome);
+            fs::current_path(dir.Path());
+            fs::permissions(game / "Data", fs::perms::owner_all);
+            ASSERT_TRUE(ran);
+            EXPECT_EQ(c.read + "|" + c.passedOver + "|" + std::strerror(0), outcome);
+            EXPECT_EQ(c.dataAfter, Slurp(game / "Data/profiles.dat"));
+            EXPECT_EQ(c.workingAfter, Slurp(game / "profiles.dat"));
+            EXPECT_EQ(c.kept, Kept(game));
+            EXPECT_EQ("outside", Slurp(outside)) << "nothing outside the game folder changes";
+            EXPECT_FALSE(fs::exists(game / "Data/profiles.dat.tmp"));
+            EXPECT_FALSE(fs::exists(game / "profiles.dat.tmp"));
+        }
+}
+
+// The same reader finds the profiles and levels through OpenFile, and passes
+// over a copy it cannot open to the next one.
+TEST(GVFilesManagerSavedFiles, OpenFileReadsTheCopySavesLandInAndNamesOneItCannotRead)
+{
+    LogCapture log;
+    const TempWorkingDirectory& dir = log.Directory();
+    dir.WriteFile("Data/Levels/relax_01.lvl", "data folder");
+    dir.WriteFile("Levels/relax_01.lvl", "working folder");
+    SetAge(dir, "Levels/relax_01.lvl", -86400);
+    GVFilesManager files;
+    files.SetSearchPath("Data", false);
+    EXPECT_EQ("data folder", OpenAndRead(files, "Levels\\relax_01.lvl"));
+
+    std::filesystem::remove(dir.Path() / "Data/Levels/relax_01.lvl");
+    std::filesystem::create_directories(dir.Path() / "Data/Levels/relax_01.lvl");
+    GVString unreadable;
+    std::unique_ptr<GVFile> file(files.OpenFile("Levels\\relax_01.lvl", GV_FILE_READ, &unreadable));
+    ASSERT_NE(nullptr, file);
+    EXPECT_EQ("working folder", Contents(*file));
+    EXPECT_EQ("Data\\Levels\\relax_01.lvl", unreadable);
+    EXPECT_EQ(1, CountInLog(log, "Error: Can't read file Data\\Levels\\relax_01.lvl: Is a directory."));
+}
+
+// A link or a stale file in the temporary's place is removed, never written
+// through, and a dangling link creates nothing where it points.
+TEST(GVFilesManagerSavedFiles, ASaveNeverWritesThroughWhatStandsInItsTemporarysPlace)
+{
+    namespace fs = std::filesystem;
+    TempWorkingDirectory dir;
+    fs::create_directories(dir.Path() / "game/Data");
+    std::ofstream(dir.Path() / "outside") << "outside";
+    fs::create_symlink(dir.Path() / "outside", dir.Path() / "game/Data/profiles.dat.tmp");
+    fs::create_symlink(dir.Path() / "nowhere", dir.Path() / "game/Data/Scores.dat.tmp");
+    std::ofstream(dir.Path() / "game/options.ini.tmp") << "cut short";
+    fs::current_path(dir.Path() / "game");
+    EXPECT_EQ(0, GVFilesManager::SaveFile("Data\\", "profiles.dat", "profiles", 8));
+    EXPECT_EQ(0, GVFilesManager::SaveFile("Data\\", "Scores.dat", "scores", 6));
+    EXPECT_EQ(0, GVFilesManager::SaveFile("", "options.ini", "options", 7));
+    fs::current_path(dir.Path());
+    EXPECT_EQ("outside", Slurp(dir.Path() / "outside"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir.Path() / "nowhere")));
+    EXPECT_EQ("profiles", Slurp(dir.Path() / "game/Data/profiles.dat"));
+    EXPECT_EQ("scores", Slurp(dir.Path() / "game/Data/Scores.dat"));
+    EXPECT_EQ("options", Slurp(dir.Path() / "game/options.ini"));
+    for (const char* left : {"game/Data/profiles.dat.tmp", "game/Data/Scores.dat.tmp", "game/options.ini.tmp"})
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir.Path() / left))) << left;
+}
+
+// Three copies of a kind are kept, the oldest given up for a newer one, and
+// no save waits for a copy: not at the limit, not when the damaged file has
+// gone before the save.
+TEST(GVFilesManagerSavedFiles, KeptCopiesAreBoundedAndNeverStopASave)
+{
+    LogCapture log;
+    const TempWorkingDirectory& dir = log.Directory();
+    std::filesystem::create_directories(dir.Path() / "Data");
+    for (int start = 1; start <= 5; ++start)
+    {
+        SCOPED_TRACE("start " + std::to_string(start));
+        // Written by someone else since the last save: not read by this run.
+        dir.WriteFile("Data/profiles.dat", "planted " + std::to_string(start));
+        ASSERT_EQ(0, GVFilesManager::SaveFile("Data\\", "profiles.dat", "save", 4));
+        dir.WriteFile("Data/Scores.dat", "damaged " + std::to_string(start));
+        const GVFilesManager::SavedFile read = GVFilesManager::ReadSavedFile("Data\\", "Scores.dat", 100);
+        GVFilesManager::NoteDamaged(read.HostPath);
+        ASSERT_EQ(0, GVFilesManager::SaveFile("Data\\", "Scores.dat", "scores", 6));
+    }
+    EXPECT_EQ("planted 3", dir.ReadFile("Data/profiles.dat.unread"));
+    EXPECT_EQ("planted 4", dir.ReadFile("Data/profiles.dat.unread.2"));
+    EXPECT_EQ("planted 5", dir.ReadFile("Data/profiles.dat.unread.3"));
+    EXPECT_EQ("damaged 3", dir.ReadFile("Data/Scores.dat.damaged"));
+    EXPECT_EQ("damaged 5", dir.ReadFile("Data/Scores.dat.damaged.3"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "Data/profiles.dat.unread.4"));
+    EXPECT_EQ(2, CountInLog(log, "The kept copy Data\\profiles.dat.unread is given up for a newer one: 3 copies are "
+                                 "kept."));
+    EXPECT_EQ(3, CountInLog(log, "The file Data\\profiles.dat, which the game did not read, is kept as "
+                                 "Data\\profiles.dat.unread.3."));
+    EXPECT_EQ(1, CountInLog(log, "The damaged file Data\\Scores.dat is kept as Data\\Scores.dat.damaged.2."));
+
+    // The damaged file moved away by the player before the save.
+    dir.WriteFile("Data/gone.dat", "damaged");
+    GVFilesManager::NoteDamaged(GVFilesManager::ReadSavedFile("Data\\", "gone.dat", 100).HostPath);
+    std::filesystem::rename(dir.Path() / "Data/gone.dat", dir.Path() / "moved.dat");
+    EXPECT_EQ(0, GVFilesManager::SaveFile("Data\\", "gone.dat", "whole", 5));
+    EXPECT_EQ("whole", dir.ReadFile("Data/gone.dat"));
+    EXPECT_EQ("damaged", dir.ReadFile("moved.dat"));
 }

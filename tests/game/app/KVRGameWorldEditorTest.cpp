@@ -641,36 +641,36 @@ TEST_F(EditorFilesTest, ALevelSavedWhileTheDataFolderIsReadOnlyIsTheOneTheNextLo
     ClickControl("EDITOR_SAVEFILE");
     const std::string first = LevelFile("mine");
     ASSERT_FALSE(first.empty());
-    std::filesystem::last_write_time(dir.Path() / "Data/Levels/mine.lvl",
-                                     std::filesystem::file_time_type::clock::now() - std::chrono::seconds(60));
     const BoardState saved = State();
     ReleaseAt(2, CellX(6), CellY(2));
     const BoardState edited = State();
     ASSERT_NE(edited, saved);
-    const int result = RunWithAReadOnlyFolder(dir.Path() / "Data", [] { return OnEditorSaveFile(nullptr, 0, 0); });
+    // The save and the next load by the same player, for whom the data
+    // folder stays read-only.
+    const int result = RunWithAReadOnlyFolder(dir.Path() / "Data", [&] {
+        OnEditorSaveFile(nullptr, 0, 0);
+        ClickControl("EDITOR_LEVELFILL");
+        ClickControl("EDITOR_LOADFILE");
+        return State() == edited ? 1 : 0;
+    });
     if (result == kNoReadOnlyFolder)
         GTEST_SKIP() << "no user for whom a folder is read-only";
+    EXPECT_EQ(1, result) << "the next load finds the save";
     EXPECT_EQ(LevelFile("mine"), first) << "the older copy stays whole";
     EXPECT_FALSE(dir.ReadFile("Levels/mine.lvl").empty());
     EXPECT_FALSE(log.Contains("Can't")) << log.Page();
-
-    ClickControl("EDITOR_LEVELFILL");
-    ClickControl("EDITOR_LOADFILE");
-    EXPECT_EQ(State(), edited);
 }
 
 TEST_F(EditorFilesTest, ASaveWhoseWriteFailsIsLoggedAndLeavesTheOldFileWhole)
 {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full to fill the disk with";
     Begin(KVR_MODE_RELAX);
     FillBoard();
     dir.WriteFile("Data/Levels/full.lvl", "previous level");
-    // The writer's temporary file is the device that is always full.
-    std::filesystem::create_symlink("/dev/full", dir.Path() / "Data/Levels/full.lvl.tmp");
+    // A folder where the writer's temporary file goes, which no save removes.
+    std::filesystem::create_directories(dir.Path() / "Data/Levels/full.lvl.tmp");
     SetName("full");
     ClickControl("EDITOR_SAVEFILE");
     EXPECT_EQ(LevelFile("full"), "previous level");
-    EXPECT_TRUE(log.Contains("Can't save level file Levels\\full.lvl: No space left on device.")) << log.Page();
+    EXPECT_TRUE(log.Contains("Can't save level file Levels\\full.lvl: Is a directory.")) << log.Page();
 }
 }

@@ -1233,6 +1233,51 @@ TEST_F(GameFlow, ASaveThatDoesNotLandSaysSoInsteadOfGameSavedAndLeadsToTheMenu)
     }
 }
 
+// A Quest score entered after a game over whose file is not written is told
+// over the table, once while the writes keep failing; the next entry tries
+// again, and lands. A folder in the place of the write's temporary file makes
+// it fail.
+TEST_F(GameFlow, AHighScoreThatIsNotWrittenIsToldOverTheTableOnce)
+{
+    const std::filesystem::path blocker = log.Directory().Path() / "Data" / "Scores.dat.tmp";
+    struct Round
+    {
+        bool blocked;
+        bool told;
+    };
+    int score = 5000;
+    for (const Round round : {Round{true, true}, Round{true, false}, Round{false, false}})
+    {
+        SCOPED_TRACE(score);
+        if (round.blocked)
+            std::filesystem::create_directories(blocker);
+        else
+            std::filesystem::remove(blocker);
+        Play(KVR_MODE_QUEST);
+        Profile().questScore = ++score;
+        Board().gameOver = 1;
+        world->Dialog_InGameMenu_Show();
+        Click("DLG_INGAMEMENU_BTN_MAINMENU");
+        FinishFade();
+        ASSERT_NE(Window("DLG_SCORES"), nullptr) << "the table shows the new score";
+        EXPECT_EQ(Window("DLG_INFORMATION") != nullptr, round.told);
+        if (round.told)
+        {
+            EXPECT_EQ(Window("DLG_INFORMATION_TITLE")->GetCaption(), "SCORE NOT SAVED");
+            EXPECT_EQ(Window("DLG_INFORMATION_STR1")->GetCaption(), "THE HIGH SCORE WAS NOT SAVED.");
+            EXPECT_EQ(Window("DLG_INFORMATION_STR2")->GetCaption(), "THE DISK IS FULL OR THE");
+            EXPECT_EQ(Window("DLG_INFORMATION_STR3")->GetCaption(), "FOLDER CANNOT BE WRITTEN.");
+            EXPECT_EQ(gui.GetTopLevelWindows().back()->GetName(), "DLG_INFORMATION") << "over the table";
+            Click("DLG_INFORMATION_BTN_OK");
+            EXPECT_EQ(Window("DLG_INFORMATION"), nullptr);
+            EXPECT_NE(Window("DLG_SCORES"), nullptr);
+        }
+        world->Dialog_Scores_Close();
+        const std::string file = log.Directory().ReadFile("Data/Scores.dat");
+        EXPECT_EQ(file.find("ANNA") != std::string::npos, !round.blocked);
+    }
+}
+
 TEST_F(GameFlow, TheSavedGameIsOnDiskOnceTheNoticeShows)
 {
     Play(KVR_MODE_QUEST);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -314,4 +315,52 @@ TEST_F(KVRProfileDialogs, DeletingDownToOnePlayerDisablesDeleteAndANewOneEnables
     Type("Tove");
     Key(kEnter);
     EXPECT_EQ(Enabled("DLG_PROFILE_BTN_DELETE"), 1);
+}
+
+// A profile made, chosen or deleted whose save does not land is told with a
+// notice over what is on screen, once while the saves keep failing; every
+// later save tries again, and once one lands the next failure is told again.
+// A folder in the place of the save's temporary file makes it fail.
+TEST_F(KVRProfileDialogs, ASaveThatDoesNotLandIsToldOnceAndTheNextSaveTriesAgain)
+{
+    const std::filesystem::path blocker = log.Directory().Path() / "Data/profiles.dat.tmp";
+    std::filesystem::create_directories(blocker);
+    world->profilesMissing = 1;
+    world->Dialog_ProfileNew_Show();
+    Type("Ivar");
+    Key(kEnter);
+    EXPECT_EQ(TopLevel(), (std::vector<std::string>{"DLG_MAINMENU", "DLG_INFORMATION_DUMMY", "DLG_INFORMATION"}))
+        << "the notice is over the menu the first start built";
+    EXPECT_EQ(Caption("DLG_INFORMATION_TITLE"), "PROFILES NOT SAVED");
+    EXPECT_EQ(Caption("DLG_INFORMATION_STR1"), "THE PROFILES WERE NOT SAVED.");
+    EXPECT_EQ(Caption("DLG_INFORMATION_STR2"), "THE DISK IS FULL OR THE");
+    EXPECT_EQ(Caption("DLG_INFORMATION_STR3"), "FOLDER CANNOT BE WRITTEN.");
+    ClickOn("DLG_INFORMATION_BTN_OK");
+    EXPECT_EQ(TopLevel(), std::vector<std::string>{"DLG_MAINMENU"});
+    EXPECT_EQ(Names(), std::vector<std::string>{"Ivar"}) << "the profile is kept in memory";
+
+    // Failing still: ACCEPT saves again, and says nothing more.
+    world->Dialog_Profile_Show();
+    ClickOn("DLG_PROFILE_BTN_OK");
+    EXPECT_EQ(TopLevel(), std::vector<std::string>{"DLG_MAINMENU"});
+    EXPECT_FALSE(std::filesystem::exists(log.Directory().Path() / "Data/profiles.dat"));
+
+    // The next save lands.
+    std::filesystem::remove(blocker);
+    world->Dialog_Profile_Show();
+    ClickOn("DLG_PROFILE_BTN_NEW");
+    Type("Erik");
+    Key(kEnter);
+    EXPECT_EQ(TopLevel().back(), "DLG_PROFILE");
+    EXPECT_EQ(ReadSavedProfiles().names, (std::vector<std::string>{"Ivar", "Erik"}));
+
+    // A failure after a save that landed is told again, over the chooser.
+    std::filesystem::create_directories(blocker);
+    ChooseRow(1);
+    ClickOn("DLG_PROFILE_BTN_DELETE");
+    ClickOn("DLG_PROFILE_DELETE_BTN_YES");
+    EXPECT_EQ(TopLevel(), (std::vector<std::string>{"DLG_MAINMENU", "DLG_PROFILE_DUMMY", "DLG_PROFILE",
+                                                    "DLG_INFORMATION_DUMMY", "DLG_INFORMATION"}));
+    EXPECT_EQ(Caption("DLG_INFORMATION_TITLE"), "PROFILES NOT SAVED");
+    EXPECT_EQ(ReadSavedProfiles().names, (std::vector<std::string>{"Ivar", "Erik"})) << "the file is whole";
 }

@@ -451,6 +451,31 @@ TEST_F(KVRGameWorldProfiles, ADamagedFileIsKeptAsideBeforeTheFirstSaveOverItTwic
     EXPECT_FALSE(std::filesystem::exists(Dir().Path() / "profiles.dat.damaged.3"));
 }
 
+// The same damage before each of 120 starts (more than any earlier limit on
+// kept copies): every save lands, the whole record always loads, and three
+// copies of the damage are kept, the oldest given up for each newer one.
+TEST_F(KVRGameWorldProfiles, TheSameDamageAtEveryStartKeepsThreeCopiesAndNeverStopsASave)
+{
+    const std::string whole = Header(2, 0) + Record("ANN", ScoredBody(5)) + Record("BOB", ScoredBody(7));
+    const std::string cut = whole.substr(0, whole.size() - 100);
+    for (int start = 1; start <= 120; ++start)
+    {
+        SCOPED_TRACE("start " + std::to_string(start));
+        Dir().WriteFile("profiles.dat", cut);
+        KVRGameWorld next;
+        ASSERT_EQ(next.Profiles_Load("profiles.dat"), 1);
+        ASSERT_EQ(next.profiles[0].name, "ANN");
+        ASSERT_EQ(next.Profiles_Save("profiles.dat"), 1);
+    }
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Dir().Path()))
+        kept += entry.path().filename().string().rfind("profiles.dat.", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(kept, 3);
+    for (const char* name : {"profiles.dat.damaged", "profiles.dat.damaged.2", "profiles.dat.damaged.3"})
+        EXPECT_EQ(Dir().ReadFile(name), cut) << name;
+    EXPECT_FALSE(log.Contains("could not be kept aside"));
+}
+
 // Tests run as root, which writes anywhere: the save runs as another user for
 // whom the data folder is read-only. The next start loads what it wrote.
 TEST_F(KVRGameWorldProfiles, AReadOnlyDataFolderKeepsTheSaveInTheWorkingFolderAndTheNextStartLoadsIt)
@@ -458,24 +483,26 @@ TEST_F(KVRGameWorldProfiles, AReadOnlyDataFolderKeepsTheSaveInTheWorkingFolderAn
     files.SetSearchPath("Data", false);
     KVRProfileBody body = ScoredBody(5);
     Dir().WriteFile("Data/profiles.dat", Header(1, 0) + Record("ANN", body));
-    std::filesystem::last_write_time(Dir().Path() / "Data/profiles.dat",
-                                     std::filesystem::file_time_type::clock::now() - std::chrono::seconds(60));
     ASSERT_EQ(world.Profiles_Load("profiles.dat"), 1);
     world.profiles[0].relaxScore = 2720;
     world.profiles[0].relaxSave.valid = 1;
-    const int saved = RunWithAReadOnlyFolder(Dir().Path() / "Data", [this] { return world.Profiles_Save("profiles.dat"); });
-    if (saved == kNoReadOnlyFolder)
+    // The save and the next start by the same player, for whom the data
+    // folder stays read-only.
+    const int loaded = RunWithAReadOnlyFolder(Dir().Path() / "Data", [this] {
+        if (world.Profiles_Save("profiles.dat") != 1)
+            return 2;
+        GVFilesManager restartedFiles;
+        ServiceOverride restartedServices(&restartedFiles);
+        restartedFiles.SetSearchPath("Data", false);
+        KVRGameWorld restarted;
+        return restarted.Profiles_Load("profiles.dat") == 1 && restarted.profiles.size() == 1 &&
+                       restarted.profiles[0].relaxScore == 2720 && restarted.profiles[0].relaxSave.valid == 1
+                   ? 1
+                   : 0;
+    });
+    if (loaded == kNoReadOnlyFolder)
         GTEST_SKIP() << "no user for whom a folder is read-only";
-    ASSERT_EQ(saved, 1);
-
-    GVFilesManager restartedFiles;
-    ServiceOverride restartedServices(&restartedFiles);
-    restartedFiles.SetSearchPath("Data", false);
-    KVRGameWorld restarted;
-    ASSERT_EQ(restarted.Profiles_Load("profiles.dat"), 1);
-    ASSERT_EQ(restarted.profiles.size(), 1u);
-    EXPECT_EQ(restarted.profiles[0].relaxScore, 2720);
-    EXPECT_EQ(restarted.profiles[0].relaxSave.valid, 1);
+    ASSERT_EQ(loaded, 1) << "the next start loads the save";
     EXPECT_EQ(Dir().ReadFile("Data/profiles.dat"), Header(1, 0) + Record("ANN", body)) << "the old copy stays whole";
 }
 

@@ -105,13 +105,13 @@ TEST_F(Scores, WithoutADataFolderTheDefaultsAreWrittenInTheWorkingFolder)
     EXPECT_EQ(log.Directory().ReadFile("Scores.dat"), FileOf(Defaults()));
 }
 
-TEST_F(Scores, WhenNeitherFolderTakesTheFileTheDefaultsStayInMemoryAndTheFailureIsLogged)
+TEST_F(Scores, WhenTheFolderSavesLandInRefusesTheFileTheDefaultsStayInMemoryAndTheFailureIsLogged)
 {
     std::filesystem::create_directories(log.Directory().Path() / "Data" / "Scores.dat.tmp");
-    std::filesystem::create_directories(log.Directory().Path() / "Scores.dat.tmp");
     world->Scores_Load();
     EXPECT_EQ(Table(), Defaults());
-    EXPECT_TRUE(log.Contains("Can't create file Scores.dat: Is a directory.")) << log.Page();
+    EXPECT_TRUE(log.Contains("Can't create file Data\\Scores.dat: Is a directory.")) << log.Page();
+    EXPECT_FALSE(std::filesystem::exists(log.Directory().Path() / "Scores.dat")) << "the other place is not tried";
 }
 
 // Tests run as root, which writes anywhere: the score is entered by another
@@ -119,29 +119,29 @@ TEST_F(Scores, WhenNeitherFolderTakesTheFileTheDefaultsStayInMemoryAndTheFailure
 TEST_F(Scores, AReadOnlyDataFolderKeepsTheNewScoreInTheWorkingFolderAndTheNextStartLoadsIt)
 {
     WriteFile("Data/Scores.dat", FileOf(Defaults()));
-    std::filesystem::last_write_time(log.Directory().Path() / "Data/Scores.dat",
-                                     std::filesystem::file_time_type::clock::now() - std::chrono::seconds(60));
     world->Scores_Load();
     Player("ANNA");
-    const int entered = RunWithAReadOnlyFolder(log.Directory().Path() / "Data", [this] {
-        return world->Scores_Add(4500) == 1 && !log.Contains("Can't create file") ? 1 : 0;
-    });
-    if (entered == kNoReadOnlyFolder)
-        GTEST_SKIP() << "no user for whom a folder is read-only";
-    ASSERT_EQ(entered, 1) << log.Page();
-    EXPECT_EQ(File(), FileOf(Defaults())) << "the old copy stays whole";
-
-    KVRGameWorld restarted;
-    restarted.Scores_Load();
     std::vector<Row> expected = Defaults();
     expected[0] = {1000, "Anonymous"};
     expected[4] = {4500, "ANNA"};
     for (int i = 1; i < 4; ++i)
         expected[static_cast<size_t>(i)] = {1000 * (i + 1), "Anonymous"};
-    std::vector<Row> read;
-    for (const KVRScoreRecord& record : restarted.scores.records)
-        read.push_back({record.score, std::string(record.name, strnlen(record.name, sizeof record.name))});
-    EXPECT_EQ(read, expected);
+    // The score and the next start by the same player, for whom the data
+    // folder stays read-only.
+    const int entered = RunWithAReadOnlyFolder(log.Directory().Path() / "Data", [&] {
+        if (world->Scores_Add(4500) != 1 || log.Contains("Can't create file"))
+            return 2;
+        KVRGameWorld restarted;
+        restarted.Scores_Load();
+        std::vector<Row> read;
+        for (const KVRScoreRecord& record : restarted.scores.records)
+            read.push_back({record.score, std::string(record.name, strnlen(record.name, sizeof record.name))});
+        return read == expected ? 1 : 0;
+    });
+    if (entered == kNoReadOnlyFolder)
+        GTEST_SKIP() << "no user for whom a folder is read-only";
+    ASSERT_EQ(entered, 1) << log.Page();
+    EXPECT_EQ(File(), FileOf(Defaults())) << "the old copy stays whole";
 }
 
 // A table the load found short is kept aside before the first write over it,
@@ -170,19 +170,51 @@ TEST_F(Scores, AShortFileIsKeptAsideBeforeTheFirstWriteOverItTwiceInARow)
     EXPECT_EQ(log.Directory().ReadFile("Data/Scores.dat.damaged"), cut);
 }
 
-// The load said that the scores are not saved this time: nothing is written,
-// in either folder, whatever enters the table.
-TEST_F(Scores, AFileThatWillNotReadIsNotWrittenThisRun)
+// A folder in the table's place is never moved or written over: the write
+// fails, is logged, and says so to the game (which tells the player).
+TEST_F(Scores, AFolderInTheTablesPlaceIsLeftAsItIs)
 {
     std::filesystem::create_directories(log.Directory().Path() / "Data" / "Scores.dat");
     world->Scores_Load();
     Player("ANNA");
     EXPECT_EQ(world->Scores_Add(4500), 1);
     EXPECT_EQ(Table()[4], (Row{4500, "ANNA"}));
-    EXPECT_FALSE(log.Contains("Can't create file"));
+    EXPECT_EQ(world->scoresSaveFailing, 1);
+    EXPECT_TRUE(log.Contains("Can't create file Data\\Scores.dat: Is a directory.")) << log.Page();
     EXPECT_TRUE(std::filesystem::is_directory(log.Directory().Path() / "Data" / "Scores.dat"));
     EXPECT_FALSE(std::filesystem::exists(log.Directory().Path() / "Scores.dat"));
     EXPECT_FALSE(std::filesystem::exists(log.Directory().Path() / "Data" / "Scores.dat.tmp"));
+}
+
+// A table another user left that this player may not read (what one run with
+// sudo leaves): the player sees the defaults, and the first score moves it
+// aside whole (a rename needs no read) before the new table takes its place.
+TEST_F(Scores, AnUnreadableTableIsKeptAsideWholeByTheFirstWrite)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = log.Directory().Path();
+    std::vector<Row> theirs = Defaults();
+    theirs[9] = {99000, "ROOT"};
+    WriteFile("Data/Scores.dat", FileOf(theirs));
+    fs::permissions(folder / "Data/Scores.dat", fs::perms::none);
+    fs::permissions(folder, fs::perms::all);
+    fs::permissions(folder / "Data", fs::perms::all);
+    Player("ANNA");
+    std::string outcome;
+    ASSERT_TRUE(RunAsAnotherUser(
+        [this] {
+            world->Scores_Load();
+            const bool defaults = Table() == Defaults();
+            return std::to_string(defaults) + " " + std::to_string(world->Scores_Add(4500)) + " " +
+                   std::to_string(world->scoresSaveFailing);
+        },
+        outcome));
+    EXPECT_EQ("1 1 0", outcome);
+    EXPECT_EQ(log.Directory().ReadFile("Data/Scores.dat.unread"), FileOf(theirs));
+    EXPECT_EQ(File().size(), 240u);
+    EXPECT_TRUE(log.Contains("The file Data\\Scores.dat, which the game did not read, is kept as "
+                             "Data\\Scores.dat.unread."))
+        << log.Page();
 }
 
 // Whatever shape the file is in, loading keeps the file as it was and takes
@@ -284,14 +316,18 @@ TEST_F(Scores, AFailedWriteKeepsTheOldFileWholeAndTheNewEntryInMemory)
     world->Scores_Load();
     Player("ANNA");
     // The write goes to a file beside the table first; a folder there makes it
-    // fail, in the data folder and in the working folder.
+    // fail, and the working folder is not tried.
     std::filesystem::create_directories(log.Directory().Path() / "Data" / "Scores.dat.tmp");
-    std::filesystem::create_directories(log.Directory().Path() / "Scores.dat.tmp");
     EXPECT_EQ(world->Scores_Add(4500), 1);
     EXPECT_EQ(world->scores.lastPlace, 5);
     EXPECT_EQ(Table()[4], (Row{4500, "ANNA"}));
     EXPECT_EQ(File(), FileOf(Defaults()));
-    EXPECT_TRUE(log.Contains("Can't create file Scores.dat: Is a directory.")) << log.Page();
+    EXPECT_EQ(world->scoresSaveFailing, 1);
+    EXPECT_FALSE(std::filesystem::exists(log.Directory().Path() / "Scores.dat"));
+    EXPECT_TRUE(log.Contains("Can't create file Data\\Scores.dat: Is a directory.")) << log.Page();
+    std::filesystem::remove(log.Directory().Path() / "Data" / "Scores.dat.tmp");
+    EXPECT_EQ(world->Scores_Add(4600), 1);
+    EXPECT_EQ(world->scoresSaveFailing, 0) << "the next write tries again";
 }
 
 // A child enters a score again and again over a table of its generation;

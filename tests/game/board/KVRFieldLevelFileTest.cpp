@@ -249,15 +249,12 @@ TEST_F(KVRFieldLevelFileOnDisk, ASaveThatCannotBeginSaysWhy)
 
 TEST_F(KVRFieldLevelFileOnDisk, ASaveWhoseWritesFailReportsItAndKeepsThePreviousFile)
 {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full to fill the disk with";
     dir.WriteFile("Data/Levels/full.lvl", "previous");
-    // The temporary file the writer fills before the rename is the full device.
-    std::filesystem::create_symlink("/dev/full", dir.Path() / "Data/Levels/full.lvl.tmp");
     files.SetSearchPath("Data", false);
     SetMode(KVR_MODE_LOGIC);
     SetBoard({"01"});
-    EXPECT_EQ(KVRField::SaveLevel("full"), 0);
+    // No file may grow: the disk is full.
+    EXPECT_EQ(RunOnAFullDisk([] { return KVRField::SaveLevel("full"); }, 0), 0);
     EXPECT_EQ(dir.ReadFile("Data/Levels/full.lvl"), "previous");
     EXPECT_EQ(KVRField::SaveLevel("full"), 1);
     EXPECT_EQ(dir.ReadFile("Data/Levels/full.lvl").size(), 4u + 2u * 9u + 98u + 800u);
