@@ -108,9 +108,13 @@ void KVRGameWorld::Game_SaveToProfile()
     {
         // Saved while the time-out or no-moves picture shows, the level goes
         // on with a fresh clock, as it would have once the picture went: the
-        // time past the limit would cost a penguin again on continuing.
+        // time past the limit would cost a penguin again on continuing. So
+        // does a level won in its last seconds and saved while it slides out,
+        // its clock run past the limit; the profiles reader takes no time
+        // at or past the level's limit.
         const bool ending = field && (field->timeOut || field->noMoves);
-        slot.playTime = ending ? 0.0f : questPlayTime;
+        const bool pastLimit = !(questPlayTime < QuestTimeLimit(slot.levelIndex));
+        slot.playTime = ending || pastLimit ? 0.0f : questPlayTime;
         profile->questPenguins = static_cast<int32_t>(penguins.size());
     }
     else

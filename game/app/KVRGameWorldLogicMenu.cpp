@@ -175,7 +175,7 @@ void KVRGameWorld::LogicMenu_LoadPage()
         std::vector<uint8_t> bytes;
         int32_t layout[100] = {};
         const std::string& name = levelLists[KVR_MODE_LOGIC][static_cast<size_t>(puzzle)];
-        if (!FieldHost().ReadFile("Levels\\" + name + ".lvl", &bytes) ||
+        if (!FieldHost().ReadFile("Levels\\" + name + ".lvl", &bytes, KVRField::LevelFileMost) ||
             !KVRField::ReadLevelLayout(bytes, KVR_MODE_LOGIC, layout))
             return;
         auto* button = KVRWindowById<KVRButtonLogicSmall>("DLG_GAMEMENULOGIC_SMALLBTN" + std::to_string(i + 1));

@@ -1,5 +1,6 @@
 // Adding and deleting profiles and the profiles file.
 #include "game/app/KVRGameWorld.h"
+#include "game/app/KVRProfileBounds.h"
 #include "game/app/KVRProfilesFile.h"
 
 #include "engine/core/GVLog.h"
@@ -88,6 +89,7 @@ int KVRReadProfiles(SERIALIZE::GVFile& file, const std::string& fileName, std::v
             GetLog()->Warning("The profiles file %s ends inside profile %d.", name, i);
             broken = true;
         }
+        broken = KVRBoundProfileBody(profile.Body(), fileName, i) || broken;
         profiles.push_back(std::move(profile));
         ++appended;
     }

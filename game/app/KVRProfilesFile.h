@@ -23,9 +23,11 @@ std::vector<uint8_t> KVRProfilesFileBytes(const std::vector<KVRProfile>& profile
 // current index into current, and returns how many were appended. Reading is
 // bounded by the file: it stops at a name length outside 0..KVR_PROFILE_NAME_MAX
 // and begins no record once the file has ended (one that the file ends inside
-// is kept, its missing parts a new player's). When none was appended current
+// is kept, its missing parts a new player's); each body's values are bounded
+// to what the game writes (KVRBoundProfileBody). When none was appended current
 // is -1; otherwise an index outside the list becomes 0. fileName is for the log.
 // damaged, when given, tells whether the file was found damaged: it ended
-// early, gave a bad name length or held no profile.
+// early, gave a bad name length, held a value the game never writes or held
+// no profile.
 int KVRReadProfiles(SERIALIZE::GVFile& file, const std::string& fileName, std::vector<KVRProfile>& profiles,
                     int32_t& current, bool* damaged = nullptr);

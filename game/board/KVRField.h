@@ -8,6 +8,7 @@
 #include "game/board/KVRSearchCell.h"
 #include "game/board/KVRSnapshotCell.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <string>
@@ -86,8 +87,12 @@ public:
     void SetTimeOut();
     void OnNoMoves();
 
+    // The longest level file the format holds: a Quest level with every cell,
+    // 4 + 4 + 100 x 9 + 800 bytes.
+    static constexpr size_t LevelFileMost = 1708;
     // Level files "Levels\" + name + ".lvl". SaveLevel: 1 only when the new
-    // file is in place; 0 leaves the previous file whole.
+    // file is in place; 0 leaves the previous file whole. No more than
+    // LevelFileMost bytes of a file are read.
     static int SaveLevel(const std::string& name);
     static int LoadLevel(const std::string& name);
     // The file's bytes for the board as it stands, in the world's mode.

@@ -1,4 +1,5 @@
 #include "game/app/KVRGameWorld.h"
+#include "game/board/KVRCountUp.h"
 #include "game/board/KVRField.h"
 #include "game/board/KVRFieldContext.h"
 #include "game/board/KVRFieldItem.h"
@@ -151,7 +152,7 @@ void KVRField::AdvanceLevel()
         return;
     if (KVRSavedGame* slot = CurrentSlot())
     {
-        ++slot->cleanLevels;
+        KVRCountUp(slot->cleanLevels);
         slot->trophyAwarded = 0;
     }
     if (mode == KVR_MODE_QUEST && g_World)

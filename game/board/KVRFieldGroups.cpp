@@ -2,6 +2,7 @@
 #include "engine/core/GVMath.h"
 #include "game/app/KVRGameWorld.h"
 #include "game/board/KVRCellPos.h"
+#include "game/board/KVRCountUp.h"
 #include "game/board/KVRField.h"
 #include "game/board/KVRFieldContext.h"
 #include "game/board/KVRFieldItem.h"
@@ -56,9 +57,9 @@ void KVRField::PopGroup(int c, int r)
             KVRProfile* profile = CurrentProfile();
             const int mode = KVRFieldContext::Mode();
             if (profile && mode == KVR_MODE_QUEST)
-                profile->questScore += combo + 1;
+                KVRCountUp(profile->questScore, combo + 1);
             else if (profile && mode == KVR_MODE_RELAX)
-                profile->relaxScore += combo + 1;
+                KVRCountUp(profile->relaxScore, combo + 1);
             // The point a won bonus flies from; a running flight keeps its own,
             // else the button would jump back to each later burst.
             if (!flyActive)
@@ -67,7 +68,7 @@ void KVRField::PopGroup(int c, int r)
                 flyStartY = item->targetY;
             }
             if (profile && mode == KVR_MODE_RELAX)
-                ++profile->relaxCrystals;
+                KVRCountUp(profile->relaxCrystals);
             item->Pop();
         }
         PopGroup(c + 1, r);

@@ -1,6 +1,7 @@
 #include "game/board/KVRFieldHost.h"
 
 #include "engine/core/GVIInput.h"
+#include "engine/core/GVLog.h"
 #include "engine/core/GVServices.h"
 #include "engine/gui/GVGUIManager.h"
 #include "engine/gui/GVGUIWindow.h"
@@ -9,6 +10,7 @@
 #include "engine/serialize/GVFilesManager.h"
 #include "game/board/KVRILogicLevelButton.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <set>
 #include <string>
@@ -93,7 +95,7 @@ int InputKeyDown(uint8_t scanCode)
     return input ? input->IsKeyDown(scanCode) : 0;
 }
 
-int ManagerReadFile(const std::string& path, std::vector<uint8_t>* bytes)
+int ManagerReadFile(const std::string& path, std::vector<uint8_t>* bytes, size_t most)
 {
     GVFilesManager* files = GetFilesManager();
     if (!files)
@@ -101,10 +103,20 @@ int ManagerReadFile(const std::string& path, std::vector<uint8_t>* bytes)
     SERIALIZE::GVFilePtr file(files->OpenFile(path, GV_FILE_READ));
     if (!file)
         return 0;
+    // A file longer than its format holds is read no further than that, so
+    // a huge file costs no more than a whole one.
+    if (file->GetFileSize() > 0 && static_cast<size_t>(file->GetFileSize()) > most)
+        GetLog()->Warning("%s is %d bytes long, more than the %zu bytes its format holds; only those are read.",
+                          path.c_str(), file->GetFileSize(), most);
     bytes->clear();
     uint8_t chunk[4096];
-    for (int n = file->Read(chunk, sizeof chunk); n > 0; n = file->Read(chunk, sizeof chunk))
+    while (bytes->size() < most)
+    {
+        const int n = file->Read(chunk, static_cast<int>(std::min(sizeof chunk, most - bytes->size())));
+        if (n <= 0)
+            break;
         bytes->insert(bytes->end(), chunk, chunk + n);
+    }
     return 1;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,8 +30,10 @@ struct KVRFieldHost
     void (*GetCursor)(int* x, int* y);
     // The input's key state for a scan code (0x80 while held, else 0).
     int (*IsKeyDown)(uint8_t scanCode);
-    // A whole file read through the files manager; 0 when it cannot be opened.
-    int (*ReadFile)(const std::string& path, std::vector<uint8_t>* bytes);
+    // A file read through the files manager, at most `most` bytes of it (a
+    // longer file gives its first `most` bytes and a warning naming it); 0
+    // when it cannot be opened.
+    int (*ReadFile)(const std::string& path, std::vector<uint8_t>* bytes, size_t most);
     // A whole file written through the files manager; 0 when it cannot be
     // opened, a write fails or it is not put in place (the previous file stays).
     int (*WriteFile)(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -3,6 +3,7 @@
 #include "engine/core/GVMath.h"
 #include "engine/core/GVPoint.h"
 #include "game/app/KVRGameWorld.h"
+#include "game/board/KVRCountUp.h"
 #include "game/board/KVRField.h"
 #include "game/board/KVRFieldContext.h"
 
@@ -249,7 +250,7 @@ void KVRFieldItem::Pop()
     KVRField& board = BoardOrEmpty();
     if (KVRProfile* profile = KVRField::CurrentProfile())
     {
-        ++profile->crystalsDestroyed;
+        KVRCountUp(profile->crystalsDestroyed);
         if (g_World)
         {
             if (profile->crystalsDestroyed >= 1000000)

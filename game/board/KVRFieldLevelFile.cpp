@@ -178,7 +178,7 @@ int KVRField::LoadLevel(const std::string& name)
 {
     const std::string path = LevelPath(name);
     std::vector<uint8_t> bytes;
-    if (!FieldHost().ReadFile(path, &bytes))
+    if (!FieldHost().ReadFile(path, &bytes, LevelFileMost))
         return 0;
     return ReadLevelData(bytes, path);
 }

@@ -1,5 +1,6 @@
 #include "engine/core/GVMath.h"
 #include "game/app/KVRGameWorld.h"
+#include "game/board/KVRCountUp.h"
 #include "game/board/KVRField.h"
 #include "game/board/KVRFieldContext.h"
 #include "game/board/KVRFieldItem.h"
@@ -132,7 +133,7 @@ void KVRField::Update()
             flyActive = 0;
             KVRProfile* profile = CurrentProfile();
             if (profile && flyKind >= 0 && flyKind <= 4)
-                ++profile->bonusCounts[flyKind];
+                KVRCountUp(profile->bonusCounts[flyKind]);
             FieldHost().ShowWindow("DLG_GAMEMENU_BTN_BONUS_FLY", 0);
         }
         else
@@ -255,7 +256,7 @@ void KVRField::UpdateMatch()
         Resolve(&groups, &largest, 1);
         KVRProfile* profile = CurrentProfile();
         if (Mode() == KVR_MODE_RELAX && profile)
-            profile->relaxGroups += groups;
+            KVRCountUp(profile->relaxGroups, groups);
         if (groups >= 1)
         {
             if (groups == 2 || groups == 3)
@@ -289,8 +290,10 @@ void KVRField::UpdateMatch()
         }
     }
 
+    // A count past 3 (levels won at their first rest, before any pass came
+    // here) earns the trophy too, or it would grow past it for good.
     if (KVRSavedGame* slot = CurrentSlot())
-        if (slot->cleanLevels == 3)
+        if (slot->cleanLevels >= 3)
         {
             slot->cleanLevels = 0;
             if (g_World)

@@ -1,5 +1,7 @@
 #include "platform/sound/GVSDLMixerSoundBackend.h"
 
+#include "engine/core/GVLog.h"
+#include "engine/core/GVServices.h"
 #include "engine/serialize/GVHostPath.h"
 
 #include <SDL.h>
@@ -7,7 +9,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 namespace
@@ -17,6 +18,12 @@ constexpr int kMusicChannel = 0;
 // run of pops) finds a free channel.
 constexpr int kMinimumChannels = 16;
 constexpr int kSpareChannels = 8;
+
+// A sample is held whole in memory, its file until its first play and then
+// its decoded sound: its file may hold at most 16 MiB (the game's own are a
+// few kilobytes) and its sound may last at most a minute, some 10 MB decoded.
+constexpr std::streamoff kSampleFileMost = std::streamoff{16} << 20;
+constexpr double kSampleSecondsMost = 60.0;
 
 int ToMixerVolume(int volume) { return std::clamp(volume, 0, 100) * MIX_MAX_VOLUME / 100; }
 }
@@ -94,17 +101,37 @@ int GVSDLMixerSoundBackend::SampleLoadFile(const char* path)
 {
     if (!m_AudioOpen || !path)
         return -1;
-    std::ifstream file(SERIALIZE::ToHostPath(path), std::ios::binary);
+    std::ifstream file(SERIALIZE::ToHostPath(path), std::ios::binary | std::ios::ate);
     if (!file)
         return -1;
+    // No more is read than the size the file had when it was opened, and
+    // nothing of a file longer than a sample may be.
+    const std::streamoff length = file.tellg();
+    if (length > kSampleFileMost)
+    {
+        GetLog()->Warning("Sample %s is %lld bytes long, more than the %lld a sample may have; it is not read.", path,
+                          static_cast<long long>(length), static_cast<long long>(kSampleFileMost));
+        return -1;
+    }
+    if (length <= 0 || !file.seekg(0))
+        return -1;
     Sound sound;
-    sound.Bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    sound.Bytes.resize(static_cast<size_t>(length));
+    if (!file.read(reinterpret_cast<char*>(sound.Bytes.data()), length))
+        return -1;
     // Opened as a stream, the bytes are read no further than their headers: a
     // file that is no sound fails here, as a whole decode would, at a fraction
-    // of its cost.
-    if (sound.Bytes.empty() ||
-        !MusicPtr(Mix_LoadMUS_RW(SDL_RWFromConstMem(sound.Bytes.data(), static_cast<int>(sound.Bytes.size())), 1)))
+    // of its cost; the headers also tell how long the sound would be decoded.
+    const MusicPtr music(Mix_LoadMUS_RW(SDL_RWFromConstMem(sound.Bytes.data(), static_cast<int>(length)), 1));
+    if (!music)
         return -1;
+    const double seconds = Mix_MusicDuration(music.get());
+    if (seconds > kSampleSecondsMost)
+    {
+        GetLog()->Warning("Sample %s lasts %.0f s, longer than the %.0f s a sample may; it is not loaded.", path,
+                          seconds, kSampleSecondsMost);
+        return -1;
+    }
     return Add(std::move(sound));
 }
 

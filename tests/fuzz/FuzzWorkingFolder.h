@@ -4,14 +4,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 // For targets whose reader opens a fixed name in the working folder: one
 // private folder for the whole run (in memory where the system has a tmpfs,
-// since a writer syncs every file), entered around each input and left
-// again, so the fuzzer's own relative paths keep working.
+// since a writer syncs every file), emptied for each input by Clean, entered
+// around the input and left again, so the fuzzer's own relative paths keep
+// working. Each input starts from a clean folder: what an earlier one left
+// (a saved file, the copies a writer kept aside, which are bounded in number)
+// would otherwise change what the next one does, and fill the folder until
+// no save lands. A folder that cannot be made or emptied stops the run: the
+// target could test nothing, and its replay must not pass for it.
 class FuzzWorkingFolder
 {
 public:
@@ -29,26 +36,55 @@ public:
             m_Back = here;
             std::free(here);
         }
+        if (m_Path.empty() || m_Back.empty())
+        {
+            std::fprintf(stderr, "fuzz target: no private working folder\n");
+            std::abort();
+        }
     }
     ~FuzzWorkingFolder()
     {
         std::error_code error;
-        if (!m_Path.empty())
-            std::filesystem::remove_all(m_Path, error);
+        std::filesystem::remove_all(m_Path, error);
     }
+    FuzzWorkingFolder(const FuzzWorkingFolder&) = delete;
+    FuzzWorkingFolder& operator=(const FuzzWorkingFolder&) = delete;
 
-    bool Valid() const { return !m_Path.empty() && !m_Back.empty(); }
     const std::string& Path() const { return m_Path; }
     const std::string& Back() const { return m_Back; }
 
-    // Writes bytes to a file under the folder (a path relative to it).
-    bool Write(const std::string& name, const uint8_t* data, size_t size) const
+    // Removes everything inside the folder and makes the sub-folders given
+    // (paths relative to it), for the next input.
+    void Clean(std::initializer_list<const char*> folders = {}) const
+    {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        std::vector<fs::path> entries;
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_Path, error))
+            entries.push_back(entry.path());
+        for (const fs::path& entry : entries)
+            fs::remove_all(entry, error);
+        bool clean = !error && fs::is_empty(m_Path, error) && !error;
+        for (const char* folder : folders)
+            clean = clean && fs::create_directories(fs::path(m_Path) / folder, error) && !error;
+        if (!clean)
+        {
+            std::fprintf(stderr, "fuzz target: can't clean %s\n", m_Path.c_str());
+            std::abort();
+        }
+    }
+
+    // Writes bytes to a file under the folder (a path relative to it); stops
+    // the run when it cannot.
+    void Write(const std::string& name, const uint8_t* data, size_t size) const
     {
         std::FILE* file = std::fopen((m_Path + "/" + name).c_str(), "wb");
-        if (!file)
-            return false;
-        const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
-        return std::fclose(file) == 0 && written;
+        const bool written = file && (size == 0 || std::fwrite(data, 1, size, file) == size);
+        if (!file || std::fclose(file) != 0 || !written)
+        {
+            std::fprintf(stderr, "fuzz target: can't write %s in %s\n", name.c_str(), m_Path.c_str());
+            std::abort();
+        }
     }
 
 private:

@@ -39,10 +39,11 @@ std::vector<std::string> Lines(const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static FuzzWorkingFolder folder;
-    static const bool ready = folder.Valid() && std::filesystem::create_directories(folder.Path() + "/Data/Levels");
     static GVFilesManager files;
-    if (!ready || size > (1u << 16) || !folder.Write("Data/Levels/Quest.lst", data, size))
+    if (size > (1u << 16))
         return 0;
+    folder.Clean({"Data/Levels"});
+    folder.Write("Data/Levels/Quest.lst", data, size);
     FuzzInFolder inside(folder);
     ServiceOverride services(&files);
     files.SetSearchPath("Data", false);

@@ -56,9 +56,12 @@ std::string Contents(const char* path)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static FuzzWorkingFolder folder;
-    static const bool ready = folder.Valid() && std::filesystem::create_directories(folder.Path() + "/Data");
-    if (!ready || size > 4096 || !folder.Write("Data/Scores.dat", data, size))
+    if (size > 4096)
         return 0;
+    // The table written for one input, and the damaged file kept aside before
+    // it, must not be there for the next.
+    folder.Clean({"Data"});
+    folder.Write("Data/Scores.dat", data, size);
     FuzzInFolder inside(folder);
 
     KVRGameWorld world;

@@ -1535,6 +1535,35 @@ struct Case
     bool Finished = false;
 };
 
+// The environment of a child that plays as another user: a sanitizer's
+// suppressions file (named in ASAN_OPTIONS, LSAN_OPTIONS or UBSAN_OPTIONS)
+// may lie in a checkout under a folder only its owner may enter, and the leak
+// checker reads it only at the child's end, so the child is given a copy
+// beside the game folders.
+std::vector<std::string> AnotherUsersEnvironment(const fs::path& folders)
+{
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry; ++entry)
+        entries.emplace_back(*entry);
+    for (std::string& entry : entries)
+    {
+        const bool sanitizer = entry.rfind("ASAN_OPTIONS=", 0) == 0 || entry.rfind("LSAN_OPTIONS=", 0) == 0 ||
+                               entry.rfind("UBSAN_OPTIONS=", 0) == 0;
+        const size_t key = entry.find("suppressions=");
+        if (!sanitizer || key == std::string::npos)
+            continue;
+        const size_t first = key + std::strlen("suppressions=");
+        const size_t end = std::min(entry.find(':', first), entry.size());
+        const fs::path file = entry.substr(first, end - first);
+        const fs::path copy = folders / (entry.substr(0, entry.find('_')) + "." + file.filename().string());
+        std::error_code error;
+        fs::copy_file(file, copy, fs::copy_options::overwrite_existing, error);
+        if (!error)
+            entry.replace(first, end - first, copy.string());
+    }
+    return entries;
+}
+
 // The child's standard output and error go through a pipe that the parent
 // copies into the case's file: on a full disk the child could write no file.
 pid_t StartChild(const std::string& self, Case& c)
@@ -1561,8 +1590,18 @@ pid_t StartChild(const std::string& self, Case& c)
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
+    std::vector<std::string> entries;
+    std::vector<char*> environment;
+    if (kind.AnotherUser)
+    {
+        entries = AnotherUsersEnvironment(c.Folder.parent_path());
+        for (std::string& entry : entries)
+            environment.push_back(entry.data());
+        environment.push_back(nullptr);
+    }
     pid_t pid = -1;
-    if (posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+    if (posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(),
+                    environment.empty() ? environ : environment.data()) != 0)
         pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);

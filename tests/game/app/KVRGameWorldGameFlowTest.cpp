@@ -1066,7 +1066,8 @@ TEST_F(GameFlow, ARelaxSaveKeepsNoPlayTime)
 TEST_F(GameFlow, ASaveUnderAnEndPictureKeepsAFreshClock)
 {
     Play(KVR_MODE_QUEST);
-    world->questPlayTime = 300.0f;
+    // Within level 0's limit of 270 s, where the countdown leaves a clock.
+    world->questPlayTime = 200.0f;
     for (int32_t KVRField::*flag : {&KVRField::timeOut, &KVRField::noMoves})
     {
         Board().*flag = 1;
@@ -1075,7 +1076,7 @@ TEST_F(GameFlow, ASaveUnderAnEndPictureKeepsAFreshClock)
         Board().*flag = 0;
     }
     world->Game_SaveToProfile();
-    EXPECT_FLOAT_EQ(Profile().questSave.playTime, 300.0f);
+    EXPECT_FLOAT_EQ(Profile().questSave.playTime, 200.0f);
 }
 
 TEST_F(GameFlow, MainMenuSavesOrLeavesByWhatTheGameIs)

@@ -155,7 +155,17 @@ TEST_F(KVRGameWorldProfiles, WritesTheBodyByteForByte)
     ASSERT_EQ(reader.Profiles_Load("profiles.dat"), 1);
     ASSERT_EQ(reader.profiles.size(), 1u);
     EXPECT_EQ(reader.profiles[0].name, "ANNA");
-    EXPECT_EQ(BodyBytes(reader.profiles[0].Body()), BodyBytes(DistinctProfile().Body()));
+    // Every field the game writes as it was; the flags, solved marks and the
+    // Relax slot's time, which no game writes so (they tell the fields apart
+    // in the bytes), as the game reads them.
+    KVRProfile expected = DistinctProfile();
+    for (uint8_t& solved : expected.logicSolved)
+        solved = 1;
+    expected.logicShowHelp = expected.relaxShowHelp = expected.questShowHelp = 1;
+    for (KVRSavedGame* slot : {&expected.relaxSave, &expected.questSave})
+        slot->wrongMove = slot->trophyAwarded = slot->hintUsed = 1;
+    expected.relaxSave.playTime = 0.0f;
+    EXPECT_EQ(BodyBytes(reader.profiles[0].Body()), BodyBytes(expected.Body()));
 }
 
 TEST_F(KVRGameWorldProfiles, NewProfileReadsBackAsANewPlayer)
@@ -527,7 +537,8 @@ TEST_F(KVRGameWorldProfiles, AKillDuringASaveLeavesTheOldOrTheNewFile)
                 {
                     p.name = "G" + std::to_string(generation);
                     p.questScore = generation;
-                    p.questSave.cells[99].ice = generation;
+                    // Late in the record, and a value the game writes: the reader keeps it.
+                    p.questSave.levelIndex = generation;
                 }
                 world.currentProfile = generation % kProfiles;
                 return world.Profiles_Save("profiles.dat") == 1;
@@ -545,7 +556,7 @@ TEST_F(KVRGameWorldProfiles, AKillDuringASaveLeavesTheOldOrTheNewFile)
         {
             ASSERT_EQ(p.name, "G" + std::to_string(generation));
             ASSERT_EQ(p.questScore, generation);
-            ASSERT_EQ(p.questSave.cells[99].ice, generation);
+            ASSERT_EQ(p.questSave.levelIndex, generation);
         }
     }
 }

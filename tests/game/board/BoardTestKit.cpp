@@ -28,11 +28,11 @@ KVRFieldHost RecordingHost()
         *y = HostRecord().cursorY;
     };
     h.IsKeyDown = [](uint8_t code) { return HostRecord().keysDown.count(code) ? 0x80 : 0; };
-    h.ReadFile = [](const std::string& path, std::vector<uint8_t>* bytes) {
+    h.ReadFile = [](const std::string& path, std::vector<uint8_t>* bytes, size_t most) {
         auto it = HostRecord().files.find(path);
         if (it == HostRecord().files.end())
             return 0;
-        *bytes = it->second;
+        bytes->assign(it->second.begin(), it->second.begin() + std::min(most, it->second.size()));
         return 1;
     };
     h.WriteFile = [](const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -320,4 +320,41 @@ TEST_F(KVRFieldLevelFileOnDisk, ARejectedLevelIsNamedInTheLog)
     const std::string page = dir.ReadFile("syslog.html");
     EXPECT_NE(page.find("Levels\\bad.lvl"), std::string::npos) << page;
 }
+
+// A level file holds at most a full Quest level: of a longer file no more is
+// read than that, and the log says so; its first bytes, a whole level, load.
+TEST_F(KVRFieldLevelFileOnDisk, OfALongerFileNoMoreThanALevelIsReadAndTheLogSaysSo)
+{
+    GVLog log;
+    ASSERT_EQ(log.Open("syslog.html"), 1);
+    ServiceOverride logged(&log);
+    dir.WriteFile("Data/Levels/keep.txt", "");
+    files.SetSearchPath("Data", false);
+    SetMode(KVR_MODE_QUEST);
+    SetBoard({"0123456701", "1234567012", "2345670123", "3456701234", "4567012345", "5670123456", "6701234567",
+              "7012345670", "0123456701", "1234567012"});
+    ASSERT_EQ(KVRField::SaveLevel("long"), 1);
+    std::string bytes = dir.ReadFile("Data/Levels/long.lvl");
+    ASSERT_EQ(bytes.size(), KVRField::LevelFileMost);
+    const std::string types = Types(10);
+    dir.WriteFile("Data/Levels/long.lvl", bytes + std::string(1 << 20, '\x7f'));
+    KVRField::EditDeleteAllCells();
+    // What the files manager's reader handed over.
+    static size_t handed;
+    handed = 0;
+    FieldHost().ReadFile = [](const std::string& path, std::vector<uint8_t>* read, size_t most) {
+        const int result = DefaultFieldHost().ReadFile(path, read, most);
+        handed = read->size();
+        return result;
+    };
+    ASSERT_EQ(KVRField::LoadLevel("long"), 1);
+    EXPECT_EQ(handed, KVRField::LevelFileMost);
+    EXPECT_EQ(Types(10), types);
+    log.Close();
+    const std::string page = dir.ReadFile("syslog.html");
+    EXPECT_NE(page.find("Levels\\long.lvl is 1050284 bytes long, more than the 1708 bytes its format holds; only "
+                        "those are read."),
+              std::string::npos)
+        << page;
+}
 }

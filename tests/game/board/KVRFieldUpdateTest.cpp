@@ -1,5 +1,7 @@
 #include "tests/game/board/BoardTestKit.h"
 
+#include <limits>
+
 namespace
 {
 class KVRFieldUpdate : public BoardTest
@@ -142,6 +144,24 @@ TEST_F(KVRFieldUpdate, AChainBegunBeforeThePlayersFirstMoveEarnsNoComboTrophy)
     board->combo = 6;
     Frame(16);
     EXPECT_EQ(Asked(KVR_TROPHY_COMBO_7), 1);
+}
+
+// Levels won at their first rest advance before any pass of the match logic
+// can look at the count: past 3 it still earns the trophy and starts again,
+// and it never wraps.
+TEST_F(KVRFieldUpdate, ACleanLevelCountPastThreeEarnsTheTrophyAndStartsAgain)
+{
+    SetMode(KVR_MODE_QUEST);
+    SetBoard({"0123"});
+    board->levelTime = 1.0f;
+    Profile().questSave.cleanLevels = 4;
+    Frame(16);
+    EXPECT_EQ(Asked(KVR_TROPHY_CLEAN_LEVELS), 1);
+    EXPECT_EQ(Profile().questSave.cleanLevels, 0);
+
+    Profile().questSave.cleanLevels = std::numeric_limits<int32_t>::max();
+    board->AdvanceLevel();
+    EXPECT_EQ(Profile().questSave.cleanLevels, std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(KVRFieldUpdate, TheWinAtRestCompletesTheLevelAndNeverCostsAPenguin)

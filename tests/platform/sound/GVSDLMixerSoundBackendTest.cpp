@@ -1,6 +1,7 @@
 #include "platform/sound/GVSDLMixerSoundBackend.h"
 
 #include "engine/media/GVSoundManager.h"
+#include "tests/fakes/LogCapture.h"
 #include "tests/fakes/TempWorkingDirectory.h"
 
 #include <SDL.h>
@@ -216,6 +217,28 @@ TEST_F(SDLMixerSoundBackendTest, LoadsAWavAndAnOggNamedWindowsStyle)
     EXPECT_LT(backend.SampleLoadFile("Data\\Sounds\\missing.wav"), 0);
     // Every sample and the music can play at once.
     EXPECT_GE(backend.GetChannelCount(), 3);
+}
+
+// A sample is held whole in memory: a file longer than a sample may be is not
+// read, a sound longer than it may last is not loaded, and the log says which.
+TEST_F(SDLMixerSoundBackendTest, ASampleLargerOrLongerThanASampleMayBeIsRefusedAndNamed)
+{
+    // The log's folder is the working folder while it lives.
+    LogCapture log;
+    std::string huge = MakeWav(kRate);
+    huge.resize((std::size_t{16} << 20) + 1, '\0');
+    log.Directory().WriteFile("Data/Sounds/huge.wav", huge);
+    log.Directory().WriteFile("Data/Sounds/minute.wav", MakeWav(kRate * 59));
+    log.Directory().WriteFile("Data/Sounds/long.wav", MakeWav(kRate * 61));
+    EXPECT_LT(backend.SampleLoadFile("Data\\Sounds\\huge.wav"), 0);
+    EXPECT_GE(backend.SampleLoadFile("Data\\Sounds\\minute.wav"), 0);
+    EXPECT_LT(backend.SampleLoadFile("Data\\Sounds\\long.wav"), 0);
+    EXPECT_TRUE(log.Contains("Sample Data\\Sounds\\huge.wav is 16777217 bytes long, more than the 16777216 a sample "
+                             "may have; it is not read."))
+        << log.Page();
+    EXPECT_TRUE(log.Contains("Sample Data\\Sounds\\long.wav lasts 61 s, longer than the 60 s a sample may; it is not "
+                             "loaded."))
+        << log.Page();
 }
 
 TEST_F(SDLMixerSoundBackendTest, PlaysSamplesBesideTheLoopedMusicAndStopsThem)

@@ -27,7 +27,7 @@ GVFilesManager* g_Files = nullptr;
 
 // The board reads level files through this: the files manager, so the members
 // come out of the archive as in the game.
-int ReadThroughFilesManager(const std::string& path, std::vector<uint8_t>* bytes)
+int ReadThroughFilesManager(const std::string& path, std::vector<uint8_t>* bytes, size_t = 0)
 {
     std::unique_ptr<SERIALIZE::GVFile> file(g_Files->OpenFile(path, 25));
     if (!file)
