@@ -5,24 +5,11 @@
 #include "engine/serialize/GVFile.h"
 #include "game/app/KVRProfilesFile.h"
 #include "tests/fuzz/FuzzMemoryFile.h"
+#include "tests/fuzz/FuzzSameProfiles.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
-
-namespace
-{
-bool Same(const std::vector<KVRProfile>& a, const std::vector<KVRProfile>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].name != b[i].name || std::memcmp(&a[i].Body(), &b[i].Body(), KVRProfileBody::FileSize) != 0)
-            return false;
-    return true;
-}
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -48,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<KVRProfile> reread;
     int32_t rereadCurrent = -1;
     KVRReadProfiles(again, "profiles.dat", reread, rereadCurrent);
-    if (!Same(profiles, reread) || rereadCurrent != current)
+    if (!FuzzSameProfiles(profiles, reread) || rereadCurrent != current)
         std::abort();
     return 0;
 }

@@ -23,6 +23,7 @@
 #include "tests/fakes/FixedRandom.h"
 #include "tests/fakes/ScriptedInput.h"
 #include "tests/fakes/ServiceOverride.h"
+#include "tests/fuzz/FuzzSameProfiles.h"
 #include "tests/fuzz/FuzzWorkingFolder.h"
 
 #include <cmath>
@@ -92,16 +93,6 @@ int ReadLevel(const std::string& path, std::vector<uint8_t>* bytes, size_t)
                 return 1;
             }
     return 0;
-}
-
-bool SameProfiles(const std::vector<KVRProfile>& a, const std::vector<KVRProfile>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].name != b[i].name || std::memcmp(&a[i].Body(), &b[i].Body(), KVRProfileBody::FileSize) != 0)
-            return false;
-    return true;
 }
 
 // A record the reader has bounded is one it leaves as it is.
@@ -219,7 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             int32_t current = -1;
             SERIALIZE::GVFilePtr file(files.OpenFile("profiles.dat", GV_FILE_READ));
             if (!file || KVRReadProfiles(*file, "profiles.dat", read, current) != static_cast<int>(world.profiles.size()) ||
-                current != world.currentProfile || !SameProfiles(read, world.profiles))
+                current != world.currentProfile || !FuzzSameProfiles(read, world.profiles))
                 std::abort();
         }
     }
