@@ -1,5 +1,6 @@
 #include "tests/apps/kelvara/KelvaraPlayer.h"
 
+#include "engine/core/GVMath.h"
 #include "engine/core/GVServices.h"
 #include "engine/gui/GVGUIManager.h"
 #include "engine/gui/GVGUIWindow.h"
@@ -55,6 +56,10 @@ int KelvaraPlayer::Play(const std::string& commandLine, Script script)
     m_FrameMs = 40;
     FakeClock clock(100000);
     g_Clock = &clock;
+    // Each sitting draws the random numbers a fresh program would: the
+    // generator seeds itself from this clock, not from where the last
+    // sitting in this process left it.
+    GVMath::EngineGeneratorUnseed();
     std::thread player([this, &script] { RunScript(script); });
     int result = 0;
     {
