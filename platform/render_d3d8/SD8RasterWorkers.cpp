@@ -1,5 +1,7 @@
 #include "platform/render_d3d8/SD8RasterWorkers.h"
 
+#include "platform/render_d3d8/SD8BandQueue.h"
+
 #include <sched.h>
 
 SD8RasterWorkers::SD8RasterWorkers(int count) : m_Count(count < 1 ? 1 : count)
@@ -10,24 +12,24 @@ SD8RasterWorkers::SD8RasterWorkers(int count) : m_Count(count < 1 ? 1 : count)
 
 SD8RasterWorkers::~SD8RasterWorkers()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        m_Quit = true;
-    }
-    m_Wake.notify_all();
+    m_Quit.store(true, std::memory_order_relaxed);
+    m_Generation.fetch_add(2, std::memory_order_release);
+    m_Generation.notify_all();
     for (std::thread& thread : m_Threads)
         thread.join();
 }
 
 void SD8RasterWorkers::Start(Job job, void* context)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        m_Job = job;
-        m_Context = context;
-        ++m_Generation;
-    }
-    m_Wake.notify_all();
+    // Odd while the job and context are written, so that a worker never
+    // reads one start's job with another's context.
+    const uint32_t generation = m_Generation.load(std::memory_order_relaxed);
+    m_Generation.store(generation + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    m_Job.store(job, std::memory_order_relaxed);
+    m_Context.store(context, std::memory_order_relaxed);
+    m_Generation.store(generation + 2, std::memory_order_release);
+    m_Generation.notify_all();
 }
 
 void SD8RasterWorkers::ThreadMain(int worker)
@@ -39,22 +41,25 @@ void SD8RasterWorkers::ThreadMain(int worker)
     // the worker stays as it is.
     sched_param ordinary{};
     sched_setscheduler(0, SCHED_BATCH, &ordinary);
-    uint64_t seen = 0;
+    uint32_t seen = 0; // the generation the pool was made with
     for (;;)
     {
-        Job job = nullptr;
-        void* context = nullptr;
+        m_Generation.wait(seen, std::memory_order_acquire);
+        // Starts missed while in the last job come to one run of the latest.
+        Job job;
+        void* context;
+        uint32_t generation;
+        do
         {
-            std::unique_lock<std::mutex> lock(m_Mutex);
-            m_Wake.wait(lock, [&] { return m_Quit || m_Generation != seen; });
-            if (m_Quit)
-                return;
-            // Starts missed while in the last job come to one run of the
-            // latest.
-            seen = m_Generation;
-            job = m_Job;
-            context = m_Context;
-        }
+            while ((generation = m_Generation.load(std::memory_order_acquire)) & 1)
+                SD8Pause();
+            job = m_Job.load(std::memory_order_relaxed);
+            context = m_Context.load(std::memory_order_relaxed);
+            std::atomic_thread_fence(std::memory_order_acquire);
+        } while (m_Generation.load(std::memory_order_relaxed) != generation);
+        seen = generation;
+        if (m_Quit.load(std::memory_order_relaxed))
+            return;
         job(context, worker, m_Count);
     }
 }

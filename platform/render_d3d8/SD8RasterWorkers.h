@@ -1,8 +1,7 @@
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -39,10 +38,11 @@ private:
 
     int m_Count;
     std::vector<std::thread> m_Threads;
-    std::mutex m_Mutex;
-    std::condition_variable m_Wake;
-    Job m_Job = nullptr;
-    void* m_Context = nullptr;
-    uint64_t m_Generation = 0;
-    bool m_Quit = false;
+    // The workers wait on the generation, which a start raises (odd while
+    // its job and context are written): woken together, they take no lock,
+    // so none waits behind another that the system has not run yet.
+    std::atomic<uint32_t> m_Generation{0};
+    std::atomic<Job> m_Job{nullptr};
+    std::atomic<void*> m_Context{nullptr};
+    std::atomic<bool> m_Quit{false};
 };
