@@ -30,7 +30,7 @@ public:
     int GetCount() const { return m_Count; }
     // Every worker runs job(context) once more, after the job it is in if
     // any. The context lives as long as the pool: a worker late to a job
-    // reads it after its work is over.
+    // reads it after its work is over. Starts come from one thread.
     void Start(Job job, void* context);
 
 private:
