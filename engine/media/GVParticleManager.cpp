@@ -110,6 +110,19 @@ GVIRenderTexture* GVParticleManager::FindTexture(const std::string& name) const
     return found == m_Textures.end() ? nullptr : found->second;
 }
 
+namespace
+{
+// An effect's emitters are its records.
+SERIALIZE::GVSavedWorth EffectWorth(const std::string& text)
+{
+    GVParticleSystem system;
+    GVParticleEffectFile::ReadEnd end;
+    if (!GVParticleEffectFile::Read(text.data(), text.size(), &system, &end) || (end.Whole == 0 && !end.Complete))
+        return SERIALIZE::GVSavedWorth::Nothing;
+    return end.Complete ? SERIALIZE::GVSavedWorth::Whole : SERIALIZE::GVSavedWorth::Part;
+}
+}
+
 int GVParticleManager::LoadSystem(const std::string& name, int autoRemove)
 {
     if (!IsAcceptedName(name))
@@ -118,7 +131,7 @@ int GVParticleManager::LoadSystem(const std::string& name, int autoRemove)
         return 0;
     }
     const GVFilesManager::SavedFile file =
-        GVFilesManager::ReadSavedFile(kDataFolder, kEffectsInData + name, kMaxEffectFileBytes);
+        GVFilesManager::ReadSavedFile(kDataFolder, kEffectsInData + name, kMaxEffectFileBytes, EffectWorth);
     if (file.Result != GVFilesManager::SavedRead::Read)
         return 0;
     const std::string& text = file.Bytes;
@@ -161,7 +174,8 @@ int GVParticleManager::SaveSystem(const std::string& name, int index)
     std::filesystem::create_directories(SERIALIZE::ToHostPath(kEffectsFolder), error);
     // Written beside the file and renamed over it only when whole, so a crash
     // or a full disk during a save keeps the previous effect.
-    if (const int failure = GVFilesManager::SaveFile(kDataFolder, kEffectsInData + name, text.data(), text.size()))
+    if (const int failure = GVFilesManager::SaveFile(kDataFolder, kEffectsInData + name, text.data(), text.size(),
+                                                           nullptr, EffectWorth))
     {
         GetLog()->Error("Can't write particle effect file %s%s: %s.", kEffectsFolder, name.c_str(),
                         std::strerror(failure));

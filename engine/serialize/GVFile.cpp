@@ -18,20 +18,30 @@ GVFile::~GVFile()
     Release();
 }
 
-void GVFile::AttachStream(FILE* stream, int size, bool writeMode, const GVString& temporaryPath,
-                          const GVString& targetPath, const GVString& otherPath)
+void GVFile::AttachStream(FILE* stream, int size, const GVString& hostPath)
 {
     Release();
     FilePtr = stream;
     FileSize = size;
     FilePos = 0;
     DiskFile = 1;
-    WriteMode = writeMode ? 1 : 0;
-    m_TemporaryPath = temporaryPath;
-    m_TargetPath = targetPath;
-    m_OtherPath = otherPath;
+    WriteMode = 0;
+    m_TemporaryPath.clear();
+    m_TargetPath = hostPath;
+    m_Places = GVSavedPlaces{};
+    m_Test = nullptr;
     m_WriteFailed = false;
     m_Error = 0;
+}
+
+void GVFile::AttachSaving(FILE* stream, const GVString& temporaryPath, const GVSavedPlaces& places,
+                          GVSavedTest test)
+{
+    AttachStream(stream, 0, places.Landing);
+    WriteMode = 1;
+    m_TemporaryPath = temporaryPath;
+    m_Places = places;
+    m_Test = test;
 }
 
 void GVFile::AttachImage(unsigned char* image, int size)
@@ -179,7 +189,7 @@ bool GVFile::FinishWrite()
         std::remove(temporary.c_str());
         return false;
     }
-    if (const int error = GVSavedCopies::PutInPlace(temporary, m_TargetPath, m_OtherPath))
+    if (const int error = GVSavedCopies::PutInPlace(temporary, m_Places, m_Test))
     {
         m_Error = error;
         m_WriteFailed = true;

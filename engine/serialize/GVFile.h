@@ -2,6 +2,7 @@
 
 #include "engine/core/GVObject.h"
 #include "engine/core/GVString.h"
+#include "engine/serialize/GVSavedCopies.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -64,13 +65,14 @@ public:
     // The host path of a disk file: the file read, or the one a write replaces.
     const GVString& GetHostPath() const { return m_TargetPath; }
 
-    // Used by GVFilesManager::OpenFile. Takes ownership of the stream; for a
-    // file opened for writing, temporaryPath is the stream's file, targetPath
-    // the file it replaces on a successful close and otherPath the file's
-    // other copy (or empty); for a file read, targetPath is the file (host
-    // paths).
-    void AttachStream(FILE* stream, int size, bool writeMode, const GVString& temporaryPath,
-                      const GVString& targetPath, const GVString& otherPath = GVString());
+    // Used by GVFilesManager. Takes ownership of the stream of the file read
+    // at hostPath.
+    void AttachStream(FILE* stream, int size, const GVString& hostPath);
+    // Takes ownership of the stream of temporaryPath, written for the copy
+    // places.Landing, which a successful close replaces; test judges kept
+    // copies (may be null).
+    void AttachSaving(FILE* stream, const GVString& temporaryPath, const SERIALIZE::GVSavedPlaces& places,
+                      SERIALIZE::GVSavedTest test);
     // Takes ownership of a block from std::malloc.
     void AttachImage(unsigned char* image, int size);
 
@@ -93,7 +95,8 @@ private:
 
     GVString m_TemporaryPath;
     GVString m_TargetPath;
-    GVString m_OtherPath;
+    SERIALIZE::GVSavedPlaces m_Places;
+    SERIALIZE::GVSavedTest m_Test = nullptr;
     bool m_WriteFailed = false;
     int m_Error = 0;
 };

@@ -35,7 +35,7 @@ GVString WithBackslash(const GVString& folder)
 // file beside it. The temporary is made afresh, never through a link: one
 // left by a save cut short, or a link put in its place, is removed first. A
 // folder is not a file here, as on Windows.
-bool OpenForWriting(GVFile& file, const SERIALIZE::GVSavedPlaces& places)
+bool OpenForWriting(GVFile& file, const SERIALIZE::GVSavedPlaces& places, SERIALIZE::GVSavedTest test)
 {
     const GVString& target = places.Landing;
     struct stat status;
@@ -62,7 +62,7 @@ bool OpenForWriting(GVFile& file, const SERIALIZE::GVSavedPlaces& places)
                 errno = error;
                 return false;
             }
-            file.AttachStream(stream, 0, true, temporary, target, places.Other);
+            file.AttachSaving(stream, temporary, places, test);
             return true;
         }
         if (errno != EEXIST || unlink(temporary.c_str()) != 0)
@@ -95,37 +95,89 @@ bool OpenForReading(GVFile& file, const GVString& host)
         close(descriptor);
         return false;
     }
-    file.AttachStream(stream, static_cast<int>(status.st_size), false, GVString(), host);
+    file.AttachStream(stream, static_cast<int>(status.st_size), host);
     return true;
 }
 
-// The first copy of places that opens, noted as read; the first one that is
-// there but does not open is named in unreadable, with its errno.
-bool OpenSavedCopy(GVFile& file, const SERIALIZE::GVSavedPlaces& places, GVString* readName,
-                   GVString* unreadable, int* error)
+struct SavedCopy
 {
-    const std::pair<const GVString*, const GVString*> copies[] = {{&places.Landing, &places.LandingName},
-                                                                 {&places.Other, &places.OtherName}};
-    for (const auto& [host, name] : copies)
+    const GVString* Host;
+    const GVString* Name;
+};
+
+// The copies of places in the order they are read, settled first where both
+// changed and this is a read.
+SERIALIZE::GVSavedOrder OrderFor(const SERIALIZE::GVSavedPlaces& places, bool reading, SERIALIZE::GVSavedTest test)
+{
+    SERIALIZE::GVSavedOrder order = SERIALIZE::GVSavedCopies::ReadOrder(places);
+    if (reading && order.BothChanged)
     {
-        struct stat status;
-        if (host->empty() || lstat(host->c_str(), &status) != 0)
-            continue;
-        if (OpenForReading(file, *host))
-        {
-            SERIALIZE::GVSavedCopies::NoteRead(*host);
-            if (readName)
-                *readName = *name;
-            return true;
-        }
-        if (unreadable && unreadable->empty())
-        {
-            *unreadable = *name;
-            if (error)
-                *error = errno;
-        }
+        SERIALIZE::GVSavedCopies::SettleBothChanged(places, order, test);
+        order = SERIALIZE::GVSavedCopies::ReadOrder(places);
+        order.BothChanged = false;
+    }
+    return order;
+}
+
+// Opens a copy that is there into file; false when there is none, and the
+// first copy that is there but does not open is named in unreadable, with
+// its errno.
+bool OpenCopy(GVFile& file, const SavedCopy& copy, GVString* unreadable, int* error)
+{
+    struct stat status;
+    if (copy.Host->empty() || lstat(copy.Host->c_str(), &status) != 0)
+        return false;
+    if (OpenForReading(file, *copy.Host))
+        return true;
+    if (unreadable && unreadable->empty())
+    {
+        *unreadable = *copy.Name;
+        if (error)
+            *error = errno;
     }
     return false;
+}
+
+// The copy read is noted as read, and the one it supersedes with it.
+void NoteChosen(GVFile& file, const SERIALIZE::GVSavedOrder& order, bool first)
+{
+    SERIALIZE::GVSavedCopies::NoteRead(file.GetHostPath(), fileno(file.FilePtr));
+    if (first && order.Supersedes)
+        SERIALIZE::GVSavedCopies::NoteSuperseded(order.Second);
+}
+
+// The first copy of places that opens, noted as read when this is a read
+// (a look for whether there is one leaves the run's record as it was).
+bool OpenSavedCopy(GVFile& file, const SERIALIZE::GVSavedPlaces& places, bool reading, GVString* readName,
+                   GVString* unreadable, int* error)
+{
+    const SERIALIZE::GVSavedOrder order = OrderFor(places, reading, nullptr);
+    const SavedCopy copies[] = {{&order.First, &order.FirstName}, {&order.Second, &order.SecondName}};
+    for (int i = 0; i < 2; ++i)
+    {
+        if (!OpenCopy(file, copies[i], unreadable, error))
+            continue;
+        if (reading)
+            NoteChosen(file, order, i == 0);
+        if (readName)
+            *readName = *copies[i].Name;
+        return true;
+    }
+    return false;
+}
+
+bool IsWhole(SERIALIZE::GVSavedTest test, const std::string& bytes)
+{
+    return test ? test(bytes) == SERIALIZE::GVSavedWorth::Whole : !bytes.empty();
+}
+
+// Reads what is left of an open copy, up to most bytes.
+std::string ReadBytes(GVFile& file, size_t most)
+{
+    std::string bytes(std::min(most, static_cast<size_t>(std::max(0, file.GetFileSize()))), '\0');
+    const int read = file.Read(bytes.data(), static_cast<int>(bytes.size()));
+    bytes.resize(static_cast<size_t>(std::max(0, read)));
+    return bytes;
 }
 
 struct FolderEntry
@@ -226,7 +278,7 @@ GVFile* GVFilesManager::OpenFile(GVString name, int mode, GVString* unreadable)
         return OpenForSaving(m_SearchPath, name);
     GVString passedOver;
     int error = 0;
-    GVFile* file = Find(name, &passedOver, &error);
+    GVFile* file = Find(name, true, &passedOver, &error);
     if (!passedOver.empty())
         GetLog()->Error("Can't read file %s: %s.", passedOver.c_str(), std::strerror(error));
     if (unreadable)
@@ -238,35 +290,66 @@ GVFile* GVFilesManager::OpenFile(GVString name, int mode, GVString* unreadable)
 
 bool GVFilesManager::HasFile(const GVString& name)
 {
-    std::unique_ptr<GVFile> file(Find(name, nullptr, nullptr));
+    std::unique_ptr<GVFile> file(Find(name, false, nullptr, nullptr));
     return file != nullptr;
 }
 
-GVFile* GVFilesManager::OpenForSaving(const GVString& folder, const GVString& name)
+GVFilesManager::SavedFile GVFilesManager::ReadFile(const GVString& name, size_t most, SERIALIZE::GVSavedTest test,
+                                                   GVString* unreadable)
+{
+    SavedFile saved = ReadSavedFile(m_SearchPath, name, most, test);
+    if (!saved.UnreadableName.empty())
+        GetLog()->Error("Can't read file %s: %s.", saved.UnreadableName.c_str(), std::strerror(saved.Error));
+    if (unreadable)
+        *unreadable = saved.UnreadableName;
+    if (saved.Result == SavedRead::Read)
+        return saved;
+    for (const SERIALIZE::GVArchiveStorage& storage : m_Storages)
+    {
+        int size = 0;
+        unsigned char* block = storage.Codec->ExtractFile(storage.Path, name, &size);
+        if (!block)
+            continue;
+        if (size >= 0)
+        {
+            saved.Result = SavedRead::Read;
+            saved.Name = name;
+            saved.Size = size;
+            saved.Bytes.assign(reinterpret_cast<const char*>(block), std::min(most, static_cast<size_t>(size)));
+        }
+        std::free(block);
+        if (saved.Result == SavedRead::Read)
+            return saved;
+    }
+    GetLog()->Error("Can't open file %s.", name.c_str());
+    return saved;
+}
+
+GVFile* GVFilesManager::OpenForSaving(const GVString& folder, const GVString& name, SERIALIZE::GVSavedTest test)
 {
     const SERIALIZE::GVSavedPlaces places = SERIALIZE::GVSavedCopies::Places(folder, name);
-    if (!folder.empty() && places.LandingName == name)
+    if (!folder.empty() && places.Landing == places.Working)
     {
         // A level saved as "Levels\..." needs its folder in the working
         // folder too; only a folder the data folder has is made there (a name
         // with a typing slip grows no tree).
         namespace fs = std::filesystem;
-        const fs::path inFolder = fs::path(places.Other).parent_path();
-        const fs::path inWorking = fs::path(places.Landing).parent_path();
+        const fs::path inFolder = fs::path(places.Data).parent_path();
+        const fs::path inWorking = fs::path(places.Working).parent_path();
         std::error_code error;
         if (!inWorking.empty() && fs::is_directory(inFolder, error))
             fs::create_directories(inWorking, error);
     }
     auto file = std::make_unique<GVFile>();
-    return OpenForWriting(*file, places) ? file.release() : nullptr;
+    return OpenForWriting(*file, places, test) ? file.release() : nullptr;
 }
 
 int GVFilesManager::SaveFile(const GVString& folder, const GVString& name, const void* bytes, size_t size,
-                             GVString* failedName)
+                             GVString* failedName, SERIALIZE::GVSavedTest test)
 {
     if (failedName)
         *failedName = SERIALIZE::GVSavedCopies::Places(folder, name).LandingName;
-    SERIALIZE::GVFilePtr file(OpenForSaving(folder, name));
+    SERIALIZE::GVFilePtr file(OpenForSaving(folder, name, test));
     if (!file)
         return errno != 0 ? errno : EIO;
     const bool written = size == 0 || file->Write(bytes, static_cast<int>(size)) == 1;
@@ -281,22 +364,46 @@ int GVFilesManager::SaveFile(const GVString& folder, const GVString& name, const
     return file->GetError() != 0 ? file->GetError() : EIO;
 }
 
-GVFilesManager::SavedFile GVFilesManager::ReadSavedFile(const GVString& folder, const GVString& name, size_t most)
+GVFilesManager::SavedFile GVFilesManager::ReadSavedFile(const GVString& folder, const GVString& name, size_t most,
+                                                        SERIALIZE::GVSavedTest test)
 {
     SavedFile saved;
-    GVFile file;
-    if (!OpenSavedCopy(file, SERIALIZE::GVSavedCopies::Places(folder, name), &saved.Name, &saved.UnreadableName,
-                       &saved.Error))
+    const SERIALIZE::GVSavedPlaces places = SERIALIZE::GVSavedCopies::Places(folder, name);
+    const SERIALIZE::GVSavedOrder order = OrderFor(places, true, test);
+    const SavedCopy copies[] = {{&order.First, &order.FirstName}, {&order.Second, &order.SecondName}};
+    // Both copies stay open until one is chosen, so that the one read is
+    // noted by the descriptor read; the one not chosen counts as unread.
+    GVFile files[2];
+    std::string bytes[2];
+    int chosen = -1;
+    for (int i = 0; i < 2 && chosen < 0; ++i)
+    {
+        if (!OpenCopy(files[i], copies[i], &saved.UnreadableName, &saved.Error))
+            continue;
+        bytes[i] = ReadBytes(files[i], most);
+        if (IsWhole(test, bytes[i]))
+            chosen = i;
+    }
+    // Where neither is whole, the first that opened is read as it is.
+    if (chosen < 0)
+        chosen = files[0].FilePtr ? 0 : files[1].FilePtr ? 1 : -1;
+    if (chosen < 0)
     {
         saved.Result = saved.UnreadableName.empty() ? SavedRead::Missing : SavedRead::Unreadable;
         return saved;
     }
+    if (chosen == 1 && files[0].FilePtr)
+    {
+        // The first was read and found damaged: a save keeps it aside.
+        SERIALIZE::GVSavedCopies::NoteRead(files[0].GetHostPath(), fileno(files[0].FilePtr));
+        SERIALIZE::GVSavedCopies::NoteDamaged(files[0].GetHostPath());
+    }
+    NoteChosen(files[chosen], order, chosen == 0);
     saved.Result = SavedRead::Read;
-    saved.HostPath = file.GetHostPath();
-    saved.Bytes.resize(std::min(most, static_cast<size_t>(file.GetFileSize())));
-    const int read = file.Read(saved.Bytes.data(), static_cast<int>(saved.Bytes.size()));
-    saved.Bytes.resize(static_cast<size_t>(std::max(0, read)));
-    file.Close();
+    saved.Name = *copies[chosen].Name;
+    saved.HostPath = files[chosen].GetHostPath();
+    saved.Size = files[chosen].GetFileSize();
+    saved.Bytes = std::move(bytes[chosen]);
     return saved;
 }
 
@@ -305,10 +412,11 @@ void GVFilesManager::NoteDamaged(const GVString& hostPath)
     SERIALIZE::GVSavedCopies::NoteDamaged(hostPath);
 }
 
-GVFile* GVFilesManager::Find(const GVString& name, GVString* unreadable, int* error)
+GVFile* GVFilesManager::Find(const GVString& name, bool reading, GVString* unreadable, int* error)
 {
     auto file = std::make_unique<GVFile>();
-    if (OpenSavedCopy(*file, SERIALIZE::GVSavedCopies::Places(m_SearchPath, name), nullptr, unreadable, error))
+    if (OpenSavedCopy(*file, SERIALIZE::GVSavedCopies::Places(m_SearchPath, name), reading, nullptr, unreadable,
+                      error))
         return file.release();
     for (const SERIALIZE::GVArchiveStorage& storage : m_Storages)
     {

@@ -5,6 +5,7 @@
 #include "engine/serialize/GVArchiveStorage.h"
 #include "engine/serialize/GVFile.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,8 @@ class GVArchiveCodec;
 // working folder. The files the program saves (profiles, high scores, options,
 // levels and effects of the editors) are read and written here alone, by one
 // reader and one writer: saves land in the data folder while it can be
-// written, else in the working folder, and that copy is read first; what a
-// save may replace and what it keeps aside is GVSavedCopies's.
+// written, else in the working folder; which copy is read first, what a save
+// may replace and what it keeps aside is GVSavedCopies's.
 class GVFilesManager : public GVObject
 {
 public:
@@ -39,10 +40,13 @@ public:
     struct SavedFile
     {
         SavedRead Result = SavedRead::Missing;
-        // The copy read, in the program's form and the host's.
+        // The copy read, in the program's form and the host's (empty for an
+        // archive's member), and its size, of which at most the bytes asked
+        // for are read.
         GVString Name;
         GVString HostPath;
         std::string Bytes;
+        int64_t Size = 0;
         // The copy passed over because it does not open, and why.
         GVString UnreadableName;
         int Error = 0;
@@ -61,32 +65,43 @@ public:
     // descends into sub-folders (never through symbolic links) when recursive.
     void ScanArchives(GVString folder, bool recursive);
     // mode GV_FILE_WRITE (26) writes, as OpenForSaving with the data folder;
-    // any other value reads: the copy saves of the name land in, then the
-    // other one, then the archives' members. Null when the file is found
-    // nowhere (logged for reading only). A copy that is there but does not
-    // open is logged, named in unreadable when given, and passed over. The
-    // caller closes the file and deletes it.
+    // any other value reads: the copies on disk in the order
+    // GVSavedCopies::ReadOrder gives, then the archives' members. Null when
+    // the file is found nowhere (logged for reading only). A copy that is
+    // there but does not open is logged, named in unreadable when given, and
+    // passed over. The caller closes the file and deletes it.
     SERIALIZE::GVFile* OpenFile(GVString name, int mode, GVString* unreadable = nullptr);
-    // Whether OpenFile would find the file for reading; logs nothing.
+    // Whether OpenFile would find the file for reading; logs nothing and
+    // moves nothing.
     bool HasFile(const GVString& name);
+    // Reads a file the program saves as OpenFile finds it, whole up to most
+    // bytes, with ReadSavedFile's choice between the copies on disk, then in
+    // the archives; logs as OpenFile does.
+    SavedFile ReadFile(const GVString& name, size_t most, SERIALIZE::GVSavedTest test = nullptr,
+                       GVString* unreadable = nullptr);
     // Opens the place saves of name land in (folder is the data folder with
     // its backslash, or empty for a file of the working folder alone) for
     // writing: the bytes go to a temporary file beside it, made afresh and
-    // never through a link, that a successful Close puts in place. In the
-    // working folder, the folder the file is in is made when the data folder
-    // has it. Null, without a message and with errno telling why, when it
-    // cannot be created; the other place is never tried, for the next start
-    // would not read it.
-    static SERIALIZE::GVFile* OpenForSaving(const GVString& folder, const GVString& name);
+    // never through a link, that a successful Close puts in place (test
+    // judges the copies it keeps aside, and may be null). In the working
+    // folder, the folder the file is in is made when the data folder has it.
+    // Null, without a message and with errno telling why, when it cannot be
+    // created; the other place is never tried, for the next start would not
+    // read it.
+    static SERIALIZE::GVFile* OpenForSaving(const GVString& folder, const GVString& name,
+                                            SERIALIZE::GVSavedTest test = nullptr);
     // Writes the bytes to the file OpenForSaving opens: 0 once the whole file
     // is in place, otherwise the errno that stopped it (the previous file is
     // then whole) and, when failedName is given, the name (in the program's
     // form) of the copy that was to be written.
     static int SaveFile(const GVString& folder, const GVString& name, const void* bytes, size_t size,
-                        GVString* failedName = nullptr);
-    // Reads up to most bytes of a saved file from disk as OpenFile would find
-    // it, never from an archive. Logs nothing.
-    static SavedFile ReadSavedFile(const GVString& folder, const GVString& name, size_t most);
+                        GVString* failedName = nullptr, SERIALIZE::GVSavedTest test = nullptr);
+    // Reads up to most bytes of a saved file from disk, never from an
+    // archive: the copies in the order GVSavedCopies::ReadOrder gives, where
+    // a first copy that test does not find whole gives way to a second that
+    // it does (the first is then noted damaged). Logs nothing.
+    static SavedFile ReadSavedFile(const GVString& folder, const GVString& name, size_t most,
+                                   SERIALIZE::GVSavedTest test = nullptr);
     // The copy read at hostPath holds damage: the save that replaces it, or
     // removes it, keeps it aside first.
     static void NoteDamaged(const GVString& hostPath);
@@ -98,8 +113,9 @@ public:
 
 private:
     // OpenFile's reading search; logs nothing. The first copy on disk that is
-    // there but does not open is named in unreadable, with its errno.
-    SERIALIZE::GVFile* Find(const GVString& name, GVString* unreadable, int* error);
+    // there but does not open is named in unreadable, with its errno. Where
+    // both copies changed, reading settles them (GVSavedCopies).
+    SERIALIZE::GVFile* Find(const GVString& name, bool reading, GVString* unreadable, int* error);
 
     GVString m_SearchPath;
     std::vector<SERIALIZE::GVArchiveCodec*> m_Codecs;

@@ -4,6 +4,9 @@
 #include "engine/core/GVServices.h"
 #include "engine/core/GVStdFile.h"
 #include "engine/serialize/GVHostPath.h"
+#include "engine/serialize/GVKeptCopies.h"
+#include "engine/serialize/GVSavedBeside.h"
+#include "engine/serialize/GVSavedBytes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,27 +18,39 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
 
 namespace SERIALIZE
 {
 namespace
 {
-// A folder entry as this run read or wrote it. The change time moves with
-// every write, rename or link of the inode, which no player can set back.
+// A copy as this run read or wrote it, by what a chmod or chown leaves as it
+// is: a write changes the modification time, a rename over it the inode.
 struct Identity
 {
     dev_t Device = 0;
     ino_t Inode = 0;
     off_t Size = 0;
-    timespec Changed{};
+    timespec Modified{};
     bool Damaged = false;
 };
 
-// By absolute path, so that a change of the working folder keeps them apart.
-std::map<std::string, Identity>& Record()
+// The run's record of copies, by absolute path so that a change of the
+// working folder keeps them apart, and the notices for the player. Pictures
+// are read ahead on a thread of their own, through the same reader.
+struct RunRecord
 {
-    static std::map<std::string, Identity> record;
+    std::mutex Lock;
+    std::map<std::string, Identity> Copies;
+    std::vector<GVSavedNotice> Notices;
+    std::set<std::string> Settled;
+};
+
+RunRecord& Run()
+{
+    static RunRecord record;
     return record;
 }
 
@@ -45,23 +60,30 @@ std::string Key(const GVString& hostPath)
     return std::filesystem::absolute(hostPath, error).lexically_normal().string();
 }
 
-bool Matches(const Identity& known, const struct stat& status)
+Identity IdentityOf(const struct stat& status, bool damaged)
 {
-    return known.Device == status.st_dev && known.Inode == status.st_ino && known.Size == status.st_size &&
-           known.Changed.tv_sec == status.st_ctim.tv_sec && known.Changed.tv_nsec == status.st_ctim.tv_nsec;
+    return Identity{status.st_dev, status.st_ino, status.st_size, status.st_mtim, damaged};
+}
+
+void Remember(const GVString& hostPath, const struct stat& status, bool damaged)
+{
+    RunRecord& run = Run();
+    std::lock_guard<std::mutex> lock(run.Lock);
+    run.Copies[Key(hostPath)] = IdentityOf(status, damaged);
 }
 
 void Remember(const GVString& hostPath, bool damaged)
 {
     struct stat status;
-    if (lstat(hostPath.c_str(), &status) != 0)
-        return;
-    Record()[Key(hostPath)] = Identity{status.st_dev, status.st_ino, status.st_size, status.st_ctim, damaged};
+    if (lstat(hostPath.c_str(), &status) == 0)
+        Remember(hostPath, status, damaged);
 }
 
 void Forget(const GVString& hostPath)
 {
-    Record().erase(Key(hostPath));
+    RunRecord& run = Run();
+    std::lock_guard<std::mutex> lock(run.Lock);
+    run.Copies.erase(Key(hostPath));
 }
 
 // What this run knows of the entry at hostPath: whether it is the one read
@@ -74,23 +96,16 @@ struct Known
 
 Known Look(const GVString& hostPath, const struct stat& status)
 {
-    const auto found = Record().find(Key(hostPath));
-    if (found == Record().end() || !Matches(found->second, status))
+    RunRecord& run = Run();
+    std::lock_guard<std::mutex> lock(run.Lock);
+    const auto found = run.Copies.find(Key(hostPath));
+    if (found == run.Copies.end())
         return Known{};
-    return Known{true, found->second.Damaged};
-}
-
-// A host path in the program's form, for the log.
-GVString WindowsName(GVString path)
-{
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
-}
-
-bool Exists(const GVString& path)
-{
-    struct stat status;
-    return lstat(path.c_str(), &status) == 0;
+    const Identity& known = found->second;
+    const bool same = known.Device == status.st_dev && known.Inode == status.st_ino &&
+                      known.Size == status.st_size && known.Modified.tv_sec == status.st_mtim.tv_sec &&
+                      known.Modified.tv_nsec == status.st_mtim.tv_nsec;
+    return same ? Known{true, known.Damaged} : Known{};
 }
 
 bool CanWriteFolderOf(const GVString& hostPath)
@@ -99,75 +114,71 @@ bool CanWriteFolderOf(const GVString& hostPath)
     return access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
 }
 
-// The name the next copy of kind goes to: the first of the three not taken,
-// or, with all three there, the last once the oldest was given up and the
-// other two moved down.
-GVString FreeSlot(const GVString& path, const char* kind)
+// save is the temporary file of the save that replaces path, if any.
+void LogKept(const GVString& path, const GVKeptCopies::Result& kept, bool damaged, const GVString& save = GVString())
 {
-    const GVString base = path + "." + kind;
-    const GVString slots[] = {base, base + ".2", base + ".3"};
-    static_assert(std::size(slots) == GVSavedCopies::KeptCopies);
-    for (const GVString& slot : slots)
-        if (!Exists(slot))
-            return slot;
-    GetLog()->Warning("The kept copy %s is given up for a newer one: %d copies are kept.",
-                      WindowsName(slots[0]).c_str(), GVSavedCopies::KeptCopies);
-    // A rename that fails leaves its copy where the new one goes: a copy is
-    // given up either way, and the save goes on.
-    std::rename(slots[1].c_str(), slots[0].c_str());
-    std::rename(slots[2].c_str(), slots[1].c_str());
-    return slots[2];
-}
-
-// Keeps the entry at path under a name of kind. With a second name the file
-// stays in its place until the save replaces it; where the folder takes no
-// second name (or the file is another user's), it is renamed. The kept path,
-// or empty (errno tells why); linked says which way it went.
-GVString KeepAside(const GVString& path, const char* kind, bool keepInPlace, bool& linked)
-{
-    const GVString kept = FreeSlot(path, kind);
-    linked = keepInPlace && linkat(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), 0) == 0;
-    if (linked || std::rename(path.c_str(), kept.c_str()) == 0)
-        return kept;
-    return GVString();
-}
-
-void LogKept(const GVString& path, const GVString& kept, bool damaged)
-{
-    if (damaged)
-        GetLog()->Warning("The damaged file %s is kept as %s.", WindowsName(path).c_str(), WindowsName(kept).c_str());
+    const GVString name = GVWindowsName(path);
+    const char* const how = damaged ? "found damaged" : "did not read";
+    if (!kept.SameAs.empty() && kept.SameAs == save)
+        GetLog()->Message("The file %s, which the game %s, holds what its save writes: it is not kept twice.",
+                          name.c_str(), how);
+    else if (!kept.SameAs.empty())
+        GetLog()->Message("The file %s, which the game %s, holds the bytes of %s: it is not kept twice.",
+                          name.c_str(), how, GVWindowsName(kept.SameAs).c_str());
+    else if (damaged)
+        GetLog()->Warning("The damaged file %s is kept as %s.", name.c_str(), GVWindowsName(kept.Kept).c_str());
     else
-        GetLog()->Warning("The file %s, which the game did not read, is kept as %s.", WindowsName(path).c_str(),
-                          WindowsName(kept).c_str());
+        GetLog()->Warning("The file %s, which the game did not read, is kept as %s.", name.c_str(),
+                          GVWindowsName(kept.Kept).c_str());
 }
 
-// After a save landed in saved: the other copy goes, kept aside unless this
-// run read it whole. A folder that cannot be written keeps its copy; it is
-// not read while it stays so.
-void TidyOther(const GVString& other, const GVString& saved)
+const char* KindOf(const Known& known)
 {
+    return known.Read ? "damaged" : "unread";
+}
+
+// After a save landed: the other copy goes, kept aside unless this run read
+// it whole (or it holds what is already kept or saved). A folder that cannot
+// be written keeps its copy; while it stays so, the record beside the save
+// tells the next start to read the save. A link holds nothing and goes.
+void TidyOther(const GVSavedPlaces& places, GVSavedTest test)
+{
+    const GVString& other = places.Other;
+    const GVString& saved = places.Landing;
     struct stat status;
-    if (other.empty() || lstat(other.c_str(), &status) != 0 || S_ISDIR(status.st_mode) || !CanWriteFolderOf(other))
+    if (other.empty() || !CanWriteFolderOf(other))
         return;
-    const Known known = Look(other, status);
+    if (lstat(other.c_str(), &status) != 0 || S_ISDIR(status.st_mode))
+    {
+        if (other == places.Working)
+            GVSavedBeside::Remove(places);
+        return;
+    }
+    const Known known = S_ISLNK(status.st_mode) ? Known{true, false} : Look(other, status);
     if (known.Read && !known.Damaged)
     {
         if (unlink(other.c_str()) == 0)
-            GetLog()->Message("%s was read and is removed: its save is %s.", WindowsName(other).c_str(),
-                              WindowsName(saved).c_str());
-        Forget(other);
-        return;
+            GetLog()->Message("%s was read and is removed: its save is %s.", GVWindowsName(other).c_str(),
+                              GVWindowsName(saved).c_str());
     }
-    bool linked = false;
-    const GVString kept = KeepAside(other, known.Read ? "damaged" : "unread", false, linked);
-    if (kept.empty())
+    else
     {
-        GetLog()->Error("The file %s could not be kept aside: %s; it stays beside the save in %s.",
-                        WindowsName(other).c_str(), std::strerror(errno), WindowsName(saved).c_str());
-        return;
+        const GVKeptCopies::Result kept = GVKeptCopies::Keep(other, KindOf(known), false, {&saved});
+        if (kept.Kept.empty() && kept.SameAs.empty())
+        {
+            GetLog()->Error("The file %s could not be kept aside: %s; it stays beside the save in %s.",
+                            GVWindowsName(other).c_str(), std::strerror(errno), GVWindowsName(saved).c_str());
+            return;
+        }
+        LogKept(other, kept, known.Read);
+        if (!kept.SameAs.empty())
+            unlink(other.c_str());
+        else
+            GVKeptCopies::Bound(other, KindOf(known), test, {&saved});
     }
-    LogKept(other, kept, known.Read);
     Forget(other);
+    if (other == places.Working)
+        GVSavedBeside::Remove(places);
 }
 }
 
@@ -176,6 +187,8 @@ GVSavedPlaces GVSavedCopies::Places(const GVString& folder, const GVString& name
     GVSavedPlaces places;
     places.LandingName = name;
     places.Landing = ToHostPath(name);
+    places.Working = places.Landing;
+    places.WorkingName = name;
     if (folder.empty())
         return places;
     const GVString inFolder = ToHostPath(folder + name);
@@ -183,6 +196,8 @@ GVSavedPlaces GVSavedCopies::Places(const GVString& folder, const GVString& name
         return places;
     places.OtherName = folder + name;
     places.Other = inFolder;
+    places.Data = inFolder;
+    places.DataName = places.OtherName;
     if (CanWriteFolderOf(inFolder))
     {
         std::swap(places.Landing, places.Other);
@@ -191,41 +206,109 @@ GVSavedPlaces GVSavedCopies::Places(const GVString& folder, const GVString& name
     return places;
 }
 
-void GVSavedCopies::NoteRead(const GVString& hostPath)
+GVSavedOrder GVSavedCopies::ReadOrder(const GVSavedPlaces& places)
+{
+    GVSavedOrder order{places.Landing, places.LandingName, places.Other, places.OtherName};
+    struct stat status;
+    if (places.Data.empty() || lstat(places.Working.c_str(), &status) != 0)
+        return order;
+    const GVSavedBeside::Reading beside = GVSavedBeside::Read(places);
+    if (!beside.Recorded)
+        return order;
+    const GVSavedOrder workingFirst{places.Working, places.WorkingName, places.Data, places.DataName};
+    const GVSavedOrder dataFirst{places.Data, places.DataName, places.Working, places.WorkingName};
+    if (beside.DataSame)
+    {
+        order = workingFirst;
+        order.Supersedes = beside.DataPresent;
+    }
+    else if (beside.WorkingSame || !beside.DataPresent)
+        order = dataFirst;
+    else
+        order.BothChanged = true;
+    return order;
+}
+
+void GVSavedCopies::SettleBothChanged(const GVSavedPlaces& places, const GVSavedOrder& order, GVSavedTest test)
+{
+    if (!order.BothChanged)
+        return;
+    {
+        RunRecord& run = Run();
+        std::lock_guard<std::mutex> lock(run.Lock);
+        if (!run.Settled.insert(Key(order.First)).second)
+            return;
+    }
+    GVString holder = order.SecondName;
+    if (CanWriteFolderOf(order.Second))
+    {
+        const GVKeptCopies::Result kept = GVKeptCopies::Keep(order.Second, "unread", false, {&order.First});
+        if (!kept.SameAs.empty() && unlink(order.Second.c_str()) == 0)
+            holder = GVWindowsName(kept.SameAs);
+        else if (!kept.Kept.empty())
+        {
+            holder = GVWindowsName(kept.Kept);
+            GVKeptCopies::Bound(order.Second, "unread", test, {&order.First});
+        }
+        // The record goes with the working folder's copy.
+        if (holder != order.SecondName && order.Second == places.Working)
+            GVSavedBeside::Remove(places);
+    }
+    GetLog()->Warning("The two copies of %s both changed since one was saved beside the other: %s is read, and "
+                      "the other is in %s.",
+                      places.WorkingName.c_str(), order.FirstName.c_str(), holder.c_str());
+    RunRecord& run = Run();
+    std::lock_guard<std::mutex> lock(run.Lock);
+    run.Notices.push_back(GVSavedNotice{order.FirstName, holder});
+}
+
+void GVSavedCopies::NoteRead(const GVString& hostPath, int descriptor)
+{
+    struct stat status;
+    if (fstat(descriptor, &status) == 0)
+        Remember(hostPath, status, false);
+}
+
+void GVSavedCopies::NoteSuperseded(const GVString& hostPath)
 {
     Remember(hostPath, false);
 }
 
 void GVSavedCopies::NoteDamaged(const GVString& hostPath)
 {
-    const auto found = Record().find(Key(hostPath));
-    if (found != Record().end())
+    RunRecord& run = Run();
+    std::lock_guard<std::mutex> lock(run.Lock);
+    const auto found = run.Copies.find(Key(hostPath));
+    if (found != run.Copies.end())
         found->second.Damaged = true;
 }
 
-int GVSavedCopies::PutInPlace(const GVString& temporary, const GVString& target, const GVString& other)
+int GVSavedCopies::PutInPlace(const GVString& temporary, const GVSavedPlaces& places, GVSavedTest test)
 {
+    const GVString& target = places.Landing;
     struct stat status;
-    GVString kept;
-    bool linked = false;
-    Known known;
-    if (lstat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+    const bool there = lstat(target.c_str(), &status) == 0;
+    if (there && S_ISDIR(status.st_mode))
     {
         // A folder is not a file, as on Windows: it is never put aside.
         std::remove(temporary.c_str());
         return EISDIR;
     }
-    if (lstat(target.c_str(), &status) == 0)
+    Known known;
+    GVKeptCopies::Result kept;
+    // A link in the file's place holds nothing of the player's: it is
+    // replaced, and what it leads to is left alone.
+    if (there && !S_ISLNK(status.st_mode))
     {
         known = Look(target, status);
         if (!known.Read || known.Damaged)
         {
-            kept = KeepAside(target, known.Read ? "damaged" : "unread", true, linked);
-            if (kept.empty())
+            kept = GVKeptCopies::Keep(target, KindOf(known), true, {&temporary, &places.Other});
+            if (kept.Kept.empty() && kept.SameAs.empty())
             {
                 const int error = errno;
                 GetLog()->Error("The file %s could not be kept aside: %s; it is not written over.",
-                                WindowsName(target).c_str(), std::strerror(error));
+                                GVWindowsName(target).c_str(), std::strerror(error));
                 std::remove(temporary.c_str());
                 return error;
             }
@@ -236,21 +319,34 @@ int GVSavedCopies::PutInPlace(const GVString& temporary, const GVString& target,
         const int error = errno;
         std::remove(temporary.c_str());
         // The file goes back as it was; a second name of it is taken away.
-        if (linked)
-            unlink(kept.c_str());
-        else if (!kept.empty())
-            std::rename(kept.c_str(), target.c_str());
-        if (!kept.empty() && known.Read)
+        if (kept.Linked)
+            unlink(kept.Kept.c_str());
+        else if (!kept.Kept.empty())
+            std::rename(kept.Kept.c_str(), target.c_str());
+        if (!kept.Kept.empty() && known.Read)
             Remember(target, known.Damaged);
         return error;
     }
-    if (!kept.empty())
-        LogKept(target, kept, known.Read);
+    if (!kept.Kept.empty() || !kept.SameAs.empty())
+        LogKept(target, kept, known.Read, temporary);
     Remember(target, false);
     // The data and its name are in place: a folder that does not sync is only
     // a warning, and the file counts as written.
     GVSyncFolderOf(target.c_str());
-    TidyOther(other, target);
+    if (!kept.Kept.empty())
+        GVKeptCopies::Bound(target, KindOf(known), test, {&places.Other});
+    if (target == places.Working && !places.Data.empty())
+        GVSavedBeside::Write(places);
+    TidyOther(places, test);
     return 0;
+}
+
+std::vector<GVSavedNotice> GVSavedCopies::TakeNotices()
+{
+    RunRecord& run = Run();
+    std::lock_guard<std::mutex> lock(run.Lock);
+    std::vector<GVSavedNotice> notices;
+    notices.swap(run.Notices);
+    return notices;
 }
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -21,6 +22,9 @@ static_assert(std::is_trivially_copyable_v<KVRProfileBody>);
 
 namespace
 {
+// The longest profiles file read: far more players than anyone makes.
+constexpr size_t kProfilesFileMost = size_t{64} << 20;
+
 void AppendBytes(std::vector<uint8_t>& bytes, const void* data, size_t size)
 {
     const auto* first = static_cast<const uint8_t*>(data);
@@ -49,6 +53,30 @@ std::vector<uint8_t> KVRProfilesFileBytes(const std::vector<KVRProfile>& profile
         AppendBytes(bytes, &profile.Body(), KVRProfileBody::FileSize);
     }
     return bytes;
+}
+
+SERIALIZE::GVSavedWorth KVRProfilesWorth(const std::string& bytes)
+{
+    const auto int32At = [&bytes](size_t at) {
+        int32_t value = 0;
+        std::memcpy(&value, bytes.data() + at, sizeof value);
+        return value;
+    };
+    if (bytes.size() < 8)
+        return SERIALIZE::GVSavedWorth::Nothing;
+    const int32_t count = int32At(0);
+    int32_t whole = 0;
+    for (size_t at = 8; whole < count && at + 4 <= bytes.size(); ++whole)
+    {
+        const int32_t length = int32At(at);
+        if (length < 0 || length > KVR_PROFILE_NAME_MAX ||
+            bytes.size() - at - 4 < static_cast<size_t>(length) + KVRProfileBody::FileSize)
+            break;
+        at += 4 + static_cast<size_t>(length) + KVRProfileBody::FileSize;
+    }
+    if (whole == 0)
+        return SERIALIZE::GVSavedWorth::Nothing;
+    return whole == count ? SERIALIZE::GVSavedWorth::Whole : SERIALIZE::GVSavedWorth::Part;
 }
 
 int KVRReadProfiles(SERIALIZE::GVFile& file, const std::string& fileName, std::vector<KVRProfile>& profiles,
@@ -125,7 +153,8 @@ int KVRGameWorld::Profiles_Save(std::string fileName)
 {
     GVFilesManager* files = GetFilesManager();
     const std::vector<uint8_t> bytes = KVRProfilesFileBytes(profiles, currentProfile);
-    const int error = files ? GVFilesManager::SaveFile(files->GetSearchPath(), fileName, bytes.data(), bytes.size())
+    const int error = files ? GVFilesManager::SaveFile(files->GetSearchPath(), fileName, bytes.data(), bytes.size(),
+                                                       nullptr, KVRProfilesWorth)
                             : ENOENT;
     // A save that keeps failing (a full disk) is logged once, until one lands.
     if (error != 0 && !profilesSaveFailing)
@@ -138,15 +167,25 @@ int KVRGameWorld::Profiles_Save(std::string fileName)
 int KVRGameWorld::Profiles_Load(std::string fileName)
 {
     GVFilesManager* files = GetFilesManager();
-    SERIALIZE::GVFilePtr file(files ? files->OpenFile(fileName, GV_FILE_READ, &profilesUnreadable) : nullptr);
-    if (!file)
+    if (!files)
         return 0;
+    // A damaged copy gives way to a whole one in the other folder.
+    const GVFilesManager::SavedFile read = files->ReadFile(fileName, kProfilesFileMost, KVRProfilesWorth,
+                                                           &profilesUnreadable);
+    if (read.Result != GVFilesManager::SavedRead::Read)
+        return 0;
+    auto* image = static_cast<unsigned char*>(std::malloc(std::max<size_t>(read.Bytes.size(), 1)));
+    if (!image)
+        return 0;
+    std::memcpy(image, read.Bytes.data(), read.Bytes.size());
+    SERIALIZE::GVFile file;
+    file.AttachImage(image, static_cast<int>(read.Bytes.size()));
     bool damaged = false;
-    const int appended = KVRReadProfiles(*file, fileName, profiles, currentProfile, &damaged);
+    const int appended = KVRReadProfiles(file, fileName, profiles, currentProfile, &damaged);
     // The save that replaces a damaged file keeps it aside first (an archive's
     // member is never written over).
-    if (damaged && !file->GetHostPath().empty())
-        GVFilesManager::NoteDamaged(file->GetHostPath());
+    if (damaged && !read.HostPath.empty())
+        GVFilesManager::NoteDamaged(read.HostPath);
     if (appended == 0)
     {
         GetLog()->Warning("The profiles file %s holds no profile.", fileName.c_str());

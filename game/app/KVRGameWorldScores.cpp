@@ -30,6 +30,15 @@ constexpr size_t kRecordBytes = 24;
 constexpr size_t kRecordCount = 10;
 constexpr size_t kFileBytes = kRecordBytes * kRecordCount;
 
+// A table of ten records is whole; the reader takes the whole records at
+// its front.
+SERIALIZE::GVSavedWorth ScoresWorth(const std::string& bytes)
+{
+    if (bytes.size() >= kFileBytes)
+        return SERIALIZE::GVSavedWorth::Whole;
+    return bytes.size() >= kRecordBytes ? SERIALIZE::GVSavedWorth::Part : SERIALIZE::GVSavedWorth::Nothing;
+}
+
 void SetName(KVRScoreRecord& record, const std::string& name)
 {
     std::memset(record.name, 0, sizeof record.name);
@@ -84,7 +93,8 @@ bool WriteTable(const KVRScoreTable& table)
 {
     const std::string bytes = TableBytes(table);
     GVString failed;
-    const int error = GVFilesManager::SaveFile(kDataFolder, kScoresName, bytes.data(), bytes.size(), &failed);
+    const int error = GVFilesManager::SaveFile(kDataFolder, kScoresName, bytes.data(), bytes.size(), &failed,
+                                               ScoresWorth);
     if (error != 0)
         GetLog()->Error("Can't create file %s: %s.", failed.c_str(), std::strerror(error));
     return error == 0;
@@ -94,7 +104,8 @@ bool WriteTable(const KVRScoreTable& table)
 void KVRGameWorld::Scores_Load()
 {
     // One byte more than a table tells a longer file from a whole one.
-    const GVFilesManager::SavedFile file = GVFilesManager::ReadSavedFile(kDataFolder, kScoresName, kFileBytes + 1);
+    const GVFilesManager::SavedFile file =
+        GVFilesManager::ReadSavedFile(kDataFolder, kScoresName, kFileBytes + 1, ScoresWorth);
     if (file.Result == GVFilesManager::SavedRead::Missing)
     {
         FillDefaults(scores);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/serialize/GVSavedCopies.h"
 #include "game/app/KVRProfile.h"
 
 #include <cstdint>
@@ -31,3 +32,7 @@ std::vector<uint8_t> KVRProfilesFileBytes(const std::vector<KVRProfile>& profile
 // no profile.
 int KVRReadProfiles(SERIALIZE::GVFile& file, const std::string& fileName, std::vector<KVRProfile>& profiles,
                     int32_t& current, bool* damaged = nullptr);
+
+// What a profiles file's bytes hold, judged by their framing alone and
+// logging nothing: every profile the count names whole, some, or none.
+SERIALIZE::GVSavedWorth KVRProfilesWorth(const std::string& bytes);

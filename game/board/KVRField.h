@@ -104,6 +104,8 @@ public:
     // ReadLevelData checks them; 0, leaving layout alone, when the bytes are
     // not a whole level of that mode. Touches no board.
     static int ReadLevelLayout(const std::vector<uint8_t>& bytes, int mode, int32_t* layout);
+    // Whether bytes are a whole level of the mode they name; logs nothing.
+    static bool IsWholeLevel(const std::string& bytes);
 
     // Level flow.
     int StartGame(int continueGame, KVRGameRules* gameRules);

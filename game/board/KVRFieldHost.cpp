@@ -8,6 +8,7 @@
 #include "engine/media/GVSoundManager.h"
 #include "engine/serialize/GVFile.h"
 #include "engine/serialize/GVFilesManager.h"
+#include "game/board/KVRField.h"
 #include "game/board/KVRILogicLevelButton.h"
 
 #include <algorithm>
@@ -95,28 +96,26 @@ int InputKeyDown(uint8_t scanCode)
     return input ? input->IsKeyDown(scanCode) : 0;
 }
 
+// A level is one record: whole, or nothing of it.
+SERIALIZE::GVSavedWorth LevelWorth(const std::string& bytes)
+{
+    return KVRField::IsWholeLevel(bytes) ? SERIALIZE::GVSavedWorth::Whole : SERIALIZE::GVSavedWorth::Nothing;
+}
+
 int ManagerReadFile(const std::string& path, std::vector<uint8_t>* bytes, size_t most)
 {
     GVFilesManager* files = GetFilesManager();
     if (!files)
         return 0;
-    SERIALIZE::GVFilePtr file(files->OpenFile(path, GV_FILE_READ));
-    if (!file)
+    const GVFilesManager::SavedFile file = files->ReadFile(path, most, LevelWorth);
+    if (file.Result != GVFilesManager::SavedRead::Read)
         return 0;
     // A file longer than its format holds is read no further than that, so
     // a huge file costs no more than a whole one.
-    if (file->GetFileSize() > 0 && static_cast<size_t>(file->GetFileSize()) > most)
-        GetLog()->Warning("%s is %d bytes long, more than the %zu bytes its format holds; only those are read.",
-                          path.c_str(), file->GetFileSize(), most);
-    bytes->clear();
-    uint8_t chunk[4096];
-    while (bytes->size() < most)
-    {
-        const int n = file->Read(chunk, static_cast<int>(std::min(sizeof chunk, most - bytes->size())));
-        if (n <= 0)
-            break;
-        bytes->insert(bytes->end(), chunk, chunk + n);
-    }
+    if (file.Size > static_cast<int64_t>(most))
+        GetLog()->Warning("%s is %lld bytes long, more than the %zu bytes its format holds; only those are read.",
+                          path.c_str(), static_cast<long long>(file.Size), most);
+    bytes->assign(file.Bytes.begin(), file.Bytes.end());
     return 1;
 }
 
@@ -129,7 +128,7 @@ int ManagerWriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
         return 0;
     }
     // errno keeps the reason for the caller's log line.
-    errno = GVFilesManager::SaveFile(files->GetSearchPath(), path, bytes.data(), bytes.size());
+    errno = GVFilesManager::SaveFile(files->GetSearchPath(), path, bytes.data(), bytes.size(), nullptr, LevelWorth);
     return errno == 0 ? 1 : 0;
 }
 }

@@ -193,6 +193,16 @@ int KVRField::ReadLevelLayout(const std::vector<uint8_t>& bytes, int mode, int32
     return 1;
 }
 
+bool KVRField::IsWholeLevel(const std::string& bytes)
+{
+    const std::vector<uint8_t> level(bytes.begin(), bytes.end());
+    LevelReader reader(level);
+    int32_t mode = 0;
+    Level parsed;
+    const char* fault = "";
+    return reader.Int32(&mode) && ParseLevel(level, mode, &parsed, &fault);
+}
+
 int KVRField::ReadLevelData(const std::vector<uint8_t>& bytes, const std::string& pathForLog)
 {
     KVRField* board = KVRFieldContext::Board();

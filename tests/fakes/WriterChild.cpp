@@ -65,7 +65,9 @@ bool BecomeAnotherUser()
     return geteuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0);
 }
 
-bool RunAsAnotherUser(const std::function<std::string()>& body, std::string& result)
+namespace
+{
+bool RunInAChildAs(bool anotherUser, const std::function<std::string()>& body, std::string& result)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
@@ -74,7 +76,7 @@ bool RunAsAnotherUser(const std::function<std::string()>& body, std::string& res
     if (child == 0)
     {
         close(pipeEnds[0]);
-        if (!BecomeAnotherUser())
+        if (anotherUser && !BecomeAnotherUser())
             _exit(1);
         const std::string answer = body();
         for (size_t at = 0; at < answer.size();)
@@ -94,6 +96,17 @@ bool RunAsAnotherUser(const std::function<std::string()>& body, std::string& res
     close(pipeEnds[0]);
     int status = 0;
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+}
+
+bool RunAsAnotherUser(const std::function<std::string()>& body, std::string& result)
+{
+    return RunInAChildAs(true, body, result);
+}
+
+bool RunInAChild(const std::function<std::string()>& body, std::string& result)
+{
+    return RunInAChildAs(false, body, result);
 }
 
 int RunWithAReadOnlyFolder(const std::filesystem::path& folder, const std::function<int()>& body)

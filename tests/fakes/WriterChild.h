@@ -35,6 +35,9 @@ bool BecomeAnotherUser();
 // not become that user or did not end normally. Under root that user reaches
 // only folders opened to everyone, and reads only files everyone may read.
 bool RunAsAnotherUser(const std::function<std::string()>& body, std::string& result);
+// The same as the user the test runs as: a process of its own, as a start of
+// the program is, whose memory the test's does not share.
+bool RunInAChild(const std::function<std::string()>& body, std::string& result);
 
 // What RunWithAReadOnlyFolder returns when its child could not become a user
 // for whom the folder is read-only (the test is skipped, not failed).

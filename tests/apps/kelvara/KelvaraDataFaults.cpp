@@ -1113,11 +1113,12 @@ void JudgePlayerFiles(const fs::path& folder, const std::map<std::string, Bytes>
 
     if (damage == Damage::SameDamage)
     {
+        // The same bytes are kept once, however many starts find them.
         const int damagedCopies = KeptCounts(KeptCopies(folder, kProfiles), kProfiles)["Data/damaged"];
-        if (damagedCopies != 3)
-            faults.push_back(std::to_string(damagedCopies) + " damaged copies of profiles.dat are kept, not 3");
+        if (damagedCopies != 1)
+            faults.push_back(std::to_string(damagedCopies) + " damaged copies of profiles.dat are kept, not 1");
         else
-            remarks.push_back("3 damaged copies of profiles.dat kept");
+            remarks.push_back("the damaged profiles.dat kept once");
     }
     if (damage == Damage::TemporaryLinks)
     {

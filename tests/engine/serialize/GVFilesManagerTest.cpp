@@ -505,7 +505,7 @@ std::vector<std::pair<std::string, std::string>> Kept(const std::filesystem::pat
         for (const auto& entry : std::filesystem::directory_iterator(game / folder))
         {
             const std::string name = entry.path().filename().string();
-            if (name.rfind("profiles.dat.", 0) == 0)
+            if (name.rfind("profiles.dat.", 0) == 0 && name != "profiles.dat.beside")
                 kept.emplace_back(folder + name, Slurp(entry.path()));
         }
     std::sort(kept.begin(), kept.end());
@@ -559,6 +559,8 @@ TEST(GVFilesManagerSavedFiles, TheOneReaderAndWriterOverTheFoldersStates)
             EXPECT_EQ(c.dataAfter, Slurp(game / "Data/profiles.dat"));
             EXPECT_EQ(c.workingAfter, Slurp(game / "profiles.dat"));
             EXPECT_EQ(c.kept, Kept(game));
+            EXPECT_EQ(!c.dataWritable, fs::exists(game / "profiles.dat.beside"))
+                << "a save beside the data folder's copy leaves its record";
             EXPECT_EQ("outside", Slurp(outside)) << "nothing outside the game folder changes";
             EXPECT_FALSE(fs::exists(game / "Data/profiles.dat.tmp"));
             EXPECT_FALSE(fs::exists(game / "profiles.dat.tmp"));
@@ -613,10 +615,9 @@ TEST(GVFilesManagerSavedFiles, ASaveNeverWritesThroughWhatStandsInItsTemporarysP
         EXPECT_FALSE(fs::exists(fs::symlink_status(dir.Path() / left))) << left;
 }
 
-// Three copies of a kind are kept, the oldest given up for a newer one, and
-// no save waits for a copy: not at the limit, not when the damaged file has
-// gone before the save.
-TEST(GVFilesManagerSavedFiles, KeptCopiesAreBoundedAndNeverStopASave)
+// No save waits for a copy kept aside: not with many kept, not when the
+// damaged file has gone before the save.
+TEST(GVFilesManagerSavedFiles, KeptCopiesNeverStopASave)
 {
     LogCapture log;
     const TempWorkingDirectory& dir = log.Directory();
@@ -632,15 +633,13 @@ TEST(GVFilesManagerSavedFiles, KeptCopiesAreBoundedAndNeverStopASave)
         GVFilesManager::NoteDamaged(read.HostPath);
         ASSERT_EQ(0, GVFilesManager::SaveFile("Data\\", "Scores.dat", "scores", 6));
     }
-    EXPECT_EQ("planted 3", dir.ReadFile("Data/profiles.dat.unread"));
-    EXPECT_EQ("planted 4", dir.ReadFile("Data/profiles.dat.unread.2"));
-    EXPECT_EQ("planted 5", dir.ReadFile("Data/profiles.dat.unread.3"));
-    EXPECT_EQ("damaged 3", dir.ReadFile("Data/Scores.dat.damaged"));
-    EXPECT_EQ("damaged 5", dir.ReadFile("Data/Scores.dat.damaged.3"));
-    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "Data/profiles.dat.unread.4"));
-    EXPECT_EQ(2, CountInLog(log, "The kept copy Data\\profiles.dat.unread is given up for a newer one: 3 copies are "
-                                 "kept."));
-    EXPECT_EQ(3, CountInLog(log, "The file Data\\profiles.dat, which the game did not read, is kept as "
+    EXPECT_EQ("planted 1", dir.ReadFile("Data/profiles.dat.unread"));
+    EXPECT_EQ("planted 5", dir.ReadFile("Data/profiles.dat.unread.5"));
+    EXPECT_EQ("damaged 1", dir.ReadFile("Data/Scores.dat.damaged"));
+    EXPECT_EQ("damaged 5", dir.ReadFile("Data/Scores.dat.damaged.5"));
+    EXPECT_EQ("save", dir.ReadFile("Data/profiles.dat"));
+    EXPECT_EQ("scores", dir.ReadFile("Data/Scores.dat"));
+    EXPECT_EQ(1, CountInLog(log, "The file Data\\profiles.dat, which the game did not read, is kept as "
                                  "Data\\profiles.dat.unread.3."));
     EXPECT_EQ(1, CountInLog(log, "The damaged file Data\\Scores.dat is kept as Data\\Scores.dat.damaged.2."));
 

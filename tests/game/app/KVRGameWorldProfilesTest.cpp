@@ -464,7 +464,7 @@ TEST_F(KVRGameWorldProfiles, ADamagedFileIsKeptAsideBeforeTheFirstSaveOverItTwic
 // The same damage before each of 120 starts (more than any earlier limit on
 // kept copies): every save lands, the whole record always loads, and three
 // copies of the damage are kept, the oldest given up for each newer one.
-TEST_F(KVRGameWorldProfiles, TheSameDamageAtEveryStartKeepsThreeCopiesAndNeverStopsASave)
+TEST_F(KVRGameWorldProfiles, TheSameDamageAtEveryStartIsKeptOnceAndNeverStopsASave)
 {
     const std::string whole = Header(2, 0) + Record("ANN", ScoredBody(5)) + Record("BOB", ScoredBody(7));
     const std::string cut = whole.substr(0, whole.size() - 100);
@@ -480,9 +480,9 @@ TEST_F(KVRGameWorldProfiles, TheSameDamageAtEveryStartKeepsThreeCopiesAndNeverSt
     int kept = 0;
     for (const auto& entry : std::filesystem::directory_iterator(Dir().Path()))
         kept += entry.path().filename().string().rfind("profiles.dat.", 0) == 0 ? 1 : 0;
-    EXPECT_EQ(kept, 3);
-    for (const char* name : {"profiles.dat.damaged", "profiles.dat.damaged.2", "profiles.dat.damaged.3"})
-        EXPECT_EQ(Dir().ReadFile(name), cut) << name;
+    EXPECT_EQ(kept, 1) << "the same bytes are kept once";
+    EXPECT_EQ(Dir().ReadFile("profiles.dat.damaged"), cut);
+    EXPECT_TRUE(log.Contains("holds the bytes of profiles.dat.damaged: it is not kept twice."));
     EXPECT_FALSE(log.Contains("could not be kept aside"));
 }
 
