@@ -21,6 +21,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace SERIALIZE
 {
@@ -341,12 +342,14 @@ int GVSavedCopies::PutInPlace(const GVString& temporary, const GVSavedPlaces& pl
     return 0;
 }
 
-std::vector<GVSavedNotice> GVSavedCopies::TakeNotices()
+bool GVSavedCopies::TakeNotice(GVSavedNotice& notice)
 {
     RunRecord& run = Run();
     std::lock_guard<std::mutex> lock(run.Lock);
-    std::vector<GVSavedNotice> notices;
-    notices.swap(run.Notices);
-    return notices;
+    if (run.Notices.empty())
+        return false;
+    notice = run.Notices.front();
+    run.Notices.erase(run.Notices.begin());
+    return true;
 }
 }

@@ -3,7 +3,6 @@
 #include "engine/core/GVString.h"
 
 #include <string>
-#include <vector>
 
 namespace SERIALIZE
 {
@@ -118,8 +117,9 @@ public:
     // else the errno that stopped it (the temporary is then removed and the
     // target left as it was).
     static int PutInPlace(const GVString& temporary, const GVSavedPlaces& places, GVSavedTest test);
-    // The notices queued since the last call, each file once a run.
-    static std::vector<GVSavedNotice> TakeNotices();
+    // The oldest notice queued and not taken yet (each file's once a run);
+    // false when there is none.
+    static bool TakeNotice(GVSavedNotice& notice);
 
     // Kept copies of one kind beside a file, at most, unless more hold whole
     // records.

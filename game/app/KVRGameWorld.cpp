@@ -44,6 +44,9 @@ void KVRGameWorld::Update()
     case KVR_SCREEN_GAME: Update_Game(); break;
     default: break;
     }
+    // A copy read at loading or with a level may have needed settling.
+    if ((screenState == KVR_SCREEN_MAIN_MENU || screenState == KVR_SCREEN_GAME) && !fadeActive)
+        Dialog_CopiesChanged_Show();
 }
 
 void KVRGameWorld::Render()

@@ -436,9 +436,12 @@ public:
     void Dialog_ProfileDelete_Show();
     void Dialog_ProfileDelete_Close();
     // The notices ("DLG_INFORMATION") that the profiles file was not written, and that the load found one it could
-    // not read (kept aside by the first save).
+    // not read (which no save writes over).
     void Dialog_ProfilesNotSaved_Show();
     void Dialog_ProfilesNotRead_Show();
+    // The notice that both copies of a saved file had changed: the next the files manager queued, once no notice is
+    // open, naming the copy read and the file that holds the other.
+    void Dialog_CopiesChanged_Show();
     // Writes the profiles file after a change the player made; when the save fails and the one before it landed, the
     // player is told (later failures are not told again until a save lands). 1 when the file is in place. The
     // notice goes over whatever is on screen, so a caller closing a dialog closes it first.

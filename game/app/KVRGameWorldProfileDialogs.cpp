@@ -3,7 +3,11 @@
 // question. Row i of the chooser's list is profile i throughout.
 #include "game/app/KVRGameWorldProfileDialogs.h"
 
+#include "engine/core/GVServices.h"
 #include "engine/gui/GVGUIStatic.h"
+#include "engine/render/GVFontManager.h"
+#include "engine/render/GVGUIFont.h"
+#include "engine/serialize/GVSavedCopies.h"
 #include "game/app/KVRGameWorld.h"
 #include "game/app/KVRGameWorldOptionsDialog.h"
 #include "game/controls/KVRButtonSmall.h"
@@ -13,6 +17,9 @@
 #include "game/controls/KVREditProfileName.h"
 #include "game/controls/KVRListBox.h"
 #include "game/controls/KVRWindowById.h"
+
+#include <algorithm>
+#include <string>
 
 namespace
 {
@@ -33,6 +40,35 @@ KVRListBox* PlayersList()
 void OfferDelete(const KVRListBox& list)
 {
     Enable("DLG_PROFILE_BTN_DELETE", list.GetItemCount() == 1 ? 0 : 1);
+}
+
+// The width of a notice's line, in design units.
+constexpr int kNoticeLineWidth = 394;
+
+// A line of prefix and a file's name as the player finds it in the folder,
+// the name cut at its front ("..." standing for the cut) to the width the
+// notice's font gives the line, so that its distinguishing end shows.
+std::string FittedLine(const std::string& prefix, const GVString& name)
+{
+    std::string text = name;
+    std::replace(text.begin(), text.end(), '\\', '/');
+    GVGUIFont* font = GetFontManager() ? GetFontManager()->GetFont("FONT_BASE_1") : nullptr;
+    if (!font || !g_World)
+        return prefix + text;
+    const int height = font->GetHeight();
+    font->SetHeight(static_cast<int>(24.0f * g_World->uiScaleFont));
+    const int width = g_World->ScaleX(kNoticeLineWidth);
+    std::string fitted = prefix + text;
+    for (size_t cut = 1; cut < text.size() && font->GetTextWidth(fitted.c_str()) > width; ++cut)
+        fitted = prefix + "..." + text.substr(cut);
+    font->SetHeight(height);
+    return fitted;
+}
+
+int OnCopiesChangedOk(GVGUIWindow*, int, int)
+{
+    g_World->Dialog_Close("DLG_INFORMATION", KVRDlgInformation::ReleaseSkin);
+    return 1;
 }
 
 void WhiteText(GVGUIStatic* text)
@@ -125,8 +161,23 @@ void KVRGameWorld::Dialog_ProfilesNotSaved_Show()
 
 void KVRGameWorld::Dialog_ProfilesNotRead_Show()
 {
-    Dialog_Information_Show("PROFILES NOT READ", "THE PROFILES FILE IS THERE", "BUT CANNOT BE READ. IT IS",
-                            "KEPT ASIDE, NOT REPLACED.", OnInformationOk);
+    // What the next save does: it keeps the file aside first, or, where it
+    // cannot (a folder in its place), does not land.
+    Dialog_Information_Show("PROFILES NOT READ", "THE PROFILES FILE IS THERE", "BUT CANNOT BE READ. NO SAVE",
+                            "WILL WRITE OVER IT.", OnInformationOk);
+}
+
+void KVRGameWorld::Dialog_CopiesChanged_Show()
+{
+    SERIALIZE::GVSavedNotice notice;
+    if (Dialog_IsOpen("DLG_INFORMATION") || !SERIALIZE::GVSavedCopies::TakeNotice(notice))
+        return;
+    const std::string read = FittedLine("READ: ", notice.Read);
+    const std::string other = FittedLine("", notice.Other);
+    // Its OK only closes it: the notice can come over a game, whose menu
+    // stays as the player left it.
+    Dialog_Information_Show("TWO COPIES CHANGED", read.c_str(), "THE OTHER COPY IS IN", other.c_str(),
+                            OnCopiesChangedOk);
 }
 
 int KVRGameWorld::Profiles_SaveForPlayer()

@@ -222,7 +222,7 @@ TEST_F(SavedCopies, CopiesChangedByOutsideHands)
         ASSERT_TRUE(RunAsAnotherUser(
             [] {
                 std::string said = Sitting("whole next");
-                for (const SERIALIZE::GVSavedNotice& notice : SERIALIZE::GVSavedCopies::TakeNotices())
+                for (SERIALIZE::GVSavedNotice notice; SERIALIZE::GVSavedCopies::TakeNotice(notice);)
                     said += "|" + notice.Read + "|" + notice.Other;
                 return said;
             },

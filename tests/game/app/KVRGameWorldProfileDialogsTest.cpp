@@ -4,7 +4,10 @@
 // and "profiles.dat" show afterwards.
 #include "game/app/KVRGameWorld.h"
 
+#include "engine/core/GVServices.h"
 #include "engine/gui/GVGUIStatic.h"
+#include "engine/render/GVFontManager.h"
+#include "engine/render/GVGUIFont.h"
 #include "game/controls/KVREditProfileName.h"
 #include "game/controls/KVRListBox.h"
 #include "game/controls/KVRWindowById.h"
@@ -363,4 +366,62 @@ TEST_F(KVRProfileDialogs, ASaveThatDoesNotLandIsToldOnceAndTheNextSaveTriesAgain
                                                     "DLG_INFORMATION_DUMMY", "DLG_INFORMATION"}));
     EXPECT_EQ(Caption("DLG_INFORMATION_TITLE"), "PROFILES NOT SAVED");
     EXPECT_EQ(ReadSavedProfiles().names, (std::vector<std::string>{"Ivar", "Erik"})) << "the file is whole";
+}
+
+// Both copies of a saved file changed since the record of the last save
+// beside the data folder's: the menu tells the player which was read and
+// which file holds the other, once, and a name too long for the line keeps
+// its end.
+TEST_F(KVRProfileDialogs, TwoCopiesThatBothChangedAreToldWithTheFileThatHoldsTheOther)
+{
+    const TempWorkingDirectory& dir = log.Directory();
+    const std::string longName = "a level with a name far too long for one line";
+    const std::string stale = "data 4 0 0 0000000000000000\nsaved 4 0 0 0000000000000000\n";
+    for (const std::string& file : {std::string("profiles.dat"), "Levels/" + longName + ".lvl"})
+    {
+        dir.WriteFile("Data/" + file, "data");
+        dir.WriteFile(file, "working");
+        dir.WriteFile(file + ".beside", stale);
+    }
+    ASSERT_EQ(world->Profiles_Load("profiles.dat"), 0) << "neither copy holds a profile";
+    ASSERT_EQ(files.ReadFile("Levels\\" + longName + ".lvl", 100).Bytes, "data");
+    EXPECT_EQ(dir.ReadFile("profiles.dat.unread"), "working");
+
+    Step();
+    EXPECT_EQ(TopLevel(), (std::vector<std::string>{"DLG_INFORMATION_DUMMY", "DLG_INFORMATION"}));
+    EXPECT_EQ(Caption("DLG_INFORMATION_TITLE"), "TWO COPIES CHANGED");
+    EXPECT_EQ(Caption("DLG_INFORMATION_STR1"), "READ: Data/profiles.dat");
+    EXPECT_EQ(Caption("DLG_INFORMATION_STR2"), "THE OTHER COPY IS IN");
+    EXPECT_EQ(Caption("DLG_INFORMATION_STR3"), "profiles.dat.unread");
+    ClickOn("DLG_INFORMATION_BTN_OK");
+
+    // The next notice comes once the first has gone: the level's, cut at the
+    // front to the frame's well.
+    Step();
+    ASSERT_TRUE(Exists("DLG_INFORMATION"));
+    const GVString read = Caption("DLG_INFORMATION_STR1");
+    const GVString other = Caption("DLG_INFORMATION_STR3");
+    EXPECT_EQ(read.rfind("READ: ...", 0), 0u) << read;
+    EXPECT_EQ(other.rfind("...", 0), 0u) << other;
+    const std::string end = ".lvl.unread";
+    EXPECT_TRUE(other.size() > end.size() && other.compare(other.size() - end.size(), end.size(), end) == 0)
+        << other;
+    render.ClearCalls();
+    Step();
+    const Rect well = ScreenRect("DLG_INFORMATION_STR3");
+    GVGUIFont* font = GetFontManager()->GetFont("FONT_BASE_1");
+    ASSERT_NE(font, nullptr);
+    for (const GVString& line : {read, other})
+    {
+        const std::vector<RecordingRenderSystem::Text> drawn = TextsOf(line);
+        ASSERT_FALSE(drawn.empty()) << line;
+        font->SetHeight(drawn.front().Height);
+        EXPECT_GE(drawn.front().X, static_cast<float>(well.x)) << line;
+        EXPECT_LE(drawn.front().X + static_cast<float>(font->GetTextWidth(line.c_str())),
+                  static_cast<float>(well.x + well.width))
+            << line;
+    }
+    ClickOn("DLG_INFORMATION_BTN_OK");
+    Step();
+    EXPECT_FALSE(Exists("DLG_INFORMATION")) << "each file is told once";
 }
