@@ -490,37 +490,54 @@ TEST(KelvaraFolder, ASecondCopyInAFolderThePlayerCannotWriteIsRefused)
     }
 }
 
-// scripts/refresh-data.sh takes the game's own lock: under a running copy it
+// scripts/refresh-data.sh takes the game's own locks: under a running copy,
+// in the game folder or in another whose Data/ leads to the same folder, it
 // copies nothing, and once the copy has ended it brings the new files.
 TEST(KelvaraFolder, TheDataRefreshCopiesNothingUnderARunningCopy)
 {
-    TempWorkingDirectory dir;
-    const fs::path game = dir.Path() / "game";
-    if (!CopyGameData(KELVARA_DATA_DIR, game))
-        GTEST_SKIP() << "no generated data in " << KELVARA_DATA_DIR;
-    // What a newer build generated: one new file.
-    dir.WriteFile("generated/Sounds/new.ogg", "a new sound");
-    const std::string refresh = "bash '" + std::string(KELVARA_REFRESH_SCRIPT) + "' '" +
-                                (dir.Path() / "generated").string() + "' '" + game.string() + "' 2> '" +
-                                (dir.Path() / "refresh_errors").string() + "'";
+    struct Case
+    {
+        std::string name;
+        std::string runIn; // the folder the copy of the game runs in
+        std::string held;  // what the refresh says is in use
+    };
+    const Case cases[] = {
+        {"a copy in the game folder", "game", "the game folder "},
+        {"a copy in another game folder whose Data/ leads here", "other", "the data folder "},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempWorkingDirectory dir;
+        const fs::path game = dir.Path() / "game";
+        if (!CopyGameData(KELVARA_DATA_DIR, game))
+            GTEST_SKIP() << "no generated data in " << KELVARA_DATA_DIR;
+        fs::create_directory(dir.Path() / "other");
+        fs::create_directory_symlink(game / "Data", dir.Path() / "other/Data");
+        // What a newer build generated: one new file.
+        dir.WriteFile("generated/Sounds/new.ogg", "a new sound");
+        const std::string refresh = "bash '" + std::string(KELVARA_REFRESH_SCRIPT) + "' '" +
+                                    (dir.Path() / "generated").string() + "' '" + game.string() + "' 2> '" +
+                                    (dir.Path() / "refresh_errors").string() + "'";
 
-    fs::current_path(game);
-    Program program({}, dir.Path() / "stderr");
-    fs::current_path(dir.Path());
-    ASSERT_TRUE(program.Started());
-    ASSERT_TRUE(WaitForLine(dir, "game/syslog.html", kStarted, 60)) << dir.ReadFile("stderr");
-    const int busy = std::system(refresh.c_str());
-    EXPECT_TRUE(WIFEXITED(busy) && WEXITSTATUS(busy) == 3) << busy;
-    EXPECT_NE(dir.ReadFile("refresh_errors").find("the game folder " + game.string() + " is in use"),
-              std::string::npos)
-        << dir.ReadFile("refresh_errors");
-    EXPECT_FALSE(fs::exists(game / "Data/Sounds/new.ogg"));
-    EXPECT_FALSE(fs::exists(game / "installed-data.sha256"));
+        fs::current_path(dir.Path() / c.runIn);
+        Program program({}, dir.Path() / "stderr");
+        fs::current_path(dir.Path());
+        ASSERT_TRUE(program.Started());
+        ASSERT_TRUE(WaitForLine(dir, c.runIn + "/syslog.html", kStarted, 60)) << dir.ReadFile("stderr");
+        const int busy = std::system(refresh.c_str());
+        EXPECT_TRUE(WIFEXITED(busy) && WEXITSTATUS(busy) == 3) << busy;
+        const fs::path held = c.runIn == "game" ? game : game / "Data";
+        EXPECT_NE(dir.ReadFile("refresh_errors").find(c.held + held.string() + " is in use"), std::string::npos)
+            << dir.ReadFile("refresh_errors");
+        EXPECT_FALSE(fs::exists(game / "Data/Sounds/new.ogg"));
+        EXPECT_FALSE(fs::exists(game / "installed-data.sha256"));
 
-    program.Signal(SIGTERM);
-    EXPECT_EQ(program.Wait(30), 0);
-    EXPECT_EQ(std::system(refresh.c_str()), 0) << dir.ReadFile("refresh_errors");
-    EXPECT_EQ(dir.ReadFile("game/Data/Sounds/new.ogg"), "a new sound");
+        program.Signal(SIGTERM);
+        EXPECT_EQ(program.Wait(30), 0);
+        EXPECT_EQ(std::system(refresh.c_str()), 0) << dir.ReadFile("refresh_errors");
+        EXPECT_EQ(dir.ReadFile("game/Data/Sounds/new.ogg"), "a new sound");
+    }
 }
 
 // Two game folders whose Data/ is one folder: a copy in the second would save
