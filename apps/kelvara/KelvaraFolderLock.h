@@ -45,8 +45,8 @@ public:
     KelvaraFolderLock& operator=(const KelvaraFolderLock&) = delete;
 
     // Takes the game folder's lock, then the data folder's (dataFolder, as
-    // the host names it). Nothing is written before both are held, and a copy
-    // refused on either holds neither.
+    // the host names it). No record is published before both are held, and
+    // a copy refused on either holds neither.
     State Take(const std::string& dataFolder = DataFolderName);
     // With InUse: whether the data folder (rather than the game folder) is
     // the one another copy holds.
@@ -56,6 +56,7 @@ public:
     // With InUse: the process id of the copy that holds the folder; 0 when
     // that is not known.
     int OwnerProcess() const { return m_Owner; }
+    // The data folder's own flock is this copy's.
     bool DataFolderHeld() const { return m_DataFd >= 0; }
     // With Held or Unlocked: why the data folder is not locked, or empty
     // (it is locked, or it is the game folder itself).

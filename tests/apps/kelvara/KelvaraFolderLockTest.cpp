@@ -105,6 +105,29 @@ int AsAnotherUser(const std::function<int()>& body)
     fs::permissions(here, mode, error);
     return ended ? WEXITSTATUS(status) : -1;
 }
+
+// Two copies started in the folder "game" of the working folder, one after
+// the other; what describe makes of them is left in "seen" beside it, so that
+// a child that plays as another user can tell what it saw. 0; 2 when the
+// folder cannot be entered, 3 when "seen" cannot be written.
+int TakeTwoInTheGameFolder(const std::function<std::string(const KelvaraFolderLock& first,
+                                                           KelvaraFolderLock::State firstState,
+                                                           const KelvaraFolderLock& second,
+                                                           KelvaraFolderLock::State secondState)>& describe)
+{
+    if (chdir("game") != 0)
+        return 2;
+    KelvaraFolderLock first;
+    KelvaraFolderLock second;
+    const KelvaraFolderLock::State firstState = first.Take();
+    const KelvaraFolderLock::State secondState = second.Take();
+    const std::string seen = describe(first, firstState, second, secondState);
+    std::FILE* out = std::fopen("../seen", "w");
+    if (out == nullptr)
+        return 3;
+    std::fputs(seen.c_str(), out);
+    return std::fclose(out) == 0 ? 0 : 3;
+}
 }
 
 TEST(KelvaraFolderLock, ASecondCopyIsRefusedAndNamesTheFirst)
@@ -284,20 +307,12 @@ TEST(KelvaraFolderLock, AFolderThePlayerCannotWriteOrListIsLockedAllTheSame)
         fs::permissions(dir.Path() / "game", c.mode);
         // The child tells what it saw through a file of the working folder.
         const int result = AsAnotherUser([] {
-            if (chdir("game") != 0)
-                return 2;
-            KelvaraFolderLock first;
-            KelvaraFolderLock second;
-            const KelvaraFolderLock::State firstState = first.Take();
-            const KelvaraFolderLock::State secondState = second.Take();
-            const std::string seen = std::string(StateName(firstState)) + ", " + StateName(secondState) + ", " +
-                                     (second.OwnerProcess() == getpid() ? "named" : "unnamed") + "; " +
-                                     first.Reason() + "\n" + std::to_string(getpid());
-            std::FILE* out = std::fopen("../seen", "w");
-            if (out == nullptr)
-                return 3;
-            std::fputs(seen.c_str(), out);
-            return std::fclose(out) == 0 ? 0 : 3;
+            return TakeTwoInTheGameFolder([](const KelvaraFolderLock& first, KelvaraFolderLock::State firstState,
+                                             const KelvaraFolderLock& second, KelvaraFolderLock::State secondState) {
+                return std::string(StateName(firstState)) + ", " + StateName(secondState) + ", " +
+                       (second.OwnerProcess() == getpid() ? "named" : "unnamed") + "; " + first.Reason() + "\n" +
+                       std::to_string(getpid());
+            });
         });
         fs::permissions(dir.Path() / "game", fs::perms::owner_all);
         if (result == kNoOtherUser)
@@ -423,21 +438,12 @@ TEST(KelvaraFolderLock, ADataFolderThatCannotBeLockedLeavesTheGameFoldersLock)
                                 fs::perms::group_exec | fs::perms::others_write | fs::perms::others_exec);
         }
         const auto body = [] {
-            if (chdir("game") != 0)
-                return 2;
-            KelvaraFolderLock first;
-            KelvaraFolderLock second;
-            const KelvaraFolderLock::State firstState = first.Take();
-            const KelvaraFolderLock::State secondState = second.Take();
-            const std::string seen = std::string(StateName(firstState)) + ", " + StateName(secondState) + ", " +
-                                     (second.DataFolderInUse() ? "data" : "game") + ", " +
-                                     (first.DataFolderHeld() ? "data held" : "data not held") + "; " +
-                                     first.DataReason();
-            std::FILE* out = std::fopen("../seen", "w");
-            if (out == nullptr)
-                return 3;
-            std::fputs(seen.c_str(), out);
-            return std::fclose(out) == 0 ? 0 : 3;
+            return TakeTwoInTheGameFolder([](const KelvaraFolderLock& first, KelvaraFolderLock::State firstState,
+                                             const KelvaraFolderLock& second, KelvaraFolderLock::State secondState) {
+                return std::string(StateName(firstState)) + ", " + StateName(secondState) + ", " +
+                       (second.DataFolderInUse() ? "data" : "game") + ", " +
+                       (first.DataFolderHeld() ? "data held" : "data not held") + "; " + first.DataReason();
+            });
         };
         const int result = c.data == Data::Unreadable ? AsAnotherUser(body) : body();
         fs::current_path(dir.Path());
