@@ -6,10 +6,12 @@
 # is: files the player, the game or a level designer wrote or changed
 # (profiles, options, high scores, saved levels and effects). What was
 # installed is recorded, with each file's SHA-256, in <game folder>/installed-data.sha256.
-# Nothing is copied while a copy of the game runs in the game folder: the
-# script takes the game's own lock, a flock on the game folder, for its whole
-# run, and ends with status 3 when another holds it (a game started meanwhile
-# is refused until the refresh has ended).
+# Nothing is copied while a copy of the game runs in the game folder, or on
+# its Data/ from another game folder whose Data/ leads to the same place: the
+# script takes the game's own locks, a flock on the game folder and then one
+# on Data/ (through its links), for its whole run, and ends with status 3 when
+# another holds either (a game started meanwhile is refused until the refresh
+# has ended).
 set -euo pipefail
 
 source_dir=${1:?usage: refresh-data.sh <generated Data folder> <game folder>}
@@ -24,6 +26,16 @@ if ! flock --nonblock "$folder_lock"; then
   exit 3
 fi
 mkdir -p "$game_dir/Data"
+# A Data/ that leads back to the game folder is held already: a second flock
+# of it would conflict with the first.
+if [ "$(stat -L -c %d:%i "$game_dir/Data")" != "$(stat -L -c %d:%i "$game_dir")" ]; then
+  exec {data_lock}<"$game_dir/Data"
+  if ! flock --nonblock "$data_lock"; then
+    echo "refresh-data.sh: the data folder $(realpath "$game_dir/Data") is in use by a running copy of the game" \
+      "(or another refresh); nothing was copied: end it and run again" >&2
+    exit 3
+  fi
+fi
 declare -A installed=()
 if [ -f "$record" ]; then
   while read -r hash name; do

@@ -1,14 +1,18 @@
 #include "apps/kelvara/KelvaraFolderLock.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -58,17 +62,81 @@ std::string ProcessRecord()
 {
     return std::to_string(getpid()) + "\n";
 }
+
+// The running process that holds a flock on the file, from the kernel's list
+// of locks ("1: FLOCK  ADVISORY  WRITE 4242 fe:00:1234 0 EOF"); 0 when none
+// is listed or the one listed has ended, as a short-lived helper that took
+// the lock for a descriptor its parent keeps (the flock command of the data
+// refresh).
+int FlockHolder(const struct stat& file)
+{
+    std::FILE* locks = std::fopen("/proc/locks", "re");
+    if (!locks)
+        return 0;
+    char wanted[64];
+    std::snprintf(wanted, sizeof wanted, "%02x:%02x:%lu", major(file.st_dev), minor(file.st_dev),
+                  static_cast<unsigned long>(file.st_ino));
+    int holder = 0;
+    char line[256];
+    while (holder == 0 && std::fgets(line, sizeof line, locks))
+    {
+        // A waiter's line reads "1: -> FLOCK ...", and is passed over.
+        char kind[16] = {};
+        char node[64] = {};
+        int pid = 0;
+        if (std::sscanf(line, "%*d: %15s %*s %*s %d %63s", kind, &pid, node) == 3 &&
+            std::strcmp(kind, "FLOCK") == 0 && std::strcmp(node, wanted) == 0 && pid > 0 &&
+            (kill(pid, 0) == 0 || errno == EPERM))
+            holder = pid;
+    }
+    std::fclose(locks);
+    return holder;
+}
 }
 
 KelvaraFolderLock::~KelvaraFolderLock()
 {
+    if (m_DataFd >= 0)
+        close(m_DataFd);
     if (m_RecordFd >= 0)
         close(m_RecordFd);
     if (m_FolderFd >= 0)
         close(m_FolderFd);
 }
 
-KelvaraFolderLock::State KelvaraFolderLock::Take()
+KelvaraFolderLock::State KelvaraFolderLock::Take(const std::string& dataFolder)
+{
+    // The game folder, then the data folder, as the data refresh takes them.
+    // No flock waits, so two holders never wait on each other; one order
+    // keeps a start and a refresh from each holding one and refusing the
+    // other.
+    const State state = TakeGameFolder();
+    if (state == State::InUse)
+        return state;
+    if (!TakeDataFolder(dataFolder))
+    {
+        // Refused: the game folder is left as it was found, for the next start.
+        if (m_RecordFd >= 0)
+            close(m_RecordFd);
+        if (m_FolderFd >= 0)
+            close(m_FolderFd);
+        m_RecordFd = m_FolderFd = -1;
+        return State::InUse;
+    }
+    if (m_FolderFd >= 0)
+    {
+        PublishRecord();
+    }
+    else if (m_RecordFd >= 0)
+    {
+        const std::string pid = ProcessRecord();
+        const bool written = ftruncate(m_RecordFd, 0) == 0 && pwrite(m_RecordFd, pid.data(), pid.size(), 0) > 0;
+        static_cast<void>(written);
+    }
+    return state;
+}
+
+KelvaraFolderLock::State KelvaraFolderLock::TakeGameFolder()
 {
     // Reading a folder is all its flock needs.
     m_FolderFd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -97,7 +165,6 @@ KelvaraFolderLock::State KelvaraFolderLock::Take()
             ReadOwner();
             return State::InUse;
         }
-        PublishRecord();
         return State::Held;
     }
 
@@ -125,10 +192,49 @@ KelvaraFolderLock::State KelvaraFolderLock::Take()
         return State::Unlocked;
     }
     m_RecordFd = record;
-    const std::string pid = ProcessRecord();
-    const bool written = ftruncate(record, 0) == 0 && pwrite(record, pid.data(), pid.size(), 0) > 0;
-    static_cast<void>(written);
     return State::Held;
+}
+
+bool KelvaraFolderLock::TakeDataFolder(const std::string& dataFolder)
+{
+    // Through its links: the lock belongs to the folder the saves land in,
+    // wherever that is. Only its opening follows them; nothing is written.
+    const int fd = open(dataFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+    {
+        m_DataReason = std::strerror(errno);
+        return true;
+    }
+    // A data folder that leads back to the game folder is held already: a
+    // second flock of it, even by this process, would refuse the start.
+    struct stat data{};
+    struct stat game{};
+    if (fstat(fd, &data) == 0 && stat(".", &game) == 0 && data.st_dev == game.st_dev && data.st_ino == game.st_ino)
+    {
+        close(fd);
+        return true;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+    {
+        m_DataFd = fd;
+        return true;
+    }
+    const int error = errno;
+    if (error == EWOULDBLOCK)
+    {
+        m_DataInUse = true;
+        m_Owner = FlockHolder(data);
+        std::error_code resolveError;
+        m_DataPath = std::filesystem::canonical(dataFolder, resolveError).string();
+        if (resolveError)
+            m_DataPath = dataFolder;
+    }
+    else
+    {
+        m_DataReason = std::strerror(error);
+    }
+    close(fd);
+    return !m_DataInUse;
 }
 
 int KelvaraFolderLock::OpenRecord()

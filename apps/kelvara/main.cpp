@@ -52,7 +52,12 @@ constexpr const char* kRefusedLogFile = "syslog_refused.html";
 
 void RefuseTheStart(const KelvaraFolderLock& lock)
 {
-    std::string text = "Can't start: the game folder " + WorkingFolder() + " is in use by another copy of the game";
+    // The data folder may be held from another game folder whose Data/ leads
+    // to the same place: its own path, with the links resolved, tells which.
+    std::string text = "Can't start: " +
+                       (lock.DataFolderInUse() ? "the data folder " + lock.DataFolderPath()
+                                               : "the game folder " + WorkingFolder()) +
+                       " is in use by another copy of the game";
     if (lock.OwnerProcess() > 0)
         text += " (process " + std::to_string(lock.OwnerProcess()) + ")";
     text += "; end that one first.";
@@ -96,7 +101,7 @@ int main(int argc, char** argv)
     // Before anything opens a file of the folder: a second copy would empty
     // the first one's log and save its own progress over the other's.
     KelvaraFolderLock lock;
-    const KelvaraFolderLock::State folder = lock.Take();
+    const KelvaraFolderLock::State folder = lock.Take(SERIALIZE::ToHostPath(KelvaraFolderLock::DataFolderName));
     if (folder == KelvaraFolderLock::State::InUse)
     {
         RefuseTheStart(lock);
@@ -118,8 +123,13 @@ int main(int argc, char** argv)
     if (!lock.Note().empty())
         GetLog()->Warning("%s", lock.Note().c_str());
     if (folder == KelvaraFolderLock::State::Unlocked)
-        GetLog()->Warning("Can't lock the game folder (%s): a second copy started here would not be refused.",
-                          lock.Reason().c_str());
+        GetLog()->Warning("Can't lock the game folder (%s): a second copy started here would %s.",
+                          lock.Reason().c_str(),
+                          lock.DataFolderHeld() ? "be refused only by the lock on its data folder" : "not be refused");
+    if (!lock.DataReason().empty())
+        GetLog()->Warning("Can't lock the data folder %s (%s): a second copy whose Data/ leads there from another "
+                          "game folder would not be refused.",
+                          KelvaraFolderLock::DataFolderName, lock.DataReason().c_str());
     KelvaraServices::RegisterPlatformClasses();
     GVEngineStartup startup;
     startup.CommandLine = JoinArguments(argc, argv);

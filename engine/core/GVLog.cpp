@@ -129,6 +129,7 @@ void GVLog::Release()
 int GVLog::Open(const GVString& fileName)
 {
     Close();
+    m_FileName = fileName;
     std::string replaced;
     m_File = CreatePage(fileName.c_str(), &replaced);
     m_Unwritable = m_File == nullptr;
@@ -144,9 +145,7 @@ int GVLog::Open(const GVString& fileName)
     }
     for (const char* text : kPageHeader)
         WriteFixed(text);
-    if (!Flush())
-        std::fprintf(stderr, "The log file %s cannot be written; the lines it misses follow here.\n",
-                     fileName.c_str());
+    Flush();
     if (!replaced.empty())
         Warning("The log file %s was %s: replaced by this page; what it led to is left as it was.", fileName.c_str(),
                 replaced.c_str());
@@ -156,6 +155,7 @@ int GVLog::Open(const GVString& fileName)
 void GVLog::Close()
 {
     m_Unwritable = false;
+    m_Missing = false;
     if (!m_File)
         return;
     for (const char* text : kPageFooter)
@@ -172,8 +172,20 @@ void GVLog::WriteFixed(const char* text)
 
 bool GVLog::Flush()
 {
+    errno = 0;
     const bool written = std::fflush(m_File) == 0 && !std::ferror(m_File);
+    // Without errno the write that failed was an earlier fputs's, which left
+    // only the error flag behind.
+    const std::string reason = errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : std::string();
     std::clearerr(m_File);
+    // Said once, where the first line went missing: at the header, or when
+    // the disk fills in the middle of a run.
+    if (!written && !m_Missing)
+    {
+        m_Missing = true;
+        std::fprintf(stderr, "The log file %s cannot be written%s; the lines it misses follow here.\n",
+                     m_FileName.c_str(), reason.c_str());
+    }
     return written;
 }
 
@@ -235,7 +247,7 @@ void GVLog::BeginTable(const char* title)
     WriteFixed("<tr>\n");
     WriteFixed("<td class=head1>\n");
     WriteFixed("<table width=100% border=0 cellpadding=3 cellspacing=1>\n");
-    std::fflush(m_File);
+    Flush();
 }
 
 void GVLog::EndTable()

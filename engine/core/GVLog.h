@@ -11,8 +11,9 @@
 // even after a crash; its closing part is written only by Close, which the
 // program never calls. Formatted texts are cut at 259 characters; they are
 // written unchanged (no HTML escaping). A line the page cannot take (it could
-// not be created, or a write failed: a full disk) goes to standard error as
-// plain text instead, so nothing logged is lost unseen.
+// not be created, or a write failed: a full disk, a file size limit) goes to
+// standard error as plain text instead, after a note, once, saying that the
+// page cannot be written and why, so nothing logged is lost unseen.
 class GVLog : public GVObject
 {
 public:
@@ -50,10 +51,14 @@ private:
     void WriteCell(const char* color, const char* format, va_list args);
     void WriteFixed(const char* text);
     // Flushes the page; false (the error cleared for the next line) when the
-    // text did not reach the file.
+    // text did not reach the file, and then, the first time for the page,
+    // standard error says that the lines it misses follow there.
     bool Flush();
 
     FILE* m_File = nullptr;
+    GVString m_FileName;
     // Open failed: the lines go to standard error.
     bool m_Unwritable = false;
+    // A write of the page failed, and standard error was told.
+    bool m_Missing = false;
 };

@@ -89,6 +89,32 @@ exec {held}<&-
 bash "$refresh" "$gen" "$busy" 2> "$work/err6"
 check "once it is free the refresh runs" test -s "$busy/Data/ps/flake.tga"
 
+# Data/ held through another game folder whose Data/ leads to the same
+# folder (a flock on that folder, as a game there holds it): nothing is
+# copied; and a Data/ that leads back to the game folder is held by the game
+# folder's own lock, which the refresh does not take twice.
+shared="$work/shared"
+linked="$work/linked"
+write "$shared/kelvara.zip" "zip one"
+mkdir -p "$linked"
+ln -s "$shared" "$linked/Data"
+exec {held}<"$shared"
+flock --nonblock "$held"
+status=0
+bash "$refresh" "$gen" "$linked" 2> "$work/err7" || status=$?
+check "a refresh onto a data folder in use ends with 3" test "$status" -eq 3
+check "and names the data folder" grep -q "the data folder $(realpath "$shared") is in use" "$work/err7"
+check "nothing is copied into the data folder" test -z "$(find "$shared" -type f ! -path "$shared/kelvara.zip")"
+check "nor into the game folder" test -z "$(find "$linked" -type f)"
+exec {held}<&-
+self="$work/self"
+mkdir -p "$self"
+ln -s . "$self/Data"
+status=0
+bash "$refresh" "$gen" "$self" 2> "$work/err8" || status=$?
+check "a Data/ that leads back to the game folder is refreshed" test "$status" -eq 0
+check "with the new files" test -s "$self/ps/flake.tga"
+
 if [ "$failures" -ne 0 ]; then
   exit 1
 fi

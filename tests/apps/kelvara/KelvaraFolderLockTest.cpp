@@ -1,9 +1,11 @@
 // The folder lock of the executable: a second copy is refused wherever the
 // first could write the same files (also in a folder the player cannot write
-// or list, taken in a child that plays as another user), it names the first
-// only from a record that copy holds, and nothing planted in the record's
-// place is written through. Two locks of one process stand for two copies:
-// flocks taken through two openings of a folder exclude each other.
+// or list, taken in a child that plays as another user, and from another game
+// folder whose Data/ leads to the same folder), it names the first only from
+// a record that copy holds or from the kernel's list of locks, and nothing
+// planted in the record's place is written through. Two locks of one process
+// stand for two copies: flocks taken through two openings of a folder exclude
+// each other.
 #include "apps/kelvara/KelvaraFolderLock.h"
 
 #include "tests/fakes/TempWorkingDirectory.h"
@@ -102,6 +104,29 @@ int AsAnotherUser(const std::function<int()>& body)
     const bool ended = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status);
     fs::permissions(here, mode, error);
     return ended ? WEXITSTATUS(status) : -1;
+}
+
+// Two copies started in the folder "game" of the working folder, one after
+// the other; what describe makes of them is left in "seen" beside it, so that
+// a child that plays as another user can tell what it saw. 0; 2 when the
+// folder cannot be entered, 3 when "seen" cannot be written.
+int TakeTwoInTheGameFolder(const std::function<std::string(const KelvaraFolderLock& first,
+                                                           KelvaraFolderLock::State firstState,
+                                                           const KelvaraFolderLock& second,
+                                                           KelvaraFolderLock::State secondState)>& describe)
+{
+    if (chdir("game") != 0)
+        return 2;
+    KelvaraFolderLock first;
+    KelvaraFolderLock second;
+    const KelvaraFolderLock::State firstState = first.Take();
+    const KelvaraFolderLock::State secondState = second.Take();
+    const std::string seen = describe(first, firstState, second, secondState);
+    std::FILE* out = std::fopen("../seen", "w");
+    if (out == nullptr)
+        return 3;
+    std::fputs(seen.c_str(), out);
+    return std::fclose(out) == 0 ? 0 : 3;
 }
 }
 
@@ -282,20 +307,12 @@ TEST(KelvaraFolderLock, AFolderThePlayerCannotWriteOrListIsLockedAllTheSame)
         fs::permissions(dir.Path() / "game", c.mode);
         // The child tells what it saw through a file of the working folder.
         const int result = AsAnotherUser([] {
-            if (chdir("game") != 0)
-                return 2;
-            KelvaraFolderLock first;
-            KelvaraFolderLock second;
-            const KelvaraFolderLock::State firstState = first.Take();
-            const KelvaraFolderLock::State secondState = second.Take();
-            const std::string seen = std::string(StateName(firstState)) + ", " + StateName(secondState) + ", " +
-                                     (second.OwnerProcess() == getpid() ? "named" : "unnamed") + "; " +
-                                     first.Reason() + "\n" + std::to_string(getpid());
-            std::FILE* out = std::fopen("../seen", "w");
-            if (out == nullptr)
-                return 3;
-            std::fputs(seen.c_str(), out);
-            return std::fclose(out) == 0 ? 0 : 3;
+            return TakeTwoInTheGameFolder([](const KelvaraFolderLock& first, KelvaraFolderLock::State firstState,
+                                             const KelvaraFolderLock& second, KelvaraFolderLock::State secondState) {
+                return std::string(StateName(firstState)) + ", " + StateName(secondState) + ", " +
+                       (second.OwnerProcess() == getpid() ? "named" : "unnamed") + "; " + first.Reason() + "\n" +
+                       std::to_string(getpid());
+            });
         });
         fs::permissions(dir.Path() / "game", fs::perms::owner_all);
         if (result == kNoOtherUser)
@@ -306,5 +323,134 @@ TEST(KelvaraFolderLock, AFolderThePlayerCannotWriteOrListIsLockedAllTheSame)
         EXPECT_EQ(seen.substr(0, seen.find('\n')), c.seen);
         EXPECT_EQ(dir.ReadFile("game/kelvara.lock"), c.recordAfter == "pid" ? childPid + "\n" : c.recordAfter);
         EXPECT_EQ(fs::exists(dir.Path() / "game/kelvara.lock"), !c.recordAfter.empty());
+    }
+}
+
+// Two game folders whose Data/ leads to one folder would save over each
+// other's players: a copy in the second is refused on the data folder, names
+// the holder while it runs, and leaves its own game folder as it found it.
+TEST(KelvaraFolderLock, ASecondCopyOnTheSameDataFolderFromAnotherGameFolderIsRefused)
+{
+    enum class Holder
+    {
+        Copy,        // a copy of the game in the first folder
+        EndedHelper, // a flock taken by a child that has ended, for a descriptor its parent keeps
+    };
+    struct Case
+    {
+        std::string name;
+        Holder holder;
+        std::string firstData; // the first game folder's Data: "link" to the shared folder, or "own"
+        bool named;
+    };
+    const Case cases[] = {
+        {"both Data links to one folder", Holder::Copy, "link", true},
+        {"a link to the first game folder's own Data", Holder::Copy, "own", true},
+        {"held for the data refresh by its ended flock command", Holder::EndedHelper, "link", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempWorkingDirectory dir;
+        fs::create_directories(dir.Path() / "first");
+        fs::create_directories(dir.Path() / "second");
+        const fs::path shared = c.firstData == "own" ? dir.Path() / "first/Data" : dir.Path() / "saves";
+        fs::create_directories(shared);
+        if (c.firstData == "link")
+            fs::create_directory_symlink(shared, dir.Path() / "first/Data");
+        fs::create_directory_symlink(shared, dir.Path() / "second/Data");
+
+        fs::current_path(dir.Path() / "first");
+        KelvaraFolderLock first;
+        int helperFd = -1;
+        if (c.holder == Holder::Copy)
+        {
+            ASSERT_EQ(StateName(first.Take()), std::string("held"));
+            EXPECT_TRUE(first.DataFolderHeld());
+            EXPECT_EQ(first.DataReason(), "");
+        }
+        else
+        {
+            helperFd = open(shared.c_str(), O_RDONLY | O_DIRECTORY);
+            const pid_t helper = fork();
+            if (helper == 0)
+                _exit(flock(helperFd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+            int status = 0;
+            ASSERT_EQ(waitpid(helper, &status, 0), helper);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        fs::current_path(dir.Path() / "second");
+        KelvaraFolderLock second;
+        const KelvaraFolderLock::State state = second.Take();
+        fs::current_path(dir.Path());
+
+        EXPECT_EQ(StateName(state), std::string("in use"));
+        EXPECT_TRUE(second.DataFolderInUse());
+        EXPECT_EQ(second.DataFolderPath(), fs::canonical(shared).string());
+        EXPECT_EQ(second.OwnerProcess(), c.named ? getpid() : 0);
+        EXPECT_EQ(Names(dir.Path() / "second"), std::vector<std::string>{"Data"}) << "a refused copy writes nothing";
+        EXPECT_TRUE(FolderHolder(dir.Path() / "second").Held()) << "a refused copy holds its game folder no longer";
+        if (helperFd >= 0)
+            close(helperFd);
+    }
+}
+
+// The data folder's lock never stands in the way of the game folder's: one
+// that leads back to the game folder does not refuse its own copy, and one
+// that cannot be opened or flocked leaves the game folder locked as before,
+// with the reason for the log.
+TEST(KelvaraFolderLock, ADataFolderThatCannotBeLockedLeavesTheGameFoldersLock)
+{
+    enum class Data
+    {
+        None,
+        File,
+        TheGameFolder,
+        Unreadable, // mode 0333 of root's, to another user
+    };
+    struct Case
+    {
+        std::string name;
+        Data data;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"no data folder", Data::None, "No such file or directory"},
+        {"a file named Data", Data::File, "Not a directory"},
+        {"a link back to the game folder", Data::TheGameFolder, ""},
+        {"a data folder the player may not read", Data::Unreadable, "Permission denied"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempWorkingDirectory dir;
+        fs::create_directory(dir.Path() / "game");
+        fs::permissions(dir.Path() / "game", fs::perms::all);
+        if (c.data == Data::File)
+            dir.WriteFile("game/Data", "");
+        if (c.data == Data::TheGameFolder)
+            fs::create_directory_symlink(".", dir.Path() / "game/Data");
+        if (c.data == Data::Unreadable)
+        {
+            fs::create_directory(dir.Path() / "game/Data");
+            fs::permissions(dir.Path() / "game/Data",
+                            fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_write |
+                                fs::perms::group_exec | fs::perms::others_write | fs::perms::others_exec);
+        }
+        const auto body = [] {
+            return TakeTwoInTheGameFolder([](const KelvaraFolderLock& first, KelvaraFolderLock::State firstState,
+                                             const KelvaraFolderLock& second, KelvaraFolderLock::State secondState) {
+                return std::string(StateName(firstState)) + ", " + StateName(secondState) + ", " +
+                       (second.DataFolderInUse() ? "data" : "game") + ", " +
+                       (first.DataFolderHeld() ? "data held" : "data not held") + "; " + first.DataReason();
+            });
+        };
+        const int result = c.data == Data::Unreadable ? AsAnotherUser(body) : body();
+        fs::current_path(dir.Path());
+        fs::permissions(dir.Path() / "game", fs::perms::owner_all);
+        if (result == kNoOtherUser)
+            GTEST_SKIP() << "no other user to play as";
+        ASSERT_EQ(result, 0);
+        EXPECT_EQ(dir.ReadFile("seen"), "held, in use, game, data not held; " + c.reason);
     }
 }

@@ -2,7 +2,8 @@
 // one copy to a game folder (a second start there is refused before it
 // touches a file of the first, a lock left by a killed copy does not count,
 // a folder the player cannot write is locked all the same, the data refresh
-// copies nothing under a running copy), nothing planted in the place of the
+// copies nothing under a running copy), a second copy from another game
+// folder on the same Data/ is refused, nothing planted in the place of the
 // lock's record or the log is written through, and a start without its data
 // folder or its archive ends at once with the reason.
 #include "tests/fakes/GameDataLinks.h"
@@ -21,6 +22,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -138,6 +141,22 @@ std::map<std::string, std::string> FolderFiles(const TempWorkingDirectory& dir)
         if (entry.is_regular_file() && name.rfind("stderr", 0) != 0)
             files[name] = dir.ReadFile(name);
     }
+    return files;
+}
+
+// The regular files under folder, by their path there, never through a link
+// (the generated data a game folder's Data/ leads to).
+std::map<std::string, std::string> SavedFiles(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, error))
+        if (!entry.is_symlink() && entry.is_regular_file())
+        {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[fs::relative(entry.path(), folder).string()] =
+                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
     return files;
 }
 
@@ -471,35 +490,99 @@ TEST(KelvaraFolder, ASecondCopyInAFolderThePlayerCannotWriteIsRefused)
     }
 }
 
-// scripts/refresh-data.sh takes the game's own lock: under a running copy it
+// scripts/refresh-data.sh takes the game's own locks: under a running copy,
+// in the game folder or in another whose Data/ leads to the same folder, it
 // copies nothing, and once the copy has ended it brings the new files.
 TEST(KelvaraFolder, TheDataRefreshCopiesNothingUnderARunningCopy)
 {
+    struct Case
+    {
+        std::string name;
+        std::string runIn; // the folder the copy of the game runs in
+        std::string held;  // what the refresh says is in use
+    };
+    const Case cases[] = {
+        {"a copy in the game folder", "game", "the game folder "},
+        {"a copy in another game folder whose Data/ leads here", "other", "the data folder "},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempWorkingDirectory dir;
+        const fs::path game = dir.Path() / "game";
+        if (!CopyGameData(KELVARA_DATA_DIR, game))
+            GTEST_SKIP() << "no generated data in " << KELVARA_DATA_DIR;
+        fs::create_directory(dir.Path() / "other");
+        fs::create_directory_symlink(game / "Data", dir.Path() / "other/Data");
+        // What a newer build generated: one new file.
+        dir.WriteFile("generated/Sounds/new.ogg", "a new sound");
+        const std::string refresh = "bash '" + std::string(KELVARA_REFRESH_SCRIPT) + "' '" +
+                                    (dir.Path() / "generated").string() + "' '" + game.string() + "' 2> '" +
+                                    (dir.Path() / "refresh_errors").string() + "'";
+
+        fs::current_path(dir.Path() / c.runIn);
+        Program program({}, dir.Path() / "stderr");
+        fs::current_path(dir.Path());
+        ASSERT_TRUE(program.Started());
+        ASSERT_TRUE(WaitForLine(dir, c.runIn + "/syslog.html", kStarted, 60)) << dir.ReadFile("stderr");
+        const int busy = std::system(refresh.c_str());
+        EXPECT_TRUE(WIFEXITED(busy) && WEXITSTATUS(busy) == 3) << busy;
+        const fs::path held = c.runIn == "game" ? game : game / "Data";
+        EXPECT_NE(dir.ReadFile("refresh_errors").find(c.held + held.string() + " is in use"), std::string::npos)
+            << dir.ReadFile("refresh_errors");
+        EXPECT_FALSE(fs::exists(game / "Data/Sounds/new.ogg"));
+        EXPECT_FALSE(fs::exists(game / "installed-data.sha256"));
+
+        program.Signal(SIGTERM);
+        EXPECT_EQ(program.Wait(30), 0);
+        EXPECT_EQ(std::system(refresh.c_str()), 0) << dir.ReadFile("refresh_errors");
+        EXPECT_EQ(dir.ReadFile("game/Data/Sounds/new.ogg"), "a new sound");
+    }
+}
+
+// Two game folders whose Data/ is one folder: a copy in the second would save
+// its player over the first one's (and set the first one's files aside as
+// .unread), so it is refused before it writes a file, and names the first.
+TEST(KelvaraFolder, ASecondCopyOnTheSameDataFromAnotherGameFolderIsRefused)
+{
     TempWorkingDirectory dir;
-    const fs::path game = dir.Path() / "game";
-    if (!CopyGameData(KELVARA_DATA_DIR, game))
+    if (!LinkGameData(KELVARA_DATA_DIR, dir.Path() / "shared"))
         GTEST_SKIP() << "no generated data in " << KELVARA_DATA_DIR;
-    // What a newer build generated: one new file.
-    dir.WriteFile("generated/Sounds/new.ogg", "a new sound");
-    const std::string refresh = "bash '" + std::string(KELVARA_REFRESH_SCRIPT) + "' '" +
-                                (dir.Path() / "generated").string() + "' '" + game.string() + "' 2> '" +
-                                (dir.Path() / "refresh_errors").string() + "'";
-
-    fs::current_path(game);
-    Program program({}, dir.Path() / "stderr");
+    const fs::path shared = dir.Path() / "shared/Data";
+    for (const char* game : {"first", "second"})
+    {
+        fs::create_directory(dir.Path() / game);
+        fs::create_directory_symlink(shared, dir.Path() / game / "Data");
+    }
+    fs::current_path(dir.Path() / "first");
+    Program first({}, dir.Path() / "stderr_first");
     fs::current_path(dir.Path());
-    ASSERT_TRUE(program.Started());
-    ASSERT_TRUE(WaitForLine(dir, "game/syslog.html", kStarted, 60)) << dir.ReadFile("stderr");
-    const int busy = std::system(refresh.c_str());
-    EXPECT_TRUE(WIFEXITED(busy) && WEXITSTATUS(busy) == 3) << busy;
-    EXPECT_NE(dir.ReadFile("refresh_errors").find("the game folder " + game.string() + " is in use"),
-              std::string::npos)
-        << dir.ReadFile("refresh_errors");
-    EXPECT_FALSE(fs::exists(game / "Data/Sounds/new.ogg"));
-    EXPECT_FALSE(fs::exists(game / "installed-data.sha256"));
+    ASSERT_TRUE(first.Started());
+    ASSERT_TRUE(WaitForLine(dir, "first/syslog.html", kStarted, 60)) << dir.ReadFile("stderr_first");
+    // The high scores are saved once the title screen is up.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(shared / "Scores.dat") && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::map<std::string, std::string> saved = SavedFiles(shared);
+    ASSERT_EQ(saved.count("Scores.dat"), 1u) << "the first copy saved nothing to compare";
 
-    program.Signal(SIGTERM);
-    EXPECT_EQ(program.Wait(30), 0);
-    EXPECT_EQ(std::system(refresh.c_str()), 0) << dir.ReadFile("refresh_errors");
-    EXPECT_EQ(dir.ReadFile("game/Data/Sounds/new.ogg"), "a new sound");
+    fs::current_path(dir.Path() / "second");
+    Program second({}, dir.Path() / "stderr_second");
+    fs::current_path(dir.Path());
+    ASSERT_TRUE(second.Started());
+    EXPECT_EQ(second.Wait(30), 1);
+    EXPECT_EQ(dir.ReadFile("stderr_second"), "kelvara: Can't start: the data folder " + fs::canonical(shared).string() +
+                                                 " is in use by another copy of the game (process " +
+                                                 std::to_string(first.Pid()) + "); end that one first.\n");
+    EXPECT_EQ(SavedFiles(shared), saved) << "the first copy's saves were touched";
+    // Nothing but its refused start's page: no record, no options.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.Path() / "second"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Data", "syslog_refused.html"}));
+
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.Wait(30), 0);
+    EXPECT_EQ(CountIn(dir.ReadFile("first/syslog.html"), "engine shutdown"), 1);
 }

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -252,37 +253,68 @@ TEST(GVLog, APlainPageLeftByTheLastRunIsEmptiedWithoutAWord)
 }
 
 // A full disk (the file size limit): the page takes what fits, and the lines
-// it cannot take reach standard error.
+// it cannot take reach standard error, after a note, said once, that the page
+// cannot be written. Standard error is a pipe here: a file of its own would be
+// held to the same limit and take nothing either.
 TEST(GVLog, LinesAPageCannotTakeReachStandardError)
 {
-    TempWorkingDirectory dir;
-    int errors[2];
-    ASSERT_EQ(0, pipe(errors));
-    const size_t limit = GoldenHeader().size() + 100;
-    const int result = RunOnAFullDisk(
-        [&errors] {
-            close(errors[0]);
-            dup2(errors[1], 2);
-            GVLog log;
-            if (log.Open("syslog.html") != 1)
-                return 2;
-            for (int i = 0; i < 5; ++i)
-                log.Error("line %d of a full disk", i);
-            return 0;
-        },
-        limit);
-    close(errors[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<size_t>(n));
-    close(errors[0]);
-    ASSERT_EQ(0, result);
-    EXPECT_NE(text.find("] Error: line 4 of a full disk\n"), std::string::npos) << text;
-    for (int i = 0; i < 5; ++i)
+    struct Case
     {
-        const std::string line = "line " + std::to_string(i) + " of a full disk";
-        EXPECT_TRUE(text.find(line) != std::string::npos || dir.ReadFile("syslog.html").find(line) != std::string::npos)
-            << line;
+        std::string name;
+        size_t limit;
+        bool headerWritten;
+    };
+    const Case cases[] = {
+        {"no byte fits (ulimit -f 0): the header fails", 0, false},
+        {"the disk fills in the middle of the run", GoldenHeader().size() + 100, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempWorkingDirectory dir;
+        int errors[2];
+        ASSERT_EQ(0, pipe(errors));
+        const int result = RunOnAFullDisk(
+            [&errors] {
+                close(errors[0]);
+                dup2(errors[1], 2);
+                GVLog log;
+                if (log.Open("syslog.html") != 1)
+                    return 2;
+                for (int i = 0; i < 5; ++i)
+                    log.Error("line %d of a full disk", i);
+                log.BeginTable("a table");
+                log.Cell("a cell of a full disk");
+                return 0;
+            },
+            c.limit);
+        close(errors[1]);
+        std::string text;
+        char buffer[4096];
+        for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<size_t>(n));
+        close(errors[0]);
+        ASSERT_EQ(0, result);
+        const std::string page = dir.ReadFile("syslog.html");
+        EXPECT_EQ(page.size(), std::min(c.limit, page.size())) << "the limit held";
+        EXPECT_EQ(page.rfind(GoldenHeader(), 0) == 0, c.headerWritten);
+        const std::string note = "The log file syslog.html cannot be written (File too large); the lines it misses "
+                                 "follow here.\n";
+        EXPECT_EQ(text.rfind(note, 0), 0u) << "the note comes first\n" << text;
+        EXPECT_EQ(text.find(note, 1), std::string::npos) << "the note is said once\n" << text;
+        EXPECT_NE(text.find("] Error: line 4 of a full disk\n"), std::string::npos) << text;
+        // Each line whole on the page or on standard error, those on standard
+        // error in their order.
+        size_t at = 0;
+        for (int i = 0; i < 5; ++i)
+        {
+            const std::string line = "line " + std::to_string(i) + " of a full disk";
+            const size_t there = text.find("] Error: " + line + "\n", at);
+            EXPECT_TRUE(there != std::string::npos || page.find(line + "</b>") != std::string::npos) << line;
+            if (there != std::string::npos)
+                at = there;
+        }
+        EXPECT_NE(text.find("] a table\n", at), std::string::npos) << text;
+        EXPECT_NE(text.find("    a cell of a full disk\n", at), std::string::npos) << text;
     }
 }
