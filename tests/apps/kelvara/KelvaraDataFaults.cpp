@@ -28,18 +28,25 @@
 // folder's copy dated a day ahead, a read-only Data/ whose copy is dated
 // ahead, the folder copied as cp -r copies it, equal times over a read-only
 // Data/, another player's copy newer in the working folder, garbage newer
-// there (those play the saved Relax game on, whose play time says which save
-// is read); a profiles file another user left unreadable; the same damage
-// before each of many starts; and links in the places of the saves'
-// temporary files. Such a case passes also only when every record of those
-// files that was whole before the sitting, in either copy, is still in a
-// file: the copy the next start reads (read as the same user), a copy the
-// game kept aside, or a copy it left as it was; when no more than three
-// copies of a kind are kept; when the next start loads what the sitting
-// saved, over the copy the rules say is read; when the player was told what
-// the damage calls for and nothing else (a full disk: the two games and the
-// profiles not saved; an unreadable file: the profiles not read); and when
-// nothing outside the game folder changed.
+// there, garbage where saves land beside a whole copy in the other folder,
+// both copies changed since the last save beside the other (those play the
+// saved Relax game on, whose play time says which save is read); a profiles
+// file another user left unreadable; the same damage before each of many
+// starts; links in the places of the saves' temporary files; and runs of
+// sittings whose folders' modes change between them (Data/ read-only for
+// two sittings and writable at the third, three times over; a run with sudo
+// between the player's; another player's file found in the game folder
+// before each of five), each of which must start from what the one before it
+// saved. Such a case passes also only when every record of those files that
+// was whole before the sitting, in either copy, is still in a file: the copy
+// the next start reads (read as the same user), a copy the game kept aside,
+// or a copy it left as it was; when no two kept copies hold the same bytes
+// and, beyond three of a kind, each holds a whole record; when the next
+// start loads what the sitting saved, over the copy the rules say is read;
+// when the player was told what the damage calls for and nothing else (a
+// full disk: the two games and the profiles not saved; an unreadable file:
+// the profiles not read; both copies changed: which was read and where the
+// other is); and when nothing outside the game folder changed.
 //
 // Usage:
 //   kv_data_faults [--data DIR] [--all] [--player] [--only TEXT] [--damage NAME[,...]] [--jobs N]
@@ -55,6 +62,8 @@
 //                             the child: plays the game in the working folder
 //   kv_data_faults --play --starts N
 //                             the child: N short sittings, the same damage before each
+//   kv_data_faults --play --sittings ro,rw,root[+plant],...
+//                             the child: a run of sittings, the modes set before each
 #include "engine/core/GVLog.h"
 #include "engine/core/GVPoint.h"
 #include "engine/core/GVServices.h"
@@ -64,6 +73,7 @@
 #include "engine/serialize/GVFilesManager.h"
 #include "engine/serialize/GVHostPath.h"
 #include "game/app/KVRGameWorld.h"
+#include "game/app/KVRProfilesFile.h"
 #include "game/board/KVRField.h"
 #include "game/board/KVRFieldItem.h"
 #include "tests/apps/kelvara/KelvaraPlayer.h"
@@ -126,6 +136,17 @@ constexpr int kMostRepeats = 4;
 // noticed on the way.
 std::string g_Step;
 std::vector<std::string> g_Notes;
+// The current profile's Relax play time when the sitting reached the menu and
+// when it quit, for a run of sittings that must each continue the last.
+float g_LoadedRelaxTime = -1.0f;
+float g_LeftRelaxTime = -1.0f;
+
+float CurrentRelaxTime()
+{
+    const bool chosen = g_World && g_World->currentProfile >= 0 &&
+                        g_World->currentProfile < static_cast<int32_t>(g_World->profiles.size());
+    return chosen ? g_World->profiles[static_cast<size_t>(g_World->currentProfile)].relaxTime : -1.0f;
+}
 
 bool Do(std::string what, const std::function<bool()>& action)
 {
@@ -296,6 +317,7 @@ bool PlayASitting(KelvaraPlayer& player, Sitting sitting)
                                     5.0f);
         }) || !TakeNotice(player, "after the new player")))
         return false;
+    g_LoadedRelaxTime = CurrentRelaxTime();
     std::vector<const char*> modes;
     if (sitting == Sitting::Everything)
         modes = {"LOGIC", "QUEST", "RELAX"};
@@ -304,6 +326,7 @@ bool PlayASitting(KelvaraPlayer& player, Sitting sitting)
     for (const char* mode : modes)
         if (!PlayGame(player, mode, sitting == Sitting::Relax))
             return false;
+    g_LeftRelaxTime = CurrentRelaxTime();
     return Do("QUIT", [&] { return player.Click("DLG_MAINMENU_BTN_QUIT"); }) &&
            Do("YES on the quit question", [&] { return player.Click("DLG_QUIT_BTN_YES"); }) &&
            Do("the program's end", [&] { return player.WaitForEnd(10.0f); });
@@ -370,6 +393,8 @@ int Play(const std::vector<std::string>& words)
         out << "note the window had to be closed\n";
     for (const std::string& note : g_Notes)
         out << "note " << note << "\n";
+    // Exact, for the comparison of one sitting's start with the last one's end.
+    out << "relax " << std::hexfloat << g_LoadedRelaxTime << " " << g_LeftRelaxTime << "\n";
     delete GetLog();
     return result;
 }
@@ -409,7 +434,7 @@ int Starts(int count)
             stuck = "the save at the quit did not land";
         if (!stuck.empty())
         {
-            std::ofstream(kPlayerFile) << "stuck at start " << start << " of " << count << ": " << stuck << "\n";
+            std::ofstream(kPlayerFile) << "stuck start " << start << " of " << count << ": " << stuck << "\n";
             return 0;
         }
     }
@@ -441,12 +466,18 @@ enum class Damage
     Unreadable,
     SameDamage,
     TemporaryLinks,
+    ReadOnlyFlips,
+    SudoBetween,
+    FiveSetAside,
+    DamagedWhereSavesLand,
+    BothChanged,
 };
 constexpr Damage kDamages[] = {Damage::Removed, Damage::Half, Damage::Garbage};
 
 // How a damage is played: its name on the command line, whether the child
 // plays as another user (with Data/ read-only or with the modes the damage
-// sets) and the words of its sitting.
+// sets), the words of its sitting, and the sittings of a run of them (a
+// child of root's that plays each, setting the modes between).
 struct DamageKind
 {
     Damage Kind;
@@ -454,6 +485,7 @@ struct DamageKind
     bool AnotherUser;
     bool ReadOnlyData;
     const char* Sitting;
+    const char* Sittings = "";
 };
 constexpr DamageKind kDamageKinds[] = {
     {Damage::Removed, "removed", false, false, ""},
@@ -472,11 +504,23 @@ constexpr DamageKind kDamageKinds[] = {
     {Damage::Unreadable, "unreadable", true, false, "--relax"},
     {Damage::SameDamage, "same-damage", false, false, "--starts"},
     {Damage::TemporaryLinks, "temporary-links", false, false, "--relax"},
+    // The folders' modes changing between sittings: Data/ read-only for two,
+    // writable at the third, three times over; a run with sudo between the
+    // player's; five other players' files found in the game folder.
+    {Damage::ReadOnlyFlips, "read-only-flips", false, false, "", "ro,ro,rw,ro,ro,rw,ro,ro,rw"},
+    {Damage::SudoBetween, "sudo-between", false, false, "", "ro,root,ro,ro,root,ro"},
+    {Damage::FiveSetAside, "five-set-aside", false, false, "",
+     "rw+plant,rw+plant,rw+plant,rw+plant,rw+plant"},
+    // Garbage where saves land, the player's whole file in the other folder;
+    // both copies changed since the record of the last save beside the other.
+    {Damage::DamagedWhereSavesLand, "damaged-where-saves-land", false, false, "--relax"},
+    {Damage::BothChanged, "both-changed", false, false, "--relax"},
 };
-constexpr Damage kFolderDamages[] = {Damage::ReadOnly,     Damage::FullDisk,   Damage::AheadInWorking,
-                                     Damage::AheadReadOnly, Damage::Copied,    Damage::EqualTimes,
-                                     Damage::TwoPlayers,    Damage::GarbageNewer, Damage::Unreadable,
-                                     Damage::SameDamage,    Damage::TemporaryLinks};
+constexpr Damage kFolderDamages[] = {
+    Damage::ReadOnly,      Damage::FullDisk,       Damage::AheadInWorking, Damage::AheadReadOnly,
+    Damage::Copied,        Damage::EqualTimes,     Damage::TwoPlayers,     Damage::GarbageNewer,
+    Damage::Unreadable,    Damage::SameDamage,     Damage::TemporaryLinks, Damage::ReadOnlyFlips,
+    Damage::SudoBetween,   Damage::FiveSetAside,   Damage::DamagedWhereSavesLand, Damage::BothChanged};
 
 const DamageKind& KindOf(Damage damage)
 {
@@ -761,6 +805,122 @@ Bytes AnotherPlayer(const Bytes& profiles)
     return bob;
 }
 
+// The folders' modes of a sitting in a run of them: Data/ and every folder in
+// it read-only (0555) or open to every user (0777); the game folder is open.
+void SetDataModes(bool readOnly)
+{
+    std::error_code error;
+    fs::permissions(".", fs::perms::all, error);
+    std::vector<fs::path> folders{"Data"};
+    for (fs::recursive_directory_iterator it("Data", error), end; !error && it != end; it.increment(error))
+        if (it->is_directory(error) && !it->is_symlink(error))
+            folders.push_back(it->path());
+    for (const fs::path& folder : folders)
+        fs::permissions(folder, readOnly ? fs::perms(0555) : fs::perms::all, error);
+}
+
+// The Relax times a sitting's report gives: at the menu and at its quit.
+bool RelaxTimes(const std::string& report, float& loaded, float& left)
+{
+    const size_t at = report.find("\nrelax ");
+    if (at == std::string::npos)
+        return false;
+    std::istringstream in(report.substr(at + 7));
+    std::string first, second;
+    in >> first >> second;
+    char* end = nullptr;
+    loaded = std::strtof(first.c_str(), &end);
+    const bool read = end && *end == '\0' && !first.empty();
+    left = std::strtof(second.c_str(), &end);
+    return read && end && *end == '\0' && !second.empty();
+}
+
+// A run of sittings in the working folder, each a Relax game played on in a
+// process of its own: "ro" and "rw" as the player (another user) with Data/
+// read-only or writable, "root" as a run with sudo; "+plant" first puts a
+// profiles file of another player, whole and different at every sitting, in
+// the game folder. Each sitting must start from what the one before it left,
+// and every planted file must still be in a file at the end.
+int Sittings(const std::string& spec)
+{
+    std::vector<std::string> steps;
+    std::istringstream list(spec);
+    for (std::string step; std::getline(list, step, ',');)
+        steps.push_back(step);
+    const std::string self = fs::canonical("/proc/self/exe").string();
+    std::vector<Bytes> planted;
+    float lastLeft = -1.0f;
+    const auto stuck = [&steps](size_t at, const std::string& why) {
+        std::ofstream(kPlayerFile) << "stuck sitting " << at + 1 << " of " << steps.size() << " (" << steps[at]
+                                   << "): " << why << "\n";
+        return 0;
+    };
+    for (size_t k = 0; k < steps.size(); ++k)
+    {
+        const std::string who = steps[k].substr(0, steps[k].find('+'));
+        SetDataModes(who == "ro");
+        if (steps[k].find("+plant") != std::string::npos)
+        {
+            Bytes profiles;
+            ReadAll("Data/profiles.dat", profiles);
+            const ProfilesFile file = ParseProfiles(profiles);
+            if (file.Whole.empty())
+                return stuck(k, "no whole profile to plant another player's from");
+            Bytes other;
+            const std::string name = "P" + std::to_string(k + 1);
+            PutInt32(other, 1);
+            PutInt32(other, 0);
+            PutInt32(other, static_cast<int32_t>(name.size()));
+            other.insert(other.end(), name.begin(), name.end());
+            other.insert(other.end(), file.Whole[0].Body.begin(), file.Whole[0].Body.end());
+            WriteAll("profiles.dat", other);
+            planted.push_back(other);
+        }
+        std::vector<std::string> words{self, "--play", "--relax"};
+        if (who != "root")
+            words.push_back("--another-user");
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        pid_t pid = -1;
+        int status = 0;
+        const bool ended = posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ) == 0 &&
+                           waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        const std::string report = ReadText(kPlayerFile);
+        float loaded = -1.0f, left = -1.0f;
+        if (!ended)
+            return stuck(k, "the sitting did not end by itself (status " + std::to_string(status) + ")");
+        if (report.rfind("done", 0) != 0)
+            return stuck(k, report.substr(0, report.find('\n')));
+        if (!RelaxTimes(report, loaded, left) || left <= loaded)
+            return stuck(k, "the Relax game was not played on");
+        if (k > 0 && loaded != lastLeft)
+            return stuck(k, "it started from a Relax time of " + std::to_string(loaded) + " s, not the " +
+                                std::to_string(lastLeft) + " s the last sitting saved");
+        lastLeft = left;
+    }
+    SetDataModes(false);
+    // Every planted file is still in a file of the game folder.
+    std::vector<Bytes> there;
+    std::error_code error;
+    for (const char* folder : {".", "Data"})
+        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        {
+            Bytes bytes;
+            if (it->is_regular_file(error) && ReadAll(it->path(), bytes))
+                there.push_back(std::move(bytes));
+        }
+    for (size_t i = 0; i < planted.size(); ++i)
+        if (std::find(there.begin(), there.end(), planted[i]) == there.end())
+            return stuck(steps.size() - 1, "the profiles file of P" + std::to_string(i + 1) + " is lost");
+    std::ofstream out(kPlayerFile);
+    out << "done\nnote " << steps.size() << " sittings, each continued the last save\n";
+    if (!planted.empty())
+        out << "note the " << planted.size() << " planted profiles files all kept\n";
+    return 0;
+}
+
 // The player's files at the start of a case, by their path in the game
 // folder: the seed's, with the case's file damaged (or removed), or with the
 // copies the case's folder damage plants.
@@ -802,6 +962,19 @@ std::map<std::string, Bytes> PlantedFiles(const std::map<std::string, Bytes>& se
         planted.erase(kScores);
         planted.erase(kOptions);
         break;
+    case Damage::DamagedWhereSavesLand:
+        planted[kProfiles] = Damaged(profiles, Damage::Garbage, kProfiles);
+        planted[working] = profiles;
+        break;
+    case Damage::BothChanged:
+    {
+        // A record of a save beside the data folder's copy that neither copy
+        // matches any more.
+        planted[working] = Later(profiles);
+        const std::string stale = "data 4 0 0 0000000000000000\nsaved 4 0 0 0000000000000000\n";
+        planted[working + ".beside"] = Bytes(stale.begin(), stale.end());
+        break;
+    }
     default:
         break;
     }
@@ -831,6 +1004,23 @@ FolderModes ModesForTheChild(const fs::path& folder, Damage damage)
     if (kind.ReadOnlyData)
         return MakeReadOnly(folder / "Data", folder);
     FolderModes modes;
+    // A run of sittings sets the modes of each itself; its players, other
+    // users, must reach every folder.
+    if (*kind.Sittings)
+    {
+        std::error_code error;
+        std::vector<fs::path> folders{folder, folder / "Data"};
+        for (fs::recursive_directory_iterator it(folder / "Data", error), end; !error && it != end;
+             it.increment(error))
+            if (it->is_directory(error) && !it->is_symlink(error))
+                folders.push_back(it->path());
+        for (const fs::path& path : folders)
+        {
+            modes.emplace_back(path, fs::status(path, error).permissions());
+            fs::permissions(path, fs::perms::all, error);
+        }
+        return modes;
+    }
     if (damage != Damage::Unreadable)
         return modes;
     std::error_code error;
@@ -861,13 +1051,15 @@ Bytes ReadAsTheNextStart(const fs::path& folder, const std::string& path, Damage
             bytes = GVFilesManager::ReadSavedFile(path == kScores ? "Data\\" : "", name, size_t{1} << 20).Bytes;
         else
         {
+            // As the game reads them, a damaged copy giving way to a whole one.
             GVFilesManager files;
             files.SetSearchPath("Data", false);
-            if (SERIALIZE::GVFilePtr file{files.OpenFile(name, GV_FILE_READ)})
-            {
-                bytes.resize(static_cast<size_t>(file->GetFileSize()));
-                bytes.resize(static_cast<size_t>(std::max(0, file->Read(bytes.data(), file->GetFileSize()))));
-            }
+            const SERIALIZE::GVSavedTest worth =
+                path == kProfiles ? KVRProfilesWorth : [](const std::string& level) {
+                    return KVRField::IsWholeLevel(level) ? SERIALIZE::GVSavedWorth::Whole
+                                                         : SERIALIZE::GVSavedWorth::Nothing;
+                };
+            bytes = files.ReadFile(name, size_t{1} << 20, worth).Bytes;
         }
         fs::current_path(back, error);
         return bytes;
@@ -956,6 +1148,9 @@ std::vector<std::pair<int32_t, std::string>> ScoreRecords(const Bytes& bytes)
 std::string CopyPlayedOn(const std::map<std::string, Bytes>& planted, Damage damage)
 {
     const std::string working = WorkingCopy(kProfiles);
+    // A damaged copy where saves land gives way to the whole one.
+    if (damage == Damage::DamagedWhereSavesLand)
+        return working;
     return KindOf(damage).ReadOnlyData && planted.count(working) ? working : std::string(kProfiles);
 }
 
@@ -982,9 +1177,27 @@ void JudgePlayerFiles(const fs::path& folder, const std::map<std::string, Bytes>
                 copies.emplace_back(copy, planted.at(copy));
         const Bytes after = ReadAsTheNextStart(folder, path, damage);
         const std::vector<std::pair<fs::path, Bytes>> kept = KeptCopies(folder, path);
-        for (const auto& [where, count] : KeptCounts(kept, path))
-            if (count > 3)
-                faults.push_back(std::to_string(count) + " " + where + " copies of " + path + " are kept");
+        // The same bytes are kept once; beyond three copies of a kind, each
+        // holds a whole record.
+        for (size_t i = 0; i < kept.size(); ++i)
+            for (size_t j = i + 1; j < kept.size(); ++j)
+                if (kept[i].second == kept[j].second)
+                    faults.push_back(kept[i].first.filename().string() + " and " + kept[j].first.filename().string() +
+                                     " hold the same bytes");
+        const auto holdsARecord = [&path](const Bytes& bytes) {
+            if (path == std::string(kProfiles))
+                return !ParseProfiles(bytes).Whole.empty();
+            return path == std::string(kScores) ? !ScoreRecords(bytes).empty() : !bytes.empty();
+        };
+        const std::map<std::string, int> counts = KeptCounts(kept, path);
+        for (const auto& [where, bytes] : kept)
+        {
+            const std::string name = where.filename().string();
+            const std::string kind = name.find(".damaged") != std::string::npos ? "damaged" : "unread";
+            if (counts.at(where.parent_path().filename().string() + "/" + kind) > 3 && !holdsARecord(bytes))
+                faults.push_back("more than three " + kind + " copies of " + path + " are kept, and " + name +
+                                 " holds no whole record");
+        }
         // Every file that holds the player's records now.
         std::vector<Bytes> onDisk{after};
         for (const auto& [where, bytes] : kept)
@@ -1103,6 +1316,8 @@ void JudgePlayerFiles(const fs::path& folder, const std::map<std::string, Bytes>
     }
     else if (damage == Damage::Unreadable)
         expected = {{"PROFILES NOT READ", 1}};
+    else if (damage == Damage::BothChanged)
+        expected = {{"TWO COPIES CHANGED", 1}};
     if (told != expected)
     {
         std::string said;
@@ -1587,13 +1802,18 @@ pid_t StartChild(const std::string& self, Case& c)
         words.push_back(kind.Sitting);
     if (c.Kind == Damage::SameDamage)
         words.push_back(std::to_string(c.Starts));
+    if (*kind.Sittings)
+    {
+        words.push_back("--sittings");
+        words.push_back(kind.Sittings);
+    }
     std::vector<char*> argv;
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
     std::vector<std::string> entries;
     std::vector<char*> environment;
-    if (kind.AnotherUser)
+    if (kind.AnotherUser || *kind.Sittings)
     {
         entries = AnotherUsersEnvironment(c.Folder.parent_path());
         for (std::string& entry : entries)
@@ -1733,6 +1953,8 @@ int main(int argc, char** argv)
     {
         if (argc >= 4 && std::strcmp(argv[2], "--starts") == 0)
             return Starts(std::max(1, std::atoi(argv[3])));
+        if (argc >= 4 && std::strcmp(argv[2], "--sittings") == 0)
+            return Sittings(argv[3]);
         return Play(std::vector<std::string>(argv + 2, argv + argc));
     }
 
