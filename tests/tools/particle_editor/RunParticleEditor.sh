@@ -17,7 +17,12 @@ if [ ! -d "$data" ]; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-ln -s "$data" "$work/Data"
+# A folder of its own, whose entries lead to the generated data: the game
+# locks its Data/ through links, and the runs of both renderers go at once.
+mkdir "$work/Data"
+for entry in "$data"/*; do
+    ln -s "$entry" "$work/Data/"
+done
 cd "$work" || exit 1
 # SIGTERM becomes the window's quit request, so the shutdown hooks run.
 xvfb-run -a -s "-screen 0 1024x768x24" timeout --preserve-status -s TERM 4 "$exe" -pseditor -render "$renderer"
