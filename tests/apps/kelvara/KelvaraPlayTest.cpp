@@ -23,6 +23,7 @@
 #include "tests/fakes/ServiceOverride.h"
 #include "tests/fakes/TempWorkingDirectory.h"
 #include "tests/game/board/KVRMeltingMove.h"
+#include "tools/particle_editor/GVEditorControls.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -1059,4 +1060,73 @@ TEST_F(KelvaraPlay, APlayersFileThatCannotBeReadAndASaveThatDoesNotLandAreTold)
     });
     EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "Data/profiles.dat/kept"));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "profiles.dat")) << "the other folder is never written instead";
+}
+
+// The level editor's SAVE over the level being played and the particle
+// editor's SAVE over the effect it opened replace what they read: sitting
+// after sitting, no copy is kept aside beside them.
+TEST_F(KelvaraPlay, TheEditorsSavesOverWhatTheyReadKeepNoCopyAside)
+{
+    namespace fs = std::filesystem;
+    // Folders of their own, so that the saves stay out of the generated data.
+    for (const char* folder : {"Data/Levels", "Data/ps"})
+    {
+        const fs::path place = dir.Path() / folder;
+        const fs::path generated = fs::read_symlink(place);
+        fs::remove(place);
+        fs::copy(generated, place, fs::copy_options::recursive);
+    }
+    const auto beside = [&](const char* folder, const std::string& name) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.Path() / folder))
+        {
+            const std::string file = entry.path().filename().string();
+            if (file.rfind(name, 0) == 0 && file != name)
+                names.push_back(file);
+        }
+        return names;
+    };
+    for (int sitting = 1; sitting <= 3; ++sitting)
+    {
+        SCOPED_TRACE("sitting " + std::to_string(sitting));
+        Sit("-editor", [&](KelvaraPlayer& p) {
+            if (sitting == 1)
+            {
+                ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer(p, "Ola"));
+            }
+            else
+            {
+                ASSERT_TRUE(p.ToMainMenu(""));
+            }
+            ASSERT_NO_FATAL_FAILURE(StartGame(p, "DLG_GAMETYPE_BTN_RELAX"));
+            ASSERT_EQ(g_World->field->levelIndex, 0) << "the first Relax level is played";
+            GVSetCaption("EDITOR_EDITFILE", "relax_01");
+            ASSERT_TRUE(p.Click("EDITOR_SAVEFILE"));
+            ASSERT_TRUE(p.Frames(2));
+            ASSERT_TRUE(p.Key(SDL_SCANCODE_ESCAPE));
+            ASSERT_TRUE(p.Click("DLG_INGAMEMENU_BTN_MAINMENU"));
+            ASSERT_TRUE(p.WaitUntil(
+                [] { return g_World->screenState == KVR_SCREEN_MAIN_MENU && !g_World->fadeActive; }, 3.0f));
+            ASSERT_NO_FATAL_FAILURE(QuitWithYes(p));
+        });
+        EXPECT_TRUE(fs::exists(dir.Path() / "Data/Levels/relax_01.lvl"));
+        EXPECT_EQ(beside("Data/Levels", "relax_01.lvl"), std::vector<std::string>{});
+        EXPECT_EQ(dir.ReadFile("syslog.html").find("did not read"), std::string::npos);
+    }
+    // The particle editor runs instead of the game, to the end of the process.
+    for (int sitting = 1; sitting <= 3; ++sitting)
+    {
+        SCOPED_TRACE("particle editor sitting " + std::to_string(sitting));
+        player.Play("-pseditor", [&](KelvaraPlayer& p) {
+            ASSERT_TRUE(p.Frames(3));
+            GVSetCaption("PSEDITOR_MAINWND_NAMEEDIT", "PS_SNOW_MENU");
+            ASSERT_TRUE(p.Click("PSEDITOR_MAINWND_LOAD"));
+            ASSERT_TRUE(p.Click("PSEDITOR_MAINWND_SAVE"));
+            ASSERT_TRUE(p.Frames(2));
+        });
+        delete GetLog();
+        scope.Clear<GVLog>();
+        EXPECT_EQ(beside("Data/ps", "PS_SNOW_MENU"), std::vector<std::string>{});
+        EXPECT_EQ(dir.ReadFile("syslog.html").find("did not read"), std::string::npos);
+    }
 }
