@@ -112,10 +112,9 @@ public:
     GVIRenderTexture* Loading_TakeAhead(const std::string& name);
     // Deletes the textures made ahead that no load took.
     void Loading_FreeAhead();
-    // The high scores from "Data\Scores.dat" (never an archive; the working folder's "Scores.dat" while the data
-    // folder cannot be written), sorted; defaults are written only for a missing file. Records a short file lacks are
-    // empty, and the file is kept aside before it is written over; one that will not read is logged, the defaults
-    // are shown, and the first write keeps it aside.
+    // The high scores from "Data\Scores.dat", on disk only and read as every saved file is (GVSavedCopies), sorted;
+    // defaults are written only for a missing file. A short file's missing records are empty, and it is kept aside
+    // before it is written over; one that will not read is logged, the defaults shown, and no write goes over it.
     void Scores_Load();
     // Ascending by score; equal scores keep their order.
     void Scores_Sort();
@@ -483,8 +482,7 @@ public:
     int32_t scoresSaveFailing = 0;
     // KVR_MODE_LOGIC, KVR_MODE_QUEST or KVR_MODE_RELAX.
     int32_t gameMode = KVR_MODE_QUEST;
-    // The board, owned by the world.
-    KVRField* field = nullptr;
+    KVRField* field = nullptr; // the board, owned by the world
     std::vector<KVRPenguin> penguins;
     std::vector<KVRFlyingSprite> flyingSprites;
     // 1 while the Logic pages are recounted after a solved puzzle.
@@ -517,15 +515,12 @@ public:
     int32_t renderClassId = 6;
     // Level names by game mode (KVR_MODE_LOGIC, _QUEST, _RELAX); the fourth stays empty.
     std::array<std::vector<std::string>, 4> levelLists;
-    // 1 while the application is deactivated.
-    int32_t inactive = 0;
+    int32_t inactive = 0; // 1 while the application is deactivated
     int32_t gameRunning = 0;
     int32_t skipScore = 0;
     int32_t trophyShowing = 0;
-    // Age of the trophy pop-up in seconds (starts at -0.5).
-    float trophyTimer = 0.0f;
-    // The trophy on show, a KVR_TROPHY_* index.
-    int32_t trophyIndex = 0;
+    float trophyTimer = 0.0f; // the trophy pop-up's age in seconds (from -0.5)
+    int32_t trophyIndex = 0; // the trophy on show, a KVR_TROPHY_* index
     GVParticleSystem* trophyEffect = nullptr;
     // Quest stage 1..5 (6 once the fifth stage of a location is won), location 1..10.
     int32_t questStage = 1;
@@ -540,10 +535,8 @@ public:
     GVParticleSystem* iceCubeEffect = nullptr;
     int32_t fadeActive = 0;
     KVRFadeCallback fadeCallback = nullptr;
-    // Opacity of the black cover, 0..255.
-    float fadeAlpha = 0.0f;
-    // 1 darkening, 0 clearing.
-    int32_t fadeDirection = 0;
+    float fadeAlpha = 0.0f; // the black cover's opacity, 0..255
+    int32_t fadeDirection = 0; // 1 darkening, 0 clearing
     GVParticleSystem* roomEffect = nullptr;
     GVParticleSystem* roomEffect2 = nullptr;
     float roomTimer = 0.0f;
@@ -570,8 +563,7 @@ public:
     int32_t loadRequested = 0;
     int32_t loaded = 0;
     int32_t backgroundChanging = 0;
-    // 0 dissolve, 1 and 2 the two other transitions.
-    int32_t transitionType = 0;
+    int32_t transitionType = 0; // 0 dissolve, 1 and 2 the two other transitions
     float transitionTime = 0.0f;
     std::vector<std::string> backgroundNames;
     int32_t backgroundIndex = 0;
