@@ -5,6 +5,9 @@
 #include "engine/gui/GVGUIManager.h"
 #include "engine/render/GVIRenderSystem.h"
 
+#include <algorithm>
+#include <cmath>
+
 GVGUISlider::GVGUISlider()
 {
     SetDefaults();
@@ -81,6 +84,19 @@ int GVGUISlider::OnMouseLeave(int a, int b)
     return CallUser(GV_CB_MOUSE_LEAVE, a, b);
 }
 
+float GVGUISlider::GetValue()
+{
+    // fmin and fmax pass over an end that is no number, so such a range is
+    // its other end alone.
+    const float low = std::fmin(m_Min, m_Max);
+    const float high = std::fmax(m_Min, m_Max);
+    if (std::isnan(low))
+        return 0.0f;
+    if (std::isnan(m_Value))
+        return std::isnan(m_Min) ? low : m_Min;
+    return std::clamp(m_Value, low, high);
+}
+
 namespace
 {
 // One side of the groove from the knob towards the edge; side is +1 to the
@@ -99,7 +115,10 @@ void DrawGroove(int kx, int ky, int edge, int side)
 GVPoint GVGUISlider::KnobCentre()
 {
     const GVPoint at = DrawPos();
-    const float share = m_Max != m_Min ? (m_Value - m_Min) / (m_Max - m_Min) : 0.0f;
+    float share = m_Max != m_Min ? (GetValue() - m_Min) / (m_Max - m_Min) : 0.0f;
+    // The value is held in the range, so only a range wider than a float
+    // (infinity over infinity) leaves the share without a number.
+    share = std::isnan(share) ? 0.0f : std::clamp(share, 0.0f, 1.0f);
     const float x = share * static_cast<float>(m_Width - 16) + static_cast<float>(at.x) + 8.0f;
     return GVPoint{static_cast<int>(x), at.y + m_Height / 2};
 }

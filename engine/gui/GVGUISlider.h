@@ -5,6 +5,9 @@
 // A horizontal float value between a minimum and a maximum, chosen by pressing
 // and dragging a round knob; every move while pressed reports (slider, 0, 0).
 // A slider whose range is empty draws its knob at the start and ignores drags.
+// A value outside the range (a file's, say) is kept as it was set, but read
+// back and drawn at the nearer end of the range, so that a range set after it
+// still finds it.
 class GVGUISlider : public GVGUIWindow
 {
 public:
@@ -26,10 +29,13 @@ public:
     virtual void SetValue(float value) { m_Value = value; }
     virtual float GetMax() { return m_Max; }
     virtual float GetMin() { return m_Min; }
-    virtual float GetValue() { return m_Value; }
+    // The value held within the range, whichever way round its ends were set;
+    // a value that is no number reads as the minimum, and a range with no
+    // number at either end as 0.
+    virtual float GetValue();
 
     int IsPressed() const { return m_Pressed; }
-    // The knob's centre at the drawing position.
+    // The knob's centre at the drawing position, always within the track.
     GVPoint KnobCentre();
 
 protected:

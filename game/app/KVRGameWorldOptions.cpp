@@ -35,6 +35,19 @@ void TakeWindowSide(int32_t& side, const char* key, int value, const std::string
                       key, text.c_str(), KVR_SMALLEST_WIDTH, KVR_SMALLEST_HEIGHT, side);
 }
 
+// The bars of the options dialog and the sound manager take 0 to 100: a
+// volume past them is brought to the nearer end here, so that the record, the
+// bar and what APPLY writes back all hold the volume the game plays at.
+void TakeVolume(int32_t& volume, const char* key, int value, const std::string& text)
+{
+    volume = std::clamp(value, KVR_QUIETEST, KVR_LOUDEST);
+    if (volume == value)
+        return;
+    GetLog()->Warning("KVRGameWorld::Options_Load() - %s : %s out of range, a volume goes from %d to %d; it is read "
+                      "as %d.",
+                      key, text.c_str(), KVR_QUIETEST, KVR_LOUDEST, volume);
+}
+
 // "%d"'s reading (white space, a sign, digits), except that a number past the
 // range of an int saturates instead of wrapping, as the command line's do.
 // text gets the number as written.
@@ -113,9 +126,9 @@ void KVRReadOptions(std::FILE* in, KVRGameWorld& world)
     int value = 0;
     std::string text;
     if (ReadLine(in, "MUSIC VOLUME", value, text))
-        world.musicVolume = value;
+        TakeVolume(world.musicVolume, "MUSIC VOLUME", value, text);
     if (ReadLine(in, "SOUND VOLUME", value, text))
-        world.soundVolume = value;
+        TakeVolume(world.soundVolume, "SOUND VOLUME", value, text);
     if (ReadLine(in, "WIDTH", value, text))
         TakeWindowSide(world.screenWidth, "WIDTH", value, text, KVR_SMALLEST_WIDTH);
     if (ReadLine(in, "HEIGHT", value, text))

@@ -5,6 +5,9 @@
 #include "game/controls/KVRSkinCell.h"
 #include "game/controls/KVRSkinDraw.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 constexpr KVRSkin kSkin{1, "KVRTRACKBAR_TEX", "gui\\trackbar", GV_TEXTURE_WRAP_CLAMP};
@@ -49,8 +52,12 @@ void KVRTrackBar::Render()
     if (m_Hovered)
         KVRSkinDraw::SetColor(GVColor(255, 255, 0, 255));
     const float travel = static_cast<float>(m_Width - world.ScaleX(16));
-    const int pos = m_Max != m_Min ? static_cast<int>(travel * (m_Value - m_Min) / (m_Max - m_Min)) : 0;
-    const int x1 = at.x + pos - world.ScaleX(6);
+    float pos = m_Max != m_Min ? travel * (GetValue() - m_Min) / (m_Max - m_Min) : 0.0f;
+    // The value is held in the range, so the thumb stays on its travel but for
+    // a float's rounding, or no number at all when the range is wider than a
+    // float.
+    pos = std::isnan(pos) ? 0.0f : std::clamp(pos, std::fmin(0.0f, travel), std::fmax(0.0f, travel));
+    const int x1 = at.x + static_cast<int>(pos) - world.ScaleX(6);
     KVRSkinDraw::Cell(texture, x1, at.y, x1 + world.ScaleX(33), at.y + world.ScaleX(32), kThumb);
     KVRSkinDraw::SetColor(KVRSkinDraw::kWhite);
 }

@@ -7,7 +7,8 @@
 // and a thumb (tinted yellow under the pointer). The value follows the pointer
 // over the whole width of the control, clamped to the range; a press jumps it
 // there at once. With an empty range the thumb stands at the start and drags
-// change nothing.
+// change nothing. A value set outside the range (a volume from a file) draws
+// the thumb at the nearer end, where the engine slider reads it back.
 class KVRTrackBar : public GVGUISlider
 {
 public:

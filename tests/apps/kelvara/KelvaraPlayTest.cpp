@@ -479,6 +479,32 @@ TEST_F(KelvaraPlay, FirstStartHelpPagesAndOptionsKeptForTheNextStart)
     EXPECT_EQ(profiles.substr(12, 3), "Liv");
 }
 
+// Volumes past the bars' range in a file written by hand: OPTIONS shows the
+// bars at their ends, and APPLY writes the volumes the bars show.
+TEST_F(KelvaraPlay, VolumesPastTheBarsShowAtTheirEndsAndApplyWritesThem)
+{
+    dir.WriteFile("options.ini", "MUSIC VOLUME : 9999999999\nSOUND VOLUME : -5\nWIDTH : 1024\nHEIGHT : 768\nBPP : 32\n"
+                                 "RENDER : DX8\nFULLSCREEN : 0\n");
+    Sit("", [&](KelvaraPlayer& p) {
+        ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer(p, "Vol"));
+        ASSERT_TRUE(p.Click("DLG_MAINMENU_BTN_OPTIONS"));
+        ASSERT_TRUE(p.WaitUntil([] { return KelvaraPlayer::Shows("DLG_OPTIONS_TRACK_MUSIC"); }, 2.0f));
+        ASSERT_TRUE(p.Frames(2));
+        KelvaraPlayer::Snapshot("options_volumes_past_the_bars");
+        EXPECT_EQ(static_cast<GVGUISlider*>(Window("DLG_OPTIONS_TRACK_MUSIC"))->GetValue(), 100.0f);
+        EXPECT_EQ(static_cast<GVGUISlider*>(Window("DLG_OPTIONS_TRACK_SOUND"))->GetValue(), 0.0f);
+        ASSERT_TRUE(p.Click("DLG_OPTIONS_BTN_OK"));
+        ASSERT_TRUE(p.Frames(2));
+        EXPECT_FALSE(KelvaraPlayer::Shows("DLG_OPTIONS"));
+        ASSERT_NO_FATAL_FAILURE(QuitWithYes(p));
+    });
+    const std::vector<std::string> options = Lines(dir.ReadFile("options.ini"));
+    ASSERT_EQ(options.size(), 7u);
+    EXPECT_EQ(options[0], "MUSIC VOLUME : 100");
+    EXPECT_EQ(options[1], "SOUND VOLUME : 0");
+    EXPECT_NE(dir.ReadFile("syslog.html").find("MUSIC VOLUME : 9999999999 out of range"), std::string::npos);
+}
+
 TEST_F(KelvaraPlay, LogicThreePuzzlesSolvedOpenTheSecondPage)
 {
     Sit("", [&](KelvaraPlayer& p) {

@@ -1,6 +1,7 @@
 #include "engine/gui/GVGUIListBox.h"
 #include "engine/gui/GVGUIScrollBar.h"
 #include "engine/gui/GVGUISlider.h"
+#include "tests/engine/gui/GVGUISliderValueCases.h"
 #include "tests/fakes/GuiTest.h"
 
 namespace
@@ -130,6 +131,41 @@ TEST_F(GVGUIValueControlsTest, SliderValuesFromThePressPoint)
     slider->SetValue(30.0f);
     EXPECT_EQ(125, slider->KnobCentre().x);
     EXPECT_EQ(10, slider->KnobCentre().y);
+}
+
+// A value from a file may lie anywhere: the slider reads it back within its
+// range and draws knob and groove inside its own rectangle.
+TEST_F(GVGUIValueControlsTest, AValueOutsideTheRangeIsReadAndDrawnAtTheNearerEnd)
+{
+    auto* slider = Make<GVGUISlider>(8, "SLD", 0, 100, 250, 20);
+    for (const GVGUISliderValueCase& c : kSliderValueCases)
+    {
+        SCOPED_TRACE(c.name);
+        slider->SetMin(c.min);
+        slider->SetMax(c.max);
+        slider->SetValue(c.value);
+        EXPECT_EQ(c.read, slider->GetValue());
+
+        render.ClearCalls();
+        slider->Render();
+        const auto circles = render.CallsOf(GV_RS_DRAW_CIRCLE);
+        ASSERT_EQ(2u, circles.size()) << "the knob's fill and outline";
+        const int kx = circles[0].Ints[0];
+        // The knob's centre runs from 8 to 242 on the 250-pixel track.
+        if (c.along >= 0.0f)
+        {
+            EXPECT_EQ(8 + static_cast<int>(c.along * 234.0f), kx);
+        }
+        EXPECT_GE(kx, 8);
+        EXPECT_LE(kx, 242);
+        EXPECT_EQ(110, circles[0].Ints[1]);
+        for (const auto& line : render.CallsOf(GV_RS_DRAW_LINE))
+            for (int end : {line.Ints[0], line.Ints[2]})
+            {
+                EXPECT_GE(end, 0);
+                EXPECT_LE(end, 250);
+            }
+    }
 }
 
 TEST_F(GVGUIValueControlsTest, ListBoxRowsUnderPressesAndTheScrollStrip)

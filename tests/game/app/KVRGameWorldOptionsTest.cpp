@@ -54,7 +54,15 @@ const ReadCase kReadCases[] = {
      {1, 2, 1024, 768, 32, 0, 6}},
     {"Empty", "", {80, 100, 1024, 768, 32, 0, 6}},
     {"WindowsLineEnds", "MUSIC VOLUME : 7\r\nSOUND VOLUME : 8\r\n", {7, 8, 1024, 768, 32, 0, 6}},
-    {"NegativeValuesAreNotChecked", "MUSIC VOLUME : -5\n", {-5, 100, 1024, 768, 32, 0, 6}},
+    {"NegativeValuesAreNotChecked",
+     "MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : 800\nHEIGHT : 600\nBPP : -5\nRENDER : OGL\nFULLSCREEN : -1\n",
+     {1, 2, 800, 600, -5, -1, 5}},
+    // A volume is read into the range of the dialog's bars.
+    {"AVolumeBelowZeroIsReadAsZeroAndReadingGoesOn", "MUSIC VOLUME : -5\nSOUND VOLUME : -1\nWIDTH : 800\n",
+     {0, 0, 800, 768, 32, 0, 6}},
+    {"AVolumeAbove100IsReadAs100AndReadingGoesOn", "MUSIC VOLUME : 9999999999\nSOUND VOLUME : 101\nWIDTH : 800\n",
+     {100, 100, 800, 768, 32, 0, 6}},
+    {"TheEndsOfTheVolumesAreTaken", "MUSIC VOLUME : 0\nSOUND VOLUME : 100\n", {0, 100, 1024, 768, 32, 0, 6}},
     {"WindowSidesOfZeroOrLessAreIgnoredAndReadingGoesOn",
      "MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : 0\nHEIGHT : -600\nBPP : 5\nRENDER : OGL\nFULLSCREEN : 1\n",
      {1, 2, 1024, 768, 5, 1, 5}},
@@ -70,12 +78,18 @@ const ReadCase kReadCases[] = {
     // Numbers past the range of an int read as the nearest int, never wrapped.
     {"AWidthPastTheRangeOfAnIntDoesNotWrapToOnePixel", "MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : 4294967297\n",
      {1, 2, INT_MAX, 768, 32, 0, 6}},
-    {"AVolumePastTheRangeOfAnIntStaysAtTheLargestAndReadingGoesOn",
-     "MUSIC VOLUME : 99999999999999\nSOUND VOLUME : 7\n", {INT_MAX, 7, 1024, 768, 32, 0, 6}},
+    {"ANumberPastTheRangeOfAnIntStaysAtTheLargestAndReadingGoesOn",
+     "MUSIC VOLUME : 1\nSOUND VOLUME : 2\nWIDTH : 800\nHEIGHT : 600\nBPP : 99999999999999\nRENDER : OGL\n"
+     "FULLSCREEN : 1\n",
+     {1, 2, 800, 600, INT_MAX, 1, 5}},
+    {"AVolumePastTheRangeOfAnIntIsReadAs100AndReadingGoesOn", "MUSIC VOLUME : 99999999999999\nSOUND VOLUME : 7\n",
+     {100, 7, 1024, 768, 32, 0, 6}},
     {"ANegativeNumberPastTheRangeOfAnIntStaysAtTheSmallest",
-     "MUSIC VOLUME : -99999999999999999999999999\nSOUND VOLUME : -2147483648\nWIDTH : -4294967297\n",
-     {INT_MIN, INT_MIN, 1024, 768, 32, 0, 6}},
-    {"ASignedNumber", "MUSIC VOLUME : +12\nSOUND VOLUME : 2147483647\n", {12, INT_MAX, 1024, 768, 32, 0, 6}},
+     "MUSIC VOLUME : -99999999999999999999999999\nSOUND VOLUME : -2147483648\nWIDTH : -4294967297\nHEIGHT : 600\n"
+     "BPP : -99999999999999999999\nRENDER : OGL\nFULLSCREEN : -2147483649\n",
+     {0, 0, 1024, 600, INT_MIN, INT_MIN, 5}},
+    {"ASignedNumber", "MUSIC VOLUME : +12\nSOUND VOLUME : 2147483647\nWIDTH : +800\nHEIGHT : 600\nBPP : 2147483647\n",
+     {12, 100, 800, 600, INT_MAX, 0, 6}},
     {"ASignWithoutDigitsStopsTheReading", "MUSIC VOLUME : -\nSOUND VOLUME : 7\n", {80, 100, 1024, 768, 32, 0, 6}},
     {"DigitsFollowedByLettersStopTheNextLine", "MUSIC VOLUME : 12abc\nSOUND VOLUME : 7\n",
      {12, 100, 1024, 768, 32, 0, 6}},
@@ -126,6 +140,25 @@ TEST(KVRGameWorldOptions, AnIgnoredWindowSideIsLoggedWithItsValueAsWritten)
     ASSERT_EQ(world.Options_Load("options.ini"), 1);
     EXPECT_TRUE(log.Contains("WIDTH : 639 ignored, the window must be at least 640 x 480; it stays 800."));
     EXPECT_TRUE(log.Contains("HEIGHT : -4294967297 ignored, the window must be at least 640 x 480; it stays 768."));
+}
+
+TEST(KVRGameWorldOptions, AVolumeOutOfRangeIsLoggedWithItsValueAsWritten)
+{
+    LogCapture log;
+    log.Directory().WriteFile("options.ini", "MUSIC VOLUME : 9999999999\nSOUND VOLUME : -7\n");
+    KVRGameWorld world;
+    ASSERT_EQ(world.Options_Load("options.ini"), 1);
+    EXPECT_TRUE(log.Contains("Warning: KVRGameWorld::Options_Load() - MUSIC VOLUME : 9999999999 out of range, a "
+                             "volume goes from 0 to 100; it is read as 100."))
+        << log.Page();
+    EXPECT_TRUE(log.Contains("Warning: KVRGameWorld::Options_Load() - SOUND VOLUME : -7 out of range, a volume goes "
+                             "from 0 to 100; it is read as 0."))
+        << log.Page();
+
+    LogCapture quiet;
+    quiet.Directory().WriteFile("options.ini", "MUSIC VOLUME : 0\nSOUND VOLUME : 100\n");
+    ASSERT_EQ(world.Options_Load("options.ini"), 1);
+    EXPECT_FALSE(quiet.Contains("out of range")) << quiet.Page();
 }
 
 TEST(KVRGameWorldOptions, AFolderInTheFilesPlaceIsLoggedAndReadsNothing)
@@ -210,15 +243,16 @@ TEST(KVRGameWorldOptions, AFullDiskKeepsThePreviousFile)
 }
 
 // The options dialog's APPLY run again and again in a child, each generation
-// with its own values; killed at a random moment after the first finished
-// save, the file holds the seven lines of one generation from the first on.
+// with its own values (the width tells the generation: a volume stays within
+// 0 .. 100); killed at a random moment after the first finished save, the
+// file holds the seven lines of one generation from the first on.
 TEST(KVRGameWorldOptions, AKillDuringASaveLeavesTheOldOrTheNewFile)
 {
     LogCapture log;
     KVRGameWorld world;
     ASSERT_EQ(world.Options_Save("options.ini"), 1);
     auto textOf = [](int generation) {
-        const std::string g = std::to_string(generation);
+        const std::string g = std::to_string(generation % 101);
         return "MUSIC VOLUME : " + g + "\nSOUND VOLUME : " + g + "\nWIDTH : " + std::to_string(640 + generation) +
                "\nHEIGHT : 768\nBPP : 32\nRENDER : DX8\nFULLSCREEN : 0\n";
     };
@@ -229,8 +263,8 @@ TEST(KVRGameWorldOptions, AKillDuringASaveLeavesTheOldOrTheNewFile)
         SCOPED_TRACE("round " + std::to_string(round));
         const int first = KillWriterDuringItsSaves(
             [&world](int generation) {
-                world.musicVolume = generation;
-                world.soundVolume = generation;
+                world.musicVolume = generation % 101;
+                world.soundVolume = generation % 101;
                 world.screenWidth = 640 + generation;
                 return world.Options_Save("options.ini") == 1;
             },
@@ -239,7 +273,8 @@ TEST(KVRGameWorldOptions, AKillDuringASaveLeavesTheOldOrTheNewFile)
 
         KVRGameWorld reader;
         ASSERT_EQ(reader.Options_Load("options.ini"), 1);
-        EXPECT_GE(reader.musicVolume, first);
-        ASSERT_EQ(log.Directory().ReadFile("options.ini"), textOf(reader.musicVolume));
+        const int generation = reader.screenWidth - 640;
+        EXPECT_GE(generation, first);
+        ASSERT_EQ(log.Directory().ReadFile("options.ini"), textOf(generation));
     }
 }

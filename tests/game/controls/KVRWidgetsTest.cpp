@@ -5,6 +5,7 @@
 #include "game/controls/KVRMoneyCoins.h"
 #include "game/controls/KVRStaticNumber.h"
 #include "game/controls/KVRTrackBar.h"
+#include "tests/engine/gui/GVGUISliderValueCases.h"
 #include "tests/game/controls/ControlsTestKit.h"
 
 #include <string>
@@ -229,6 +230,33 @@ TEST_F(KVRTrackBarTest, TheThumbRunsFromSixPixelsLeftOfTheBarToTwentyTwoLeftOfIt
         EXPECT_TRUE(SameCell(kGroove, CellOf(rects[0])));
         EXPECT_EQ((std::vector<int>{c.x1, 200, c.x1 + 24, 200 + 24}), RectOf(rects[1]));
         EXPECT_TRUE(SameCell(kThumb, CellOf(rects[1])));
+    }
+}
+
+// A volume from a file may lie anywhere: the bar reads it back within its
+// range and keeps its thumb on its travel, where APPLY and the next draw
+// find it.
+TEST_F(KVRTrackBarTest, AValueOutsideTheRangeIsReadAndDrawnAtTheNearerEnd)
+{
+    for (const GVGUISliderValueCase& c : kSliderValueCases)
+    {
+        SCOPED_TRACE(c.name);
+        bar->SetMin(c.min);
+        bar->SetMax(c.max);
+        bar->SetValue(c.value);
+        EXPECT_EQ(c.read, bar->GetValue());
+
+        const auto rects = RenderRects(*bar, 1, "KVRTRACKBAR_TEX");
+        ASSERT_EQ(2u, rects.size());
+        const std::vector<int> thumb = RectOf(rects[1]);
+        // The thumb starts 6 pixels left of the bar and travels 210 - 16 pixels.
+        if (c.along >= 0.0f)
+        {
+            EXPECT_EQ(100 - 6 + static_cast<int>(c.along * 194.0f), thumb[0]);
+        }
+        EXPECT_GE(thumb[0], 100 - 6);
+        EXPECT_LE(thumb[0], 100 + 194 - 6);
+        EXPECT_EQ(thumb[0] + 33, thumb[2]);
     }
 }
 

@@ -141,6 +141,8 @@ TEST_F(PsEditorEmitterWindows, ControlsTheLayoutLeavesDisabledStayDisabled)
     EXPECT_FLOAT_EQ(SliderValue(MOVEMENT("GRAVITYXSLIDER")), 10.0f);
 }
 
+// A value outside its slider's range (below 0, or above the maximum) shows at
+// the nearer end and stays in the emitter as it was.
 TEST_F(PsEditorEmitterWindows, RangesFollowTheLargerValueWithAFloorOfTen)
 {
     struct Case
@@ -148,21 +150,29 @@ TEST_F(PsEditorEmitterWindows, RangesFollowTheLargerValueWithAFloorOfTen)
         float lo, hi;
         float range;
         const char* text;
+        float shownLo, shownHi, shownVariance;
     };
-    for (const Case& c : {Case{60, 30, 120, "120"}, Case{1, 2, 10, "10"}, Case{20.4f, 33.3f, 66.6f, "67"},
-                          Case{-40, -20, 10, "10"}, Case{0, 0, 10, "10"}, Case{0, 5, 10, "10"}})
+    for (const Case& c : {Case{60, 30, 120, "120", 60, 30, 40}, Case{1, 2, 10, "10", 1, 2, 10},
+                          Case{20.4f, 33.3f, 66.6f, "67", 20.4f, 33.3f, 40}, Case{-40, -20, 10, "10", 0, 0, 10},
+                          Case{0, 0, 10, "10", 0, 0, 10}, Case{0, 5, 10, "10", 0, 5, 10}})
     {
         E()->SetSpeedLin(c.lo, c.hi);
         E()->SetAccelLin(c.lo, c.hi);
         E()->SetSize(c.lo, c.hi, 40.0f);
         Refill();
         EXPECT_EQ(Caption(MOVEMENT("SPDLINEDIT")), c.text) << c.lo << " " << c.hi;
-        ExpectSlider(MOVEMENT("SPDLINMINSLIDER"), c.range, c.lo);
-        ExpectSlider(MOVEMENT("SPDLINMAXSLIDER"), c.range, c.hi);
+        ExpectSlider(MOVEMENT("SPDLINMINSLIDER"), c.range, c.shownLo);
+        ExpectSlider(MOVEMENT("SPDLINMAXSLIDER"), c.range, c.shownHi);
         EXPECT_EQ(Caption(MOVEMENT("ACCLINEDIT")), c.text);
-        ExpectSlider(MOVEMENT("ACCLINMAXSLIDER"), c.range, c.hi);
+        ExpectSlider(MOVEMENT("ACCLINMAXSLIDER"), c.range, c.shownHi);
         EXPECT_EQ(Caption(VISUAL("SIZEMAXEDIT")), c.text);
-        ExpectSlider(VISUAL("SIZEVARSLIDER"), c.range, 40.0f);
+        ExpectSlider(VISUAL("SIZEVARSLIDER"), c.range, c.shownVariance);
+        float lo = 0, hi = 0, start = 0, end = 0, variance = 0;
+        E()->GetSpeedLin(&lo, &hi);
+        E()->GetSize(&start, &end, &variance);
+        EXPECT_EQ(lo, c.lo);
+        EXPECT_EQ(hi, c.hi);
+        EXPECT_EQ(variance, 40.0f);
     }
     struct Gravity
     {
@@ -170,7 +180,8 @@ TEST_F(PsEditorEmitterWindows, RangesFollowTheLargerValueWithAFloorOfTen)
         const char* text;
         float max, sx, sy;
     };
-    for (const Gravity& g : {Gravity{1, 12.5f, "25", 50, 26, 37.5f}, Gravity{-30, 10, "20", 40, -10, 30},
+    // (-30, 10): the X slider's value -10 lies below its range.
+    for (const Gravity& g : {Gravity{1, 12.5f, "25", 50, 26, 37.5f}, Gravity{-30, 10, "20", 40, 0, 30},
                              Gravity{0, 0, "10", 20, 10, 10}})
     {
         // Gravity is read only here: the file or the emitter sets it.
@@ -179,6 +190,10 @@ TEST_F(PsEditorEmitterWindows, RangesFollowTheLargerValueWithAFloorOfTen)
         EXPECT_EQ(Caption(MOVEMENT("GRAVITYEDIT")), g.text);
         ExpectSlider(MOVEMENT("GRAVITYXSLIDER"), g.max, g.sx);
         ExpectSlider(MOVEMENT("GRAVITYYSLIDER"), g.max, g.sy);
+        float gx = 0, gy = 0;
+        E()->GetGravity(&gx, &gy);
+        EXPECT_EQ(gx, g.x);
+        EXPECT_EQ(gy, g.y);
     }
 }
 
