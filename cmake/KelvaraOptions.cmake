@@ -1,8 +1,11 @@
 # Project-wide compile settings and the helpers every area uses.
 
 if(KELVARA_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+  # g++ leaves a float converted out of an int's range out of "undefined":
+  # values read from files reach such conversions, so it is asked for.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
 endif()
 if(KELVARA_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)

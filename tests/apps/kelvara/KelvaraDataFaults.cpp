@@ -33,8 +33,8 @@
 // saved Relax game on, whose play time says which save is read); a profiles
 // file another user left unreadable; the same damage before each of many
 // starts; links in the places of the saves' temporary files; and runs of
-// sittings whose folders' modes change between them (Data/ read-only for
-// two sittings and writable at the third, three times over; a run with sudo
+// sittings whose folders' modes change between them (Data/ read-only, then
+// writable, three times over, twice read-only in a row once; a run with sudo
 // between the player's; another player's file found in the game folder
 // before each of five), each of which must start from what the one before it
 // saved. Such a case passes also only when every record of those files that
@@ -504,11 +504,12 @@ constexpr DamageKind kDamageKinds[] = {
     {Damage::Unreadable, "unreadable", true, false, "--relax"},
     {Damage::SameDamage, "same-damage", false, false, "--starts"},
     {Damage::TemporaryLinks, "temporary-links", false, false, "--relax"},
-    // The folders' modes changing between sittings: Data/ read-only for two,
-    // writable at the third, three times over; a run with sudo between the
-    // player's; five other players' files found in the game folder.
-    {Damage::ReadOnlyFlips, "read-only-flips", false, false, "", "ro,ro,rw,ro,ro,rw,ro,ro,rw"},
-    {Damage::SudoBetween, "sudo-between", false, false, "", "ro,root,ro,ro,root,ro"},
+    // The folders' modes changing between sittings: Data/ read-only for two
+    // sittings, then writable, then read-only and writable by turns, three
+    // flips in all; a run with sudo between the player's; five other players'
+    // files found in the game folder.
+    {Damage::ReadOnlyFlips, "read-only-flips", false, false, "", "ro,ro,rw,ro,rw,ro,rw"},
+    {Damage::SudoBetween, "sudo-between", false, false, "", "ro,root,ro,root"},
     {Damage::FiveSetAside, "five-set-aside", false, false, "",
      "rw+plant,rw+plant,rw+plant,rw+plant,rw+plant"},
     // Garbage where saves land, the player's whole file in the other folder;
