@@ -536,6 +536,13 @@ const char* DamageName(Damage damage)
     return KindOf(damage).Name;
 }
 
+// Whether another user plays in the case's folder: its child, or the
+// sittings of its run.
+bool AnotherUserPlays(Damage damage)
+{
+    return KindOf(damage).AnotherUser || *KindOf(damage).Sittings;
+}
+
 // A file the generator made: a path under Data ("/" between folders), or a
 // member of the archive; or one of the player's files (a path in the game
 // folder), or all of them for the folder's damages.
@@ -1460,7 +1467,7 @@ bool PrepareCase(const fs::path& data, const DataFile& file, Damage damage, bool
         // The copied folder is made beside the case's, then copied into it as
         // cp -r copies (links as links, every file's time the copy's).
         const fs::path made = damage == Damage::Copied ? fs::path(folder.string() + ".source") : folder;
-        if (seed.empty() || !MirrorExcept(data, made / "Data", kSavedLevelMember, KindOf(damage).AnotherUser))
+        if (seed.empty() || !MirrorExcept(data, made / "Data", kSavedLevelMember, AnotherUserPlays(damage)))
             return false;
         for (const auto& [path, bytes] : PlantedFiles(seed, file, damage))
             if (!WriteAll(made / path, bytes))
@@ -1814,7 +1821,7 @@ pid_t StartChild(const std::string& self, Case& c)
     argv.push_back(nullptr);
     std::vector<std::string> entries;
     std::vector<char*> environment;
-    if (kind.AnotherUser || *kind.Sittings)
+    if (AnotherUserPlays(c.Kind))
     {
         entries = AnotherUsersEnvironment(c.Folder.parent_path());
         for (std::string& entry : entries)
