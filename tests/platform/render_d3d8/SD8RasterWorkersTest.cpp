@@ -58,14 +58,14 @@ TEST(SD8RasterWorkers, EveryBandOfEveryJobIsDrawnOnceWhoeverTakesIt)
     for (const Case& c : cases)
     {
         Jobs jobs;
-        auto workers = std::make_unique<SD8RasterWorkers>(c.workers);
+        auto workers = std::make_unique<SD8RasterWorkers>(c.workers, Jobs::Work, &jobs);
         for (int job = 0; job < 200; ++job)
         {
             jobs.Number = job;
             for (std::atomic<int>& mark : jobs.Marks)
                 mark.store(0);
             jobs.Bands.Open(c.bands);
-            workers->Start(Jobs::Work, &jobs);
+            workers->Start();
             // The caller's part: what is left, then the bands being drawn.
             jobs.Take(false);
             jobs.Bands.WaitOver();
@@ -82,10 +82,10 @@ TEST(SD8RasterWorkers, EveryBandOfEveryJobIsDrawnOnceWhoeverTakesIt)
 TEST(SD8RasterWorkers, TheCallerDrawsWhatAHeldWorkerLeavesAndWaitsOnlyForItsBand)
 {
     Jobs jobs;
-    auto workers = std::make_unique<SD8RasterWorkers>(1);
+    auto workers = std::make_unique<SD8RasterWorkers>(1, Jobs::Work, &jobs);
     jobs.Hold.store(true);
     jobs.Bands.Open(48);
-    workers->Start(Jobs::Work, &jobs);
+    workers->Start();
     while (!jobs.Held.load())
         std::this_thread::yield();
     // The worker sits on one band: the caller draws the other 47.
@@ -133,8 +133,8 @@ TEST(SD8RasterWorkers, TheWorkersRunInBatchTurnsAndTheCallerKeepsItsOwn)
         }
     } policies;
     const int before = sched_getscheduler(0);
-    auto workers = std::make_unique<SD8RasterWorkers>(3);
-    workers->Start(Policies::Work, &policies);
+    auto workers = std::make_unique<SD8RasterWorkers>(3, Policies::Work, &policies);
+    workers->Start();
     while (policies.Left.load() < 3)
         std::this_thread::yield();
     workers.reset();
