@@ -2,11 +2,14 @@
 
 #include <sched.h>
 
-SD8RasterWorkers::SD8RasterWorkers(int count, Job job, void* context)
-    : m_Count(count < 1 ? 1 : count), m_Job(job), m_Context(context)
+SD8RasterWorkers::SD8RasterWorkers(int count, Job job, void* context, uint32_t startsBefore)
+    : m_Count(count < 1 ? 1 : count), m_Job(job), m_Context(context), m_Starts(startsBefore)
 {
+    // Each worker waits from the count the pool was made with, not from the
+    // count it finds when the system first runs it: a start before that
+    // would be lost.
     for (int i = 0; i < m_Count; ++i)
-        m_Threads.emplace_back(&SD8RasterWorkers::ThreadMain, this, i);
+        m_Threads.emplace_back(&SD8RasterWorkers::ThreadMain, this, i, startsBefore);
 }
 
 SD8RasterWorkers::~SD8RasterWorkers()
@@ -24,7 +27,7 @@ void SD8RasterWorkers::Start()
     m_Starts.notify_all();
 }
 
-void SD8RasterWorkers::ThreadMain(int worker)
+void SD8RasterWorkers::ThreadMain(int worker, uint32_t seen)
 {
     // In batch turns a worker woken takes no core at once from a running
     // thread: beside busy threads, it would take it from the thread that
@@ -33,9 +36,6 @@ void SD8RasterWorkers::ThreadMain(int worker)
     // the worker stays as it is.
     sched_param ordinary{};
     sched_setscheduler(0, SCHED_BATCH, &ordinary);
-    // The count the pool was made with, not the one found when the system
-    // first runs the worker: a start before that would be lost.
-    uint32_t seen = 0;
     for (;;)
     {
         // Only a change of the count wakes a worker, so the count passing its

@@ -22,8 +22,9 @@ public:
 
     // count >= 1 threads are started, to run job(context) at every start.
     // The context lives as long as the pool: a worker late to a start reads
-    // it after its work is over.
-    SD8RasterWorkers(int count, Job job, void* context);
+    // it after its work is over. The starts are counted on from
+    // `startsBefore`, which only a test sets, to see the count pass its top.
+    SD8RasterWorkers(int count, Job job, void* context, uint32_t startsBefore = 0);
     // Joins the threads, each once out of its job.
     ~SD8RasterWorkers();
     SD8RasterWorkers(const SD8RasterWorkers&) = delete;
@@ -35,7 +36,7 @@ public:
     void Start();
 
 private:
-    void ThreadMain(int worker);
+    void ThreadMain(int worker, uint32_t seen);
 
     const int m_Count;
     std::vector<std::thread> m_Threads;
@@ -44,6 +45,6 @@ private:
     // The workers wait on the count of starts, which a start raises (a
     // release the workers acquire): woken together, they take no lock, so
     // none waits behind another that the system has not run yet.
-    std::atomic<uint32_t> m_Starts{0};
+    std::atomic<uint32_t> m_Starts;
     std::atomic<bool> m_Quit{false};
 };
