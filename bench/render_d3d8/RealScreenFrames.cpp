@@ -65,7 +65,7 @@ public:
     // The caller and `workers` (at least one) raster threads.
     explicit MachineProbe(int workers)
         : m_Buffers(static_cast<size_t>(std::max(1, workers)) + 1, std::vector<uint32_t>(kBufferWords)),
-          m_Workers(std::make_unique<SD8RasterWorkers>(workers))
+          m_Workers(std::make_unique<SD8RasterWorkers>(workers, WorkerJob, this))
     {
     }
 
@@ -117,7 +117,7 @@ public:
         {
             const Clock::time_point start = Clock::now();
             m_Tiles.Open(kTiles);
-            m_Workers->Start(WorkerJob, this);
+            m_Workers->Start();
             TakeTiles(0);
             m_Tiles.WaitOver();
             times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());

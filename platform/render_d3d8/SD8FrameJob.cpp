@@ -13,7 +13,7 @@ constexpr int kBandHeight = 16;
 constexpr int kLooksBeforeYield = 1000;
 } // namespace
 
-SD8FrameJob::SD8FrameJob(int workers) : m_Workers(std::make_unique<SD8RasterWorkers>(workers)) {}
+SD8FrameJob::SD8FrameJob(int workers) : m_Workers(std::make_unique<SD8RasterWorkers>(workers, Work, this)) {}
 
 SD8FrameJob::~SD8FrameJob()
 {
@@ -27,7 +27,7 @@ void SD8FrameJob::SetWorkerCount(int workers)
     if (m_Workers->GetCount() != workers)
     {
         m_Workers.reset();
-        m_Workers = std::make_unique<SD8RasterWorkers>(workers);
+        m_Workers = std::make_unique<SD8RasterWorkers>(workers, Work, this);
     }
 }
 
@@ -53,7 +53,7 @@ void SD8FrameJob::Start(const SD8FrameTarget& target, const SD8Command* commands
     m_Copies.Open(m_Window != nullptr ? m_CopyBands : 0);
     m_Draws.Open(m_Count != 0 ? m_Bands : 0);
     m_Started = true;
-    m_Workers->Start(Work, this);
+    m_Workers->Start();
 }
 
 bool SD8FrameJob::Over() const { return !m_Started || (m_Copies.Over() && m_Draws.Over()); }
