@@ -372,7 +372,9 @@ int Play(const std::vector<std::string>& words)
     player.SetRealTimeLimit(kChildSeconds);
     bool done = false;
     std::string stuck;
-    const int result = player.Play("", [&](KelvaraPlayer& p) {
+    // The smallest window the game offers: what a case tests is the files,
+    // and most of a sitting's time is the pixels of its frames.
+    const int result = player.Play("-width 640 -height 480", [&](KelvaraPlayer& p) {
         done = PlayASitting(p, sitting);
         if (!done && !p.Ended())
             stuck = g_Step + " (open: " + OpenWindows() + ", screen " +
@@ -1162,6 +1164,14 @@ std::string CopyPlayedOn(const std::map<std::string, Bytes>& planted, Damage dam
     return KindOf(damage).ReadOnlyData && planted.count(working) ? working : std::string(kProfiles);
 }
 
+// A sitting's Relax times, from its report: at the menu and at its quit
+// (negative when it has none).
+struct SittingRelax
+{
+    float Loaded = -1.0f;
+    float Left = -1.0f;
+};
+
 // Whether the player's files after a case still hold every record that was
 // whole at its start (in any copy), in the copy the next start reads, in a
 // copy the game kept aside, or in a copy left as it was; and, for the
@@ -1171,7 +1181,8 @@ std::string CopyPlayedOn(const std::map<std::string, Bytes>& planted, Damage dam
 // else, that no more than three copies of a kind are kept, and that nothing
 // outside the game folder changed. Faults and remarks are added.
 void JudgePlayerFiles(const fs::path& folder, const std::map<std::string, Bytes>& seed, const DataFile& file,
-                      Damage damage, const std::vector<std::string>& notes, const std::string& errors,
+                      Damage damage, const std::vector<std::string>& notes, const SittingRelax& relax,
+                      const std::string& errors,
                       std::vector<std::string>& faults, std::vector<std::string>& remarks)
 {
     const std::map<std::string, Bytes> planted = PlantedFiles(seed, file, damage);
@@ -1249,9 +1260,9 @@ void JudgePlayerFiles(const fs::path& folder, const std::map<std::string, Bytes>
                         faults.push_back("profile " + record.Name + " of " + copy + " is lost");
                 }
             }
-            // The played profile's Relax time grew: what this sitting saved
-            // is what the next start loads, and the sitting played on the
-            // copy the rules read.
+            // The sitting started from the copy the rules read (its Relax
+            // time at the menu is that copy's), and the next start loads
+            // what it saved (the Relax time it left).
             const bool relaxPlayed = damage == Damage::ReadOnly || std::string(KindOf(damage).Sitting) == "--relax";
             if (relaxPlayed && damage != Damage::Unreadable)
             {
@@ -1259,7 +1270,8 @@ void JudgePlayerFiles(const fs::path& folder, const std::map<std::string, Bytes>
                 const auto named = [&current](const ProfileRecord& r) { return r.Name == current; };
                 const auto played = std::find_if(now.Whole.begin(), now.Whole.end(), named);
                 const auto was = std::find_if(start.Whole.begin(), start.Whole.end(), named);
-                if (played == now.Whole.end() || was == start.Whole.end() || !(RelaxTime(*played) > RelaxTime(*was)))
+                if (played == now.Whole.end() || was == start.Whole.end() || relax.Loaded != RelaxTime(*was) ||
+                    RelaxTime(*played) != relax.Left)
                     faults.push_back("the next start does not load what this sitting saved over " + playedOn);
                 else
                     remarks.push_back("the next start loads what this sitting saved over " + playedOn);
@@ -1679,7 +1691,11 @@ Outcome Judge(const fs::path& folder, int status, const DataFile& file, Damage d
     if (!reported)
         faults.push_back("the player left no report");
     if (file.Player && done)
-        JudgePlayerFiles(folder, seed, file, damage, notes, errors, faults, remarks);
+    {
+        SittingRelax relax;
+        RelaxTimes(ReadText(folder / kPlayerFile), relax.Loaded, relax.Left);
+        JudgePlayerFiles(folder, seed, file, damage, notes, relax, errors, faults, remarks);
+    }
 
     // New log lines, their repeats and whether one names the file.
     std::map<std::string, int> counts;
