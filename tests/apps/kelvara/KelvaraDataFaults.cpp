@@ -829,9 +829,19 @@ void SetDataModes(bool readOnly)
         fs::permissions(folder, readOnly ? fs::perms(0555) : fs::perms::all, error);
 }
 
-// The Relax times a sitting's report gives: at the menu and at its quit.
-bool RelaxTimes(const std::string& report, float& loaded, float& left)
+// A sitting's Relax times, from its report: at the menu and at its quit
+// (negative when it has none).
+struct SittingRelax
 {
+    float Loaded = -1.0f;
+    float Left = -1.0f;
+};
+
+// The Relax times a sitting's report gives; false, and none, when it gives
+// no two numbers.
+bool RelaxTimes(const std::string& report, SittingRelax& relax)
+{
+    relax = SittingRelax{};
     const size_t at = report.find("\nrelax ");
     if (at == std::string::npos)
         return false;
@@ -839,10 +849,14 @@ bool RelaxTimes(const std::string& report, float& loaded, float& left)
     std::string first, second;
     in >> first >> second;
     char* end = nullptr;
-    loaded = std::strtof(first.c_str(), &end);
-    const bool read = end && *end == '\0' && !first.empty();
-    left = std::strtof(second.c_str(), &end);
-    return read && end && *end == '\0' && !second.empty();
+    const float loaded = std::strtof(first.c_str(), &end);
+    if (first.empty() || !end || *end != '\0')
+        return false;
+    const float left = std::strtof(second.c_str(), &end);
+    if (second.empty() || !end || *end != '\0')
+        return false;
+    relax = SittingRelax{loaded, left};
+    return true;
 }
 
 // A run of sittings in the working folder, each a Relax game played on in a
@@ -898,17 +912,17 @@ int Sittings(const std::string& spec)
         const bool ended = posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ) == 0 &&
                            waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
         const std::string report = ReadText(kPlayerFile);
-        float loaded = -1.0f, left = -1.0f;
+        SittingRelax relax;
         if (!ended)
             return stuck(k, "the sitting did not end by itself (status " + std::to_string(status) + ")");
         if (report.rfind("done", 0) != 0)
             return stuck(k, report.substr(0, report.find('\n')));
-        if (!RelaxTimes(report, loaded, left) || left <= loaded)
+        if (!RelaxTimes(report, relax) || relax.Left <= relax.Loaded)
             return stuck(k, "the Relax game was not played on");
-        if (k > 0 && loaded != lastLeft)
-            return stuck(k, "it started from a Relax time of " + std::to_string(loaded) + " s, not the " +
+        if (k > 0 && relax.Loaded != lastLeft)
+            return stuck(k, "it started from a Relax time of " + std::to_string(relax.Loaded) + " s, not the " +
                                 std::to_string(lastLeft) + " s the last sitting saved");
-        lastLeft = left;
+        lastLeft = relax.Left;
     }
     SetDataModes(false);
     // Every planted file is still in a file of the game folder.
@@ -1163,14 +1177,6 @@ std::string CopyPlayedOn(const std::map<std::string, Bytes>& planted, Damage dam
         return working;
     return KindOf(damage).ReadOnlyData && planted.count(working) ? working : std::string(kProfiles);
 }
-
-// A sitting's Relax times, from its report: at the menu and at its quit
-// (negative when it has none).
-struct SittingRelax
-{
-    float Loaded = -1.0f;
-    float Left = -1.0f;
-};
 
 // Whether the player's files after a case still hold every record that was
 // whole at its start (in any copy), in the copy the next start reads, in a
@@ -1659,7 +1665,8 @@ Outcome Judge(const fs::path& folder, int status, const DataFile& file, Damage d
             break;
         }
 
-    std::istringstream player(ReadText(folder / kPlayerFile));
+    const std::string playerReport = ReadText(folder / kPlayerFile);
+    std::istringstream player(playerReport);
     std::string line;
     bool done = false, reported = false, skipped = false;
     const char* unplayable = UnplayableReason(file, damage);
@@ -1693,7 +1700,7 @@ Outcome Judge(const fs::path& folder, int status, const DataFile& file, Damage d
     if (file.Player && done)
     {
         SittingRelax relax;
-        RelaxTimes(ReadText(folder / kPlayerFile), relax.Loaded, relax.Left);
+        RelaxTimes(playerReport, relax);
         JudgePlayerFiles(folder, seed, file, damage, notes, relax, errors, faults, remarks);
     }
 
