@@ -1,5 +1,7 @@
 #include "apps/kelvara/KelvaraFolderLock.h"
 
+#include "engine/core/GVWholeFile.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -257,24 +259,26 @@ void KelvaraFolderLock::PublishRecord()
     // A new file, written whole, flocked and then renamed into place: a
     // reader that finds the record held finds the id in it, and a link or a
     // second name in its place is replaced, never written through.
-    std::string temporary = std::string(FileName) + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
+    GVWholeFile record;
+    if (!record.Create(FileName))
         return; // a folder the player cannot write: no record, the folder's flock holds all the same
-    const std::string pid = ProcessRecord();
     const std::string replaced = WhatStandsThere();
-    const bool ready = write(fd, pid.data(), pid.size()) == static_cast<ssize_t>(pid.size()) &&
-                       fchmod(fd, 0644) == 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
-    if (!ready || rename(temporary.c_str(), FileName) != 0)
+    const int fd = fileno(record.Stream());
+    const bool ready = record.Write(ProcessRecord()) && record.Sync() == 0 && fchmod(fd, 0644) == 0 &&
+                       flock(fd, LOCK_EX | LOCK_NB) == 0;
+    // The flock belongs to the open file, which a second descriptor keeps
+    // once the record closes its own.
+    const int held = ready ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+    if (held < 0 || record.Rename() != 0)
     {
-        unlink(temporary.c_str());
-        close(fd);
+        if (held >= 0)
+            close(held);
         if (!replaced.empty())
             m_Note = std::string(FileName) + " is " + replaced + ": it is left as it is, and nothing is written "
                                                                  "through it.";
         return;
     }
-    m_RecordFd = fd;
+    m_RecordFd = held;
     if (!replaced.empty())
         m_Note = std::string(FileName) + " was " + replaced + ": replaced by the game's own record; what it led to is "
                                                              "left as it was.";

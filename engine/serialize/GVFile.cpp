@@ -2,7 +2,7 @@
 
 #include "engine/core/GVLog.h"
 #include "engine/core/GVServices.h"
-#include "engine/core/GVStdFile.h"
+#include "engine/core/GVWholeFile.h"
 #include "engine/serialize/GVSavedCopies.h"
 
 #include <algorithm>
@@ -10,9 +10,12 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace SERIALIZE
 {
+GVFile::GVFile() = default;
+
 GVFile::~GVFile()
 {
     Release();
@@ -26,7 +29,6 @@ void GVFile::AttachStream(FILE* stream, int size, const GVString& hostPath)
     FilePos = 0;
     DiskFile = 1;
     WriteMode = 0;
-    m_TemporaryPath.clear();
     m_TargetPath = hostPath;
     m_Places = GVSavedPlaces{};
     m_Test = nullptr;
@@ -34,12 +36,11 @@ void GVFile::AttachStream(FILE* stream, int size, const GVString& hostPath)
     m_Error = 0;
 }
 
-void GVFile::AttachSaving(FILE* stream, const GVString& temporaryPath, const GVSavedPlaces& places,
-                          GVSavedTest test)
+void GVFile::AttachSaving(std::unique_ptr<GVWholeFile> save, const GVSavedPlaces& places, GVSavedTest test)
 {
-    AttachStream(stream, 0, places.Landing);
+    AttachStream(save->Stream(), 0, places.Landing.Host);
     WriteMode = 1;
-    m_TemporaryPath = temporaryPath;
+    m_Saving = std::move(save);
     m_Places = places;
     m_Test = test;
 }
@@ -57,12 +58,12 @@ void GVFile::AttachImage(unsigned char* image, int size)
 
 int GVFile::Write(const void* buffer, int count)
 {
-    if (!DiskFile || !WriteMode || !FilePtr || count <= 0)
+    if (!DiskFile || !WriteMode || !m_Saving || count <= 0)
         return 0;
-    const size_t written = std::fwrite(buffer, static_cast<size_t>(count), 1, FilePtr);
-    if (written != 1)
-        Fail();
-    return static_cast<int>(written);
+    if (m_Saving->Write(std::string_view(static_cast<const char*>(buffer), static_cast<size_t>(count))))
+        return 1;
+    Fail();
+    return 0;
 }
 
 int GVFile::Read(void* buffer, int count)
@@ -145,7 +146,8 @@ bool GVFile::CloseStream()
     if (!FilePtr)
         return true;
     bool good = true;
-    if (WriteMode)
+    // A save's stream is its whole file's.
+    if (m_Saving)
         good = FinishWrite();
     else
         std::fclose(FilePtr);
@@ -174,28 +176,17 @@ void GVFile::Fail()
 
 bool GVFile::FinishWrite()
 {
-    // The data must be on the disk before the rename makes it the file, or a
-    // crash right after the rename could still leave a truncated file.
-    if (!GVSyncStream(FilePtr))
-        Fail();
-    if (std::fclose(FilePtr) != 0)
-        Fail();
-    if (m_TemporaryPath.empty())
-        return !m_WriteFailed;
-    const GVString temporary = std::move(m_TemporaryPath);
-    m_TemporaryPath.clear();
-    if (m_WriteFailed)
+    const std::unique_ptr<GVWholeFile> save = std::move(m_Saving);
+    int error = save->Sync();
+    if (error == 0)
+        error = GVSavedCopies::PutInPlace(*save, m_Places, m_Test);
+    if (error != 0)
     {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    if (const int error = GVSavedCopies::PutInPlace(temporary, m_Places, m_Test))
-    {
-        m_Error = error;
+        if (!m_WriteFailed)
+            m_Error = error;
         m_WriteFailed = true;
-        return false;
     }
-    return true;
+    return error == 0;
 }
 
 void GVFile::LoadToMemory()

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <memory>
 
+class GVWholeFile;
+
 // Open modes of GVFilesManager::OpenFile: 26 writes, every other value reads.
 constexpr int GV_FILE_READ = 25;
 constexpr int GV_FILE_WRITE = 26;
@@ -24,16 +26,15 @@ namespace SERIALIZE
 // image is owned by the file and freed with std::free, so codecs allocate it
 // with std::malloc.
 //
-// A disk file opened for writing is written to a temporary file beside its
-// target; Close puts it in place only when every write succeeded, so a crash,
-// a kill or a full disk leaves the previous file whole, and then syncs the
-// target's folder, so that a power cut does not undo the rename. What stands
-// in the target's place, and the file's other copy, are dealt with as
-// GVSavedCopies::PutInPlace says.
+// A disk file opened for writing is written whole (GVWholeFile) to a
+// temporary file beside its target; Close puts it in place only when every
+// write succeeded, so a crash, a kill or a full disk leaves the previous file
+// whole. What stands in the target's place, and the file's other copy, are
+// dealt with as GVSavedCopies::PutInPlace says.
 class GVFile : public GVObject
 {
 public:
-    GVFile() = default;
+    GVFile();
     ~GVFile() override;
 
     // Disk file opened for writing only: 1 when the count bytes were written,
@@ -68,10 +69,10 @@ public:
     // Used by GVFilesManager. Takes ownership of the stream of the file read
     // at hostPath.
     void AttachStream(FILE* stream, int size, const GVString& hostPath);
-    // Takes ownership of the stream of temporaryPath, written for the copy
-    // places.Landing, which a successful close replaces; test judges kept
-    // copies (may be null).
-    void AttachSaving(FILE* stream, const GVString& temporaryPath, const SERIALIZE::GVSavedPlaces& places,
+    // Takes ownership of the save written for the copy places.Landing,
+    // which a successful close puts in place; test judges kept copies (may
+    // be null).
+    void AttachSaving(std::unique_ptr<GVWholeFile> save, const SERIALIZE::GVSavedPlaces& places,
                       SERIALIZE::GVSavedTest test);
     // Takes ownership of a block from std::malloc.
     void AttachImage(unsigned char* image, int size);
@@ -85,7 +86,7 @@ public:
     unsigned char* MemPtr = nullptr;
 
 private:
-    // False when a write, the flush or the rename failed.
+    // False when a write, the sync or the putting in place failed.
     bool FinishWrite();
     // Closes the stream; false when a file being written did not reach its place.
     bool CloseStream();
@@ -93,7 +94,7 @@ private:
     // Keeps the first failure's errno.
     void Fail();
 
-    GVString m_TemporaryPath;
+    std::unique_ptr<GVWholeFile> m_Saving;
     GVString m_TargetPath;
     SERIALIZE::GVSavedPlaces m_Places;
     SERIALIZE::GVSavedTest m_Test = nullptr;

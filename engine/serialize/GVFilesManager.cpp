@@ -2,6 +2,7 @@
 
 #include "engine/core/GVLog.h"
 #include "engine/core/GVServices.h"
+#include "engine/core/GVWholeFile.h"
 #include "engine/serialize/GVArchiveCodec.h"
 #include "engine/serialize/GVHostPath.h"
 #include "engine/serialize/GVSavedCopies.h"
@@ -31,47 +32,6 @@ GVString WithBackslash(const GVString& folder)
     return folder + '\\';
 }
 
-// Opens the place saves land in for writing into file, through a temporary
-// file beside it. The temporary is made afresh, never through a link: one
-// left by a save cut short, or a link put in its place, is removed first. A
-// folder is not a file here, as on Windows.
-bool OpenForWriting(GVFile& file, const SERIALIZE::GVSavedPlaces& places, SERIALIZE::GVSavedTest test)
-{
-    const GVString& target = places.Landing;
-    struct stat status;
-    if (lstat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
-    {
-        errno = EISDIR;
-        return false;
-    }
-    const GVString temporary = target + ".tmp";
-    // Another process could put a link back between the removal and the
-    // creation; the creation then fails and is tried again a few times.
-    for (int attempt = 0; attempt < 3; ++attempt)
-    {
-        const int descriptor =
-            open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (descriptor >= 0)
-        {
-            FILE* stream = fdopen(descriptor, "wb");
-            if (!stream)
-            {
-                const int error = errno;
-                close(descriptor);
-                unlink(temporary.c_str());
-                errno = error;
-                return false;
-            }
-            file.AttachSaving(stream, temporary, places, test);
-            return true;
-        }
-        if (errno != EEXIST || unlink(temporary.c_str()) != 0)
-            return false;
-    }
-    errno = EEXIST;
-    return false;
-}
-
 // Opens a host path for reading into file. A folder is not a file here, as on
 // Windows (glibc would open it for reading), and neither is a pipe, which
 // would wait for a writer.
@@ -99,78 +59,6 @@ bool OpenForReading(GVFile& file, const GVString& host)
     return true;
 }
 
-struct SavedCopy
-{
-    const GVString* Host;
-    const GVString* Name;
-};
-
-// The copies of places in the order they are read, settled first where both
-// changed and this is a read.
-SERIALIZE::GVSavedOrder OrderFor(const SERIALIZE::GVSavedPlaces& places, bool reading, SERIALIZE::GVSavedTest test)
-{
-    SERIALIZE::GVSavedOrder order = SERIALIZE::GVSavedCopies::ReadOrder(places);
-    if (reading && order.BothChanged)
-    {
-        SERIALIZE::GVSavedCopies::SettleBothChanged(places, order, test);
-        order = SERIALIZE::GVSavedCopies::ReadOrder(places);
-        order.BothChanged = false;
-    }
-    return order;
-}
-
-// Opens a copy that is there into file; false when there is none, and the
-// first copy that is there but does not open is named in unreadable, with
-// its errno.
-bool OpenCopy(GVFile& file, const SavedCopy& copy, GVString* unreadable, int* error)
-{
-    struct stat status;
-    if (copy.Host->empty() || lstat(copy.Host->c_str(), &status) != 0)
-        return false;
-    if (OpenForReading(file, *copy.Host))
-        return true;
-    if (unreadable && unreadable->empty())
-    {
-        *unreadable = *copy.Name;
-        if (error)
-            *error = errno;
-    }
-    return false;
-}
-
-// The copy read is noted as read, and the one it supersedes with it.
-void NoteChosen(GVFile& file, const SERIALIZE::GVSavedOrder& order, bool first)
-{
-    SERIALIZE::GVSavedCopies::NoteRead(file.GetHostPath(), fileno(file.FilePtr));
-    if (first && order.Supersedes)
-        SERIALIZE::GVSavedCopies::NoteSuperseded(order.Second);
-}
-
-// The first copy of places that opens, noted as read when this is a read
-// (a look for whether there is one leaves the run's record as it was).
-bool OpenSavedCopy(GVFile& file, const SERIALIZE::GVSavedPlaces& places, bool reading, GVString* readName,
-                   GVString* unreadable, int* error)
-{
-    const SERIALIZE::GVSavedOrder order = OrderFor(places, reading, nullptr);
-    const SavedCopy copies[] = {{&order.First, &order.FirstName}, {&order.Second, &order.SecondName}};
-    for (int i = 0; i < 2; ++i)
-    {
-        if (!OpenCopy(file, copies[i], unreadable, error))
-            continue;
-        if (reading)
-            NoteChosen(file, order, i == 0);
-        if (readName)
-            *readName = *copies[i].Name;
-        return true;
-    }
-    return false;
-}
-
-bool IsWhole(SERIALIZE::GVSavedTest test, const std::string& bytes)
-{
-    return test ? test(bytes) == SERIALIZE::GVSavedWorth::Whole : !bytes.empty();
-}
-
 // Reads what is left of an open copy, up to most bytes.
 std::string ReadBytes(GVFile& file, size_t most)
 {
@@ -178,6 +66,106 @@ std::string ReadBytes(GVFile& file, size_t most)
     const int read = file.Read(bytes.data(), static_cast<int>(bytes.size()));
     bytes.resize(static_cast<size_t>(std::max(0, read)));
     return bytes;
+}
+
+// What the choice of a saved file's copy is for: a look that changes nothing
+// (HasFile), the copy read opened (OpenFile), or its bytes read
+// (ReadSavedFile), where two whole copies that no record orders are settled.
+enum class Use
+{
+    Look,
+    Open,
+    Read,
+};
+
+struct Choice
+{
+    // The copy read, open: at its start, unless Use::Read read its bytes.
+    std::unique_ptr<GVFile> File;
+    SERIALIZE::GVSavedPlace Place;
+    std::string Bytes;
+    // The first copy that is there but does not open, and why.
+    GVString UnreadableName;
+    int Error = 0;
+};
+
+// Opens a copy that is there; null when there is none, and the first copy
+// that is there but does not open is named in choice, with its errno.
+std::unique_ptr<GVFile> OpenCopy(const SERIALIZE::GVSavedPlace& copy, Choice& choice)
+{
+    struct stat status;
+    if (copy.Host.empty() || lstat(copy.Host.c_str(), &status) != 0)
+        return nullptr;
+    auto file = std::make_unique<GVFile>();
+    if (OpenForReading(*file, copy.Host))
+        return file;
+    if (choice.UnreadableName.empty())
+    {
+        choice.UnreadableName = copy.Name;
+        choice.Error = errno;
+    }
+    return nullptr;
+}
+
+// Which copy of a saved file is read: the copies in the order
+// GVSavedCopies::ReadOrder gives, the first that its kind's test finds whole
+// (without a test, the first that holds a byte), or where none is, the first
+// that opened. A first copy passed over for a second is damaged: the save
+// that replaces it keeps it aside. The copy read is noted by its descriptor.
+Choice Choose(const SERIALIZE::GVSavedPlaces& places, SERIALIZE::GVSavedTest test, size_t most, Use use)
+{
+    const SERIALIZE::GVSavedOrder order = SERIALIZE::GVSavedCopies::ReadOrder(places);
+    const SERIALIZE::GVSavedPlace* const copies[] = {&order.First, &order.Second};
+    const auto whole = [test](const std::string& bytes) {
+        return test ? test(bytes) == SERIALIZE::GVSavedWorth::Whole : !bytes.empty();
+    };
+    Choice choice;
+    std::unique_ptr<GVFile> files[2];
+    std::string bytes[2];
+    int chosen = -1;
+    for (int i = 0; i < 2 && chosen < 0; ++i)
+    {
+        if (!(files[i] = OpenCopy(*copies[i], choice)))
+            continue;
+        if (use == Use::Read)
+            bytes[i] = ReadBytes(*files[i], most);
+        if (use == Use::Read ? whole(bytes[i]) : files[i]->GetFileSize() > 0)
+            chosen = i;
+    }
+    if (chosen < 0)
+        chosen = files[0] ? 0 : files[1] ? 1 : -1;
+    if (chosen < 0)
+        return choice;
+    if (use != Use::Look)
+    {
+        if (chosen == 1 && files[0])
+        {
+            SERIALIZE::GVSavedCopies::NoteRead(files[0]->GetHostPath(), fileno(files[0]->FilePtr));
+            SERIALIZE::GVSavedCopies::NoteDamaged(files[0]->GetHostPath());
+        }
+        SERIALIZE::GVSavedCopies::NoteRead(files[chosen]->GetHostPath(), fileno(files[chosen]->FilePtr));
+        if (chosen == 0 && order.Supersedes)
+            SERIALIZE::GVSavedCopies::NoteSuperseded(order.Second.Host);
+    }
+    // Two copies no record orders: where the other is whole too and differs,
+    // the player is told where it is kept.
+    if (use == Use::Read && chosen == 0 && order.Standing != SERIALIZE::GVSavedStanding::Ordered)
+    {
+        Choice unused;
+        if (const std::unique_ptr<GVFile> second = OpenCopy(order.Second, unused))
+        {
+            const std::string secondBytes = ReadBytes(*second, most);
+            // The same bytes are read all the same: the save removes them.
+            if (secondBytes == bytes[0])
+                SERIALIZE::GVSavedCopies::NoteRead(second->GetHostPath(), fileno(second->FilePtr));
+            else if (whole(bytes[0]) && whole(secondBytes))
+                SERIALIZE::GVSavedCopies::Settle(places, order, test);
+        }
+    }
+    choice.File = std::move(files[chosen]);
+    choice.Place = *copies[chosen];
+    choice.Bytes = std::move(bytes[chosen]);
+    return choice;
 }
 
 struct FolderEntry
@@ -276,22 +264,25 @@ GVFile* GVFilesManager::OpenFile(GVString name, int mode, GVString* unreadable)
 {
     if (mode == GV_FILE_WRITE)
         return OpenForSaving(m_SearchPath, name);
-    GVString passedOver;
-    int error = 0;
-    GVFile* file = Find(name, true, &passedOver, &error);
-    if (!passedOver.empty())
-        GetLog()->Error("Can't read file %s: %s.", passedOver.c_str(), std::strerror(error));
+    Choice choice = Choose(SERIALIZE::GVSavedCopies::Places(m_SearchPath, name), nullptr, 0, Use::Open);
+    if (!choice.UnreadableName.empty())
+        GetLog()->Error("Can't read file %s: %s.", choice.UnreadableName.c_str(), std::strerror(choice.Error));
     if (unreadable)
-        *unreadable = passedOver;
-    if (!file)
-        GetLog()->Error("Can't open file %s.", name.c_str());
-    return file;
+        *unreadable = choice.UnreadableName;
+    if (choice.File)
+        return choice.File.release();
+    if (GVFile* member = OpenMember(name))
+        return member;
+    GetLog()->Error("Can't open file %s.", name.c_str());
+    return nullptr;
 }
 
 bool GVFilesManager::HasFile(const GVString& name)
 {
-    std::unique_ptr<GVFile> file(Find(name, false, nullptr, nullptr));
-    return file != nullptr;
+    if (Choose(SERIALIZE::GVSavedCopies::Places(m_SearchPath, name), nullptr, 0, Use::Look).File)
+        return true;
+    std::unique_ptr<GVFile> member(OpenMember(name));
+    return member != nullptr;
 }
 
 GVFilesManager::SavedFile GVFilesManager::ReadFile(const GVString& name, size_t most, SERIALIZE::GVSavedTest test,
@@ -304,22 +295,14 @@ GVFilesManager::SavedFile GVFilesManager::ReadFile(const GVString& name, size_t 
         *unreadable = saved.UnreadableName;
     if (saved.Result == SavedRead::Read)
         return saved;
-    for (const SERIALIZE::GVArchiveStorage& storage : m_Storages)
+    if (const std::unique_ptr<GVFile> member{OpenMember(name)})
     {
-        int size = 0;
-        unsigned char* block = storage.Codec->ExtractFile(storage.Path, name, &size);
-        if (!block)
-            continue;
-        if (size >= 0)
-        {
-            saved.Result = SavedRead::Read;
-            saved.Name = name;
-            saved.Size = size;
-            saved.Bytes.assign(reinterpret_cast<const char*>(block), std::min(most, static_cast<size_t>(size)));
-        }
-        std::free(block);
-        if (saved.Result == SavedRead::Read)
-            return saved;
+        saved.Result = SavedRead::Read;
+        saved.Name = name;
+        saved.Size = member->GetFileSize();
+        saved.Bytes.assign(reinterpret_cast<const char*>(member->GetMemPtr()),
+                           std::min(most, static_cast<size_t>(member->GetFileSize())));
+        return saved;
     }
     GetLog()->Error("Can't open file %s.", name.c_str());
     return saved;
@@ -328,27 +311,38 @@ GVFilesManager::SavedFile GVFilesManager::ReadFile(const GVString& name, size_t 
 GVFile* GVFilesManager::OpenForSaving(const GVString& folder, const GVString& name, SERIALIZE::GVSavedTest test)
 {
     const SERIALIZE::GVSavedPlaces places = SERIALIZE::GVSavedCopies::Places(folder, name);
-    if (!folder.empty() && places.Landing == places.Working)
+    if (places.HasOther() && !places.LandsInData)
     {
         // A level saved as "Levels\..." needs its folder in the working
         // folder too; only a folder the data folder has is made there (a name
         // with a typing slip grows no tree).
         namespace fs = std::filesystem;
-        const fs::path inFolder = fs::path(places.Data).parent_path();
-        const fs::path inWorking = fs::path(places.Working).parent_path();
+        const fs::path inFolder = fs::path(places.Data().Host).parent_path();
+        const fs::path inWorking = fs::path(places.Working().Host).parent_path();
         std::error_code error;
         if (!inWorking.empty() && fs::is_directory(inFolder, error))
             fs::create_directories(inWorking, error);
     }
+    // A folder is not a file here, as on Windows.
+    struct stat status;
+    if (lstat(places.Landing.Host.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+    {
+        errno = EISDIR;
+        return nullptr;
+    }
+    auto save = std::make_unique<GVWholeFile>();
+    if (!save->Create(places.Landing.Host))
+        return nullptr;
     auto file = std::make_unique<GVFile>();
-    return OpenForWriting(*file, places, test) ? file.release() : nullptr;
+    file->AttachSaving(std::move(save), places, test);
+    return file.release();
 }
 
 int GVFilesManager::SaveFile(const GVString& folder, const GVString& name, const void* bytes, size_t size,
                              GVString* failedName, SERIALIZE::GVSavedTest test)
 {
     if (failedName)
-        *failedName = SERIALIZE::GVSavedCopies::Places(folder, name).LandingName;
+        *failedName = SERIALIZE::GVSavedCopies::Places(folder, name).Landing.Name;
     SERIALIZE::GVFilePtr file(OpenForSaving(folder, name, test));
     if (!file)
         return errno != 0 ? errno : EIO;
@@ -368,42 +362,19 @@ GVFilesManager::SavedFile GVFilesManager::ReadSavedFile(const GVString& folder, 
                                                         SERIALIZE::GVSavedTest test)
 {
     SavedFile saved;
-    const SERIALIZE::GVSavedPlaces places = SERIALIZE::GVSavedCopies::Places(folder, name);
-    const SERIALIZE::GVSavedOrder order = OrderFor(places, true, test);
-    const SavedCopy copies[] = {{&order.First, &order.FirstName}, {&order.Second, &order.SecondName}};
-    // Both copies stay open until one is chosen, so that the one read is
-    // noted by the descriptor read; the one not chosen counts as unread.
-    GVFile files[2];
-    std::string bytes[2];
-    int chosen = -1;
-    for (int i = 0; i < 2 && chosen < 0; ++i)
-    {
-        if (!OpenCopy(files[i], copies[i], &saved.UnreadableName, &saved.Error))
-            continue;
-        bytes[i] = ReadBytes(files[i], most);
-        if (IsWhole(test, bytes[i]))
-            chosen = i;
-    }
-    // Where neither is whole, the first that opened is read as it is.
-    if (chosen < 0)
-        chosen = files[0].FilePtr ? 0 : files[1].FilePtr ? 1 : -1;
-    if (chosen < 0)
+    Choice choice = Choose(SERIALIZE::GVSavedCopies::Places(folder, name), test, most, Use::Read);
+    saved.UnreadableName = std::move(choice.UnreadableName);
+    saved.Error = choice.Error;
+    if (!choice.File)
     {
         saved.Result = saved.UnreadableName.empty() ? SavedRead::Missing : SavedRead::Unreadable;
         return saved;
     }
-    if (chosen == 1 && files[0].FilePtr)
-    {
-        // The first was read and found damaged: a save keeps it aside.
-        SERIALIZE::GVSavedCopies::NoteRead(files[0].GetHostPath(), fileno(files[0].FilePtr));
-        SERIALIZE::GVSavedCopies::NoteDamaged(files[0].GetHostPath());
-    }
-    NoteChosen(files[chosen], order, chosen == 0);
     saved.Result = SavedRead::Read;
-    saved.Name = *copies[chosen].Name;
-    saved.HostPath = files[chosen].GetHostPath();
-    saved.Size = files[chosen].GetFileSize();
-    saved.Bytes = std::move(bytes[chosen]);
+    saved.Name = choice.Place.Name;
+    saved.HostPath = choice.File->GetHostPath();
+    saved.Size = choice.File->GetFileSize();
+    saved.Bytes = std::move(choice.Bytes);
     return saved;
 }
 
@@ -412,12 +383,8 @@ void GVFilesManager::NoteDamaged(const GVString& hostPath)
     SERIALIZE::GVSavedCopies::NoteDamaged(hostPath);
 }
 
-GVFile* GVFilesManager::Find(const GVString& name, bool reading, GVString* unreadable, int* error)
+GVFile* GVFilesManager::OpenMember(const GVString& name)
 {
-    auto file = std::make_unique<GVFile>();
-    if (OpenSavedCopy(*file, SERIALIZE::GVSavedCopies::Places(m_SearchPath, name), reading, nullptr, unreadable,
-                      error))
-        return file.release();
     for (const SERIALIZE::GVArchiveStorage& storage : m_Storages)
     {
         int size = 0;
@@ -429,6 +396,7 @@ GVFile* GVFilesManager::Find(const GVString& name, bool reading, GVString* unrea
             std::free(block);
             continue;
         }
+        auto file = std::make_unique<GVFile>();
         file->AttachImage(block, size);
         return file.release();
     }

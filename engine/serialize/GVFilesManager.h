@@ -65,11 +65,11 @@ public:
     // descends into sub-folders (never through symbolic links) when recursive.
     void ScanArchives(GVString folder, bool recursive);
     // mode GV_FILE_WRITE (26) writes, as OpenForSaving with the data folder;
-    // any other value reads: the copies on disk in the order
-    // GVSavedCopies::ReadOrder gives, then the archives' members. Null when
-    // the file is found nowhere (logged for reading only). A copy that is
-    // there but does not open is logged, named in unreadable when given, and
-    // passed over. The caller closes the file and deletes it.
+    // any other value reads: the copy on disk that ReadSavedFile would choose
+    // (without a test), open at its start, else the archives' member. Null
+    // when the file is found nowhere (logged for reading only). A copy that
+    // is there but does not open is logged, named in unreadable when given,
+    // and passed over. The caller closes the file and deletes it.
     SERIALIZE::GVFile* OpenFile(GVString name, int mode, GVString* unreadable = nullptr);
     // Whether OpenFile would find the file for reading; logs nothing and
     // moves nothing.
@@ -97,9 +97,12 @@ public:
     static int SaveFile(const GVString& folder, const GVString& name, const void* bytes, size_t size,
                         GVString* failedName = nullptr, SERIALIZE::GVSavedTest test = nullptr);
     // Reads up to most bytes of a saved file from disk, never from an
-    // archive: the copies in the order GVSavedCopies::ReadOrder gives, where
-    // a first copy that test does not find whole gives way to a second that
-    // it does (the first is then noted damaged). Logs nothing.
+    // archive. Which copy is read: the copies in the order
+    // GVSavedCopies::ReadOrder gives, where a first copy that test does not
+    // find whole (without a test, one without a byte) gives way to a second
+    // that it does, and the first is then noted damaged; two whole copies
+    // that differ and that no record orders are settled
+    // (GVSavedCopies::Settle). Logs nothing but that.
     static SavedFile ReadSavedFile(const GVString& folder, const GVString& name, size_t most,
                                    SERIALIZE::GVSavedTest test = nullptr);
     // The copy read at hostPath holds damage: the save that replaces it, or
@@ -112,10 +115,9 @@ public:
     const std::vector<SERIALIZE::GVArchiveStorage>& GetArchiveStorages() const { return m_Storages; }
 
 private:
-    // OpenFile's reading search; logs nothing. The first copy on disk that is
-    // there but does not open is named in unreadable, with its errno. Where
-    // both copies changed, reading settles them (GVSavedCopies).
-    SERIALIZE::GVFile* Find(const GVString& name, bool reading, GVString* unreadable, int* error);
+    // The member name of the first archive that holds it, as a memory image;
+    // null, logging nothing, when none does.
+    SERIALIZE::GVFile* OpenMember(const GVString& name);
 
     GVString m_SearchPath;
     std::vector<SERIALIZE::GVArchiveCodec*> m_Codecs;

@@ -20,30 +20,47 @@ namespace
 {
 const char* const kKinds[] = {"damaged", "unread"};
 
+// A kept copy's number, as decimal digits of any length: a player may give a
+// copy any number by hand, and a number read short would be taken again.
 struct Copy
 {
-    int Number = 0;
+    std::string Number;
     GVString Path;
 };
 
-// The number of a kept copy's name: 1 for "<base>.<kind>", N for
-// "<base>.<kind>.N"; 0 for any other name.
-int NumberOf(const std::string& name, const std::string& prefix)
+bool Older(const std::string& a, const std::string& b)
+{
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+// The number of a kept copy's name: "1" for "<base>.<kind>", "N" for
+// "<base>.<kind>.N" (N from 2, without leading zeros); empty for any other
+// name.
+std::string NumberOf(const std::string& name, const std::string& prefix)
 {
     if (name.compare(0, prefix.size(), prefix) != 0)
-        return 0;
+        return std::string();
     if (name.size() == prefix.size())
-        return 1;
-    if (name[prefix.size()] != '.' || name.size() - prefix.size() > 10)
-        return 0;
-    int number = 0;
-    for (size_t i = prefix.size() + 1; i < name.size(); ++i)
+        return "1";
+    const std::string digits = name.substr(prefix.size() + 1);
+    if (name[prefix.size()] != '.' || digits.empty() || digits[0] == '0' ||
+        digits.find_first_not_of("0123456789") != std::string::npos || digits == "1")
+        return std::string();
+    return digits;
+}
+
+std::string NumberAfter(std::string number)
+{
+    for (size_t i = number.size(); i-- > 0;)
     {
-        if (name[i] < '0' || name[i] > '9' || (number == 0 && name[i] == '0'))
-            return 0;
-        number = number * 10 + (name[i] - '0');
+        if (number[i] != '9')
+        {
+            ++number[i];
+            return number;
+        }
+        number[i] = '0';
     }
-    return number >= 2 ? number : 0;
+    return "1" + number;
 }
 
 // The copies of kind beside path, oldest first.
@@ -57,17 +74,42 @@ std::vector<Copy> CopiesOf(const GVString& path, const char* kind)
     std::error_code error;
     for (fs::directory_iterator it(folder.empty() ? "." : folder, error), end; !error && it != end;
          it.increment(error))
-        if (const int number = NumberOf(it->path().filename().string(), prefix))
-            copies.push_back(Copy{number, (folder / it->path().filename()).string()});
-    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) { return a.Number < b.Number; });
+    {
+        std::string number = NumberOf(it->path().filename().string(), prefix);
+        if (!number.empty())
+            copies.push_back(Copy{std::move(number), (folder / it->path().filename()).string()});
+    }
+    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) { return Older(a.Number, b.Number); });
     return copies;
 }
 
-GVString NextName(const GVString& path, const char* kind)
+GVString NameOf(const GVString& path, const char* kind, const std::string& number)
 {
-    const std::vector<Copy> copies = CopiesOf(path, kind);
     const GVString first = path + "." + kind;
-    return copies.empty() ? first : first + "." + std::to_string(copies.back().Number + 1);
+    return number == "1" ? first : first + "." + number;
+}
+
+// Gives the file at path the new name kept, never replacing what is there:
+// a second name, then the first taken away unless keepInPlace; where the
+// folder takes no second name, a rename that refuses to replace.
+bool NameAnew(const GVString& path, const GVString& kept, bool keepInPlace, bool& linked)
+{
+    linked = linkat(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), 0) == 0;
+    if (linked)
+    {
+        if (!keepInPlace && unlink(path.c_str()) != 0)
+        {
+            const int error = errno;
+            unlink(kept.c_str());
+            errno = error;
+            return false;
+        }
+        linked = keepInPlace;
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    return renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0;
 }
 
 // The first of the copies beside path (of both kinds) and of alike, other
@@ -103,10 +145,21 @@ GVKeptCopies::Result GVKeptCopies::Keep(const GVString& path, const char* kind, 
         if (!result.SameAs.empty())
             return result;
     }
-    const GVString kept = NextName(path, kind);
-    result.Linked = keepInPlace && linkat(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), 0) == 0;
-    if (result.Linked || std::rename(path.c_str(), kept.c_str()) == 0)
-        result.Kept = kept;
+    const std::vector<Copy> copies = CopiesOf(path, kind);
+    std::string number = copies.empty() ? "1" : NumberAfter(copies.back().Number);
+    // A name taken since the folder was listed is passed by; a few tries are
+    // enough against anyone but a player racing the game.
+    for (int attempt = 0; attempt < 8; ++attempt, number = NumberAfter(number))
+    {
+        const GVString kept = NameOf(path, kind, number);
+        if (NameAnew(path, kept, keepInPlace, result.Linked))
+        {
+            result.Kept = kept;
+            return result;
+        }
+        if (errno != EEXIST)
+            break;
+    }
     return result;
 }
 

@@ -10,7 +10,8 @@ namespace SERIALIZE
 // The copies of a saved file kept aside beside it: "<file>.<kind>", then
 // "<file>.<kind>.2", ".3" and on, numbered oldest first, of the kinds
 // "damaged" and "unread". A new copy takes the number after the highest
-// there, so the numbers keep the order even where the player removed one.
+// there (of any length), so the numbers keep the order even where the player
+// removed or renamed one, and a copy never takes a name that is taken.
 class GVKeptCopies
 {
 public:
@@ -29,10 +30,12 @@ public:
     // its bytes are those of a copy of either kind beside it or of one of
     // alike (the save that replaces it, the file's other copy). With
     // keepInPlace a second name is made and the file stays until the save
-    // replaces it; where the folder takes no second name it is renamed.
+    // replaces it; where the folder takes no second name it is renamed, by a
+    // rename that refuses to replace.
     static Result Keep(const GVString& path, const char* kind, bool keepInPlace,
                        std::initializer_list<const GVString*> alike);
-    // Holds the copies of kind beside path to GVSavedCopies::KeptCopies:
+    // Where a kept copy is given up. Holds the copies of kind beside path to
+    // GVSavedCopies::KeptCopies:
     // beyond it, the oldest that hold no whole record (test judges) or whose
     // bytes another copy holds are given up, each logged; copies of whole
     // records stay however many there are.

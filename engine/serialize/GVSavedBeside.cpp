@@ -2,10 +2,10 @@
 
 #include "engine/core/GVLog.h"
 #include "engine/core/GVServices.h"
+#include "engine/core/GVWholeFile.h"
 #include "engine/serialize/GVSavedBytes.h"
 #include "engine/serialize/GVSavedCopies.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,34 +103,6 @@ bool Same(const Print& recorded, const Print& now)
         return recorded.Hash == now.Hash;
     return recorded.Seconds == now.Seconds && recorded.Nanoseconds == now.Nanoseconds;
 }
-
-// Writes text whole beside path and renames it there: what stands in the
-// temporary's place (a link, a file left by a write cut short) is removed
-// first, so nothing is written through a link.
-bool WriteWhole(const GVString& path, const std::string& text)
-{
-    const GVString temporary = path + ".tmp";
-    int descriptor = -1;
-    for (int attempt = 0; attempt < 3 && descriptor < 0; ++attempt)
-    {
-        descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (descriptor < 0 && (errno != EEXIST || unlink(temporary.c_str()) != 0))
-            return false;
-    }
-    if (descriptor < 0)
-        return false;
-    const bool written = write(descriptor, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-                         fsync(descriptor) == 0;
-    const int error = errno;
-    if (close(descriptor) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        const int failure = written ? errno : error;
-        unlink(temporary.c_str());
-        errno = failure;
-        return false;
-    }
-    return true;
-}
 }
 
 GVString GVSavedBeside::PathOf(const GVString& working)
@@ -142,40 +114,39 @@ GVSavedBeside::Reading GVSavedBeside::Read(const GVSavedPlaces& places)
 {
     Reading reading;
     std::string text;
-    if (places.Data.empty() || !GVReadCopyBytes(PathOf(places.Working), text, kRecordMost))
+    if (!places.HasOther() || !GVReadCopyBytes(PathOf(places.Working().Host), text, kRecordMost))
         return reading;
     const size_t lineEnd = text.find('\n');
     if (lineEnd == std::string::npos || text.back() != '\n' || text.find('\n', lineEnd + 1) != text.size() - 1)
         return reading;
+    const std::string first = text.substr(0, lineEnd);
     Print data, saved;
-    if (!ParseLine(text.substr(0, lineEnd), "data", data) ||
+    reading.DataRead = ParseLine(first, "data", data);
+    if ((!reading.DataRead && !ParseLine(first, "unread", data)) ||
         !ParseLine(text.substr(lineEnd + 1, text.size() - lineEnd - 2), "saved", saved))
-        return reading;
-    const Print dataNow = PrintOf(places.Data);
+        return Reading{};
     reading.Recorded = true;
-    reading.DataPresent = dataNow.Present;
-    reading.DataSame = Same(data, dataNow);
-    reading.WorkingSame = Same(saved, PrintOf(places.Working));
+    reading.DataSame = Same(data, PrintOf(places.Data().Host));
+    reading.WorkingSame = Same(saved, PrintOf(places.Working().Host));
     return reading;
 }
 
-void GVSavedBeside::Write(const GVSavedPlaces& places)
+int GVSavedBeside::Write(const GVSavedPlaces& places, const GVString& saved, bool dataRead)
 {
-    if (places.Data.empty())
-        return;
-    const std::string text =
-        "data " + Describe(PrintOf(places.Data)) + "\nsaved " + Describe(PrintOf(places.Working)) + "\n";
-    const GVString path = PathOf(places.Working);
-    if (!WriteWhole(path, text))
-        GetLog()->Warning("The record %s of the save beside %s could not be written: %s; the next start reads %s "
-                          "first.",
-                          GVWindowsName(path).c_str(), places.DataName.c_str(), std::strerror(errno),
-                          places.LandingName.c_str());
+    const std::string text = std::string(dataRead ? "data " : "unread ") + Describe(PrintOf(places.Data().Host)) +
+                             "\nsaved " + Describe(PrintOf(saved)) + "\n";
+    const GVString path = PathOf(places.Working().Host);
+    const int error = GVWriteWholeFile(path, text);
+    if (error != 0)
+        GetLog()->Error("The record %s of the save beside %s could not be written: %s; the save does not land, and "
+                        "the file is as it was.",
+                        GVWindowsName(path).c_str(), places.Data().Name.c_str(), std::strerror(error));
+    return error;
 }
 
 void GVSavedBeside::Remove(const GVSavedPlaces& places)
 {
-    if (!places.Data.empty())
-        unlink(PathOf(places.Working).c_str());
+    if (places.HasOther())
+        unlink(PathOf(places.Working().Host).c_str());
 }
 }

@@ -2,7 +2,7 @@
 
 #include "engine/core/GVLog.h"
 #include "engine/core/GVServices.h"
-#include "engine/core/GVStdFile.h"
+#include "engine/core/GVWholeFile.h"
 #include "engine/serialize/GVHostPath.h"
 #include "engine/serialize/GVKeptCopies.h"
 #include "engine/serialize/GVSavedBeside.h"
@@ -138,20 +138,46 @@ const char* KindOf(const Known& known)
     return known.Read ? "damaged" : "unread";
 }
 
+// Whether two host paths of one name lie in one folder under two names (a
+// data folder that is a link back to the working folder, or a bind mount of
+// it): their folders, or the nearest ones that are there, are one by device
+// and inode. The names below them are the same, so folders that are not there
+// yet are one exactly where their parents are.
+bool OneFolder(std::filesystem::path a, std::filesystem::path b)
+{
+    for (;;)
+    {
+        a = a.parent_path();
+        b = b.parent_path();
+        struct stat first;
+        struct stat second;
+        const bool hasFirst = stat(a.empty() ? "." : a.c_str(), &first) == 0;
+        const bool hasSecond = stat(b.empty() ? "." : b.c_str(), &second) == 0;
+        if (hasFirst || hasSecond)
+            return hasFirst && hasSecond && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+        if (a.empty() || b.empty())
+            return false;
+    }
+}
+
 // After a save landed: the other copy goes, kept aside unless this run read
 // it whole (or it holds what is already kept or saved). A folder that cannot
 // be written keeps its copy; while it stays so, the record beside the save
-// tells the next start to read the save. A link holds nothing and goes.
-void TidyOther(const GVSavedPlaces& places, GVSavedTest test)
+// tells the next start to read the save. A link holds nothing and goes. What
+// is the save itself under another name is left alone.
+void TidyOther(const GVSavedPlaces& places, GVSavedTest test, const struct stat& saved)
 {
-    const GVString& other = places.Other;
-    const GVString& saved = places.Landing;
+    const GVString& other = places.Other.Host;
+    const GVString& save = places.Landing.Host;
     struct stat status;
-    if (other.empty() || !CanWriteFolderOf(other))
+    if (!places.HasOther() || !CanWriteFolderOf(other))
         return;
-    if (lstat(other.c_str(), &status) != 0 || S_ISDIR(status.st_mode))
+    const bool there = lstat(other.c_str(), &status) == 0;
+    if (there && status.st_dev == saved.st_dev && status.st_ino == saved.st_ino)
+        return;
+    if (!there || S_ISDIR(status.st_mode))
     {
-        if (other == places.Working)
+        if (places.LandsInData)
             GVSavedBeside::Remove(places);
         return;
     }
@@ -160,107 +186,123 @@ void TidyOther(const GVSavedPlaces& places, GVSavedTest test)
     {
         if (unlink(other.c_str()) == 0)
             GetLog()->Message("%s was read and is removed: its save is %s.", GVWindowsName(other).c_str(),
-                              GVWindowsName(saved).c_str());
+                              GVWindowsName(save).c_str());
     }
     else
     {
-        const GVKeptCopies::Result kept = GVKeptCopies::Keep(other, KindOf(known), false, {&saved});
+        const GVKeptCopies::Result kept = GVKeptCopies::Keep(other, KindOf(known), false, {&save});
         if (kept.Kept.empty() && kept.SameAs.empty())
         {
             GetLog()->Error("The file %s could not be kept aside: %s; it stays beside the save in %s.",
-                            GVWindowsName(other).c_str(), std::strerror(errno), GVWindowsName(saved).c_str());
+                            GVWindowsName(other).c_str(), std::strerror(errno), GVWindowsName(save).c_str());
             return;
         }
         LogKept(other, kept, known.Read);
         if (!kept.SameAs.empty())
             unlink(other.c_str());
         else
-            GVKeptCopies::Bound(other, KindOf(known), test, {&saved});
+            GVKeptCopies::Bound(other, KindOf(known), test, {&save});
     }
     Forget(other);
-    if (other == places.Working)
+    if (places.LandsInData)
         GVSavedBeside::Remove(places);
+}
+
+// Takes back a keeping made for a save that did not land: the file is as it
+// was, and as known as it was.
+void Unkeep(const GVString& target, const GVKeptCopies::Result& kept, const Known& known)
+{
+    if (kept.Linked)
+        unlink(kept.Kept.c_str());
+    else if (!kept.Kept.empty())
+        renameat2(AT_FDCWD, kept.Kept.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+    if (!kept.Kept.empty() && known.Read)
+        Remember(target, known.Damaged);
 }
 }
 
 GVSavedPlaces GVSavedCopies::Places(const GVString& folder, const GVString& name)
 {
     GVSavedPlaces places;
-    places.LandingName = name;
-    places.Landing = ToHostPath(name);
-    places.Working = places.Landing;
-    places.WorkingName = name;
+    places.Landing = GVSavedPlace{ToHostPath(name), name};
     if (folder.empty())
         return places;
-    const GVString inFolder = ToHostPath(folder + name);
-    if (inFolder == places.Landing)
-        return places;
-    places.OtherName = folder + name;
-    places.Other = inFolder;
-    places.Data = inFolder;
-    places.DataName = places.OtherName;
-    if (CanWriteFolderOf(inFolder))
+    GVSavedPlace data{ToHostPath(folder + name), folder + name};
+    if (OneFolder(data.Host, places.Landing.Host))
     {
-        std::swap(places.Landing, places.Other);
-        std::swap(places.LandingName, places.OtherName);
+        // One file under two names: the data folder's name is the one the
+        // game gives it.
+        places.Landing = std::move(data);
+        places.LandsInData = true;
+        return places;
+    }
+    if (CanWriteFolderOf(data.Host))
+    {
+        places.Other = std::move(places.Landing);
+        places.Landing = std::move(data);
+        places.LandsInData = true;
+    }
+    else
+    {
+        places.Other = std::move(data);
     }
     return places;
 }
 
 GVSavedOrder GVSavedCopies::ReadOrder(const GVSavedPlaces& places)
 {
-    GVSavedOrder order{places.Landing, places.LandingName, places.Other, places.OtherName};
+    GVSavedOrder order{places.Landing, places.Other};
     struct stat status;
-    if (places.Data.empty() || lstat(places.Working.c_str(), &status) != 0)
+    if (!places.HasOther() || lstat(places.Working().Host.c_str(), &status) != 0 ||
+        lstat(places.Data().Host.c_str(), &status) != 0)
         return order;
     const GVSavedBeside::Reading beside = GVSavedBeside::Read(places);
     if (!beside.Recorded)
-        return order;
-    const GVSavedOrder workingFirst{places.Working, places.WorkingName, places.Data, places.DataName};
-    const GVSavedOrder dataFirst{places.Data, places.DataName, places.Working, places.WorkingName};
-    if (beside.DataSame)
-    {
-        order = workingFirst;
-        order.Supersedes = beside.DataPresent;
-    }
-    else if (beside.WorkingSame || !beside.DataPresent)
-        order = dataFirst;
+        order.Standing = GVSavedStanding::Unordered;
+    else if (beside.DataSame)
+        order = GVSavedOrder{places.Working(), places.Data(), beside.DataRead};
+    else if (beside.WorkingSame)
+        order = GVSavedOrder{places.Data(), places.Working()};
     else
-        order.BothChanged = true;
+        order.Standing = GVSavedStanding::BothChanged;
     return order;
 }
 
-void GVSavedCopies::SettleBothChanged(const GVSavedPlaces& places, const GVSavedOrder& order, GVSavedTest test)
+void GVSavedCopies::Settle(const GVSavedPlaces& places, const GVSavedOrder& order, GVSavedTest test)
 {
-    if (!order.BothChanged)
+    if (order.Standing == GVSavedStanding::Ordered)
         return;
     {
         RunRecord& run = Run();
         std::lock_guard<std::mutex> lock(run.Lock);
-        if (!run.Settled.insert(Key(order.First)).second)
+        if (!run.Settled.insert(Key(order.First.Host)).second)
             return;
     }
-    GVString holder = order.SecondName;
-    if (CanWriteFolderOf(order.Second))
+    const GVString& second = order.Second.Host;
+    GVString holder = order.Second.Name;
+    if (CanWriteFolderOf(second))
     {
-        const GVKeptCopies::Result kept = GVKeptCopies::Keep(order.Second, "unread", false, {&order.First});
-        if (!kept.SameAs.empty() && unlink(order.Second.c_str()) == 0)
+        const GVKeptCopies::Result kept = GVKeptCopies::Keep(second, "unread", false, {&order.First.Host});
+        if (!kept.SameAs.empty() && unlink(second.c_str()) == 0)
             holder = GVWindowsName(kept.SameAs);
         else if (!kept.Kept.empty())
         {
             holder = GVWindowsName(kept.Kept);
-            GVKeptCopies::Bound(order.Second, "unread", test, {&order.First});
+            GVKeptCopies::Bound(second, "unread", test, {&order.First.Host});
         }
         // The record goes with the working folder's copy.
-        if (holder != order.SecondName && order.Second == places.Working)
+        if (holder != order.Second.Name && second == places.Working().Host)
             GVSavedBeside::Remove(places);
     }
-    GetLog()->Warning("The two copies of %s both changed since one was saved beside the other: %s is read, and "
-                      "the other is in %s.",
-                      places.WorkingName.c_str(), order.FirstName.c_str(), holder.c_str());
+    const bool changed = order.Standing == GVSavedStanding::BothChanged;
+    GetLog()->Warning(changed ? "The two copies of %s both changed since one was saved beside the other: %s is read, "
+                                "and the other is in %s."
+                              : "The two copies of %s differ and no record says which was saved last: %s is read, "
+                                "and the other is in %s.",
+                      places.Working().Name.c_str(), order.First.Name.c_str(), holder.c_str());
     RunRecord& run = Run();
     std::lock_guard<std::mutex> lock(run.Lock);
-    run.Notices.push_back(GVSavedNotice{order.FirstName, holder});
+    run.Notices.push_back(GVSavedNotice{order.First.Name, holder, changed});
 }
 
 void GVSavedCopies::NoteRead(const GVString& hostPath, int descriptor)
@@ -284,15 +326,16 @@ void GVSavedCopies::NoteDamaged(const GVString& hostPath)
         found->second.Damaged = true;
 }
 
-int GVSavedCopies::PutInPlace(const GVString& temporary, const GVSavedPlaces& places, GVSavedTest test)
+int GVSavedCopies::PutInPlace(GVWholeFile& save, const GVSavedPlaces& places, GVSavedTest test)
 {
-    const GVString& target = places.Landing;
+    const GVString& target = places.Landing.Host;
+    const GVString& temporary = save.TemporaryPath();
     struct stat status;
     const bool there = lstat(target.c_str(), &status) == 0;
     if (there && S_ISDIR(status.st_mode))
     {
         // A folder is not a file, as on Windows: it is never put aside.
-        std::remove(temporary.c_str());
+        save.Discard();
         return EISDIR;
     }
     Known known;
@@ -304,41 +347,43 @@ int GVSavedCopies::PutInPlace(const GVString& temporary, const GVSavedPlaces& pl
         known = Look(target, status);
         if (!known.Read || known.Damaged)
         {
-            kept = GVKeptCopies::Keep(target, KindOf(known), true, {&temporary, &places.Other});
+            kept = GVKeptCopies::Keep(target, KindOf(known), true, {&temporary, &places.Other.Host});
             if (kept.Kept.empty() && kept.SameAs.empty())
             {
                 const int error = errno;
                 GetLog()->Error("The file %s could not be kept aside: %s; it is not written over.",
                                 GVWindowsName(target).c_str(), std::strerror(error));
-                std::remove(temporary.c_str());
+                save.Discard();
                 return error;
             }
         }
     }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0)
+    // The next start reads a save beside the data folder's copy only by its
+    // record: a save without one would be hidden, so it does not land.
+    int error = 0;
+    if (!places.LandsInData && places.HasOther())
     {
-        const int error = errno;
-        std::remove(temporary.c_str());
-        // The file goes back as it was; a second name of it is taken away.
-        if (kept.Linked)
-            unlink(kept.Kept.c_str());
-        else if (!kept.Kept.empty())
-            std::rename(kept.Kept.c_str(), target.c_str());
-        if (!kept.Kept.empty() && known.Read)
-            Remember(target, known.Damaged);
+        struct stat data;
+        const bool dataRead = lstat(places.Data().Host.c_str(), &data) != 0 || Look(places.Data().Host, data).Read;
+        error = GVSavedBeside::Write(places, temporary, dataRead);
+    }
+    struct stat saved{};
+    if (error == 0 && fstat(fileno(save.Stream()), &saved) != 0)
+        error = errno;
+    if (error == 0)
+        error = save.Rename();
+    if (error != 0)
+    {
+        save.Discard();
+        Unkeep(target, kept, known);
         return error;
     }
     if (!kept.Kept.empty() || !kept.SameAs.empty())
         LogKept(target, kept, known.Read, temporary);
-    Remember(target, false);
-    // The data and its name are in place: a folder that does not sync is only
-    // a warning, and the file counts as written.
-    GVSyncFolderOf(target.c_str());
+    Remember(target, saved, false);
     if (!kept.Kept.empty())
-        GVKeptCopies::Bound(target, KindOf(known), test, {&places.Other});
-    if (target == places.Working && !places.Data.empty())
-        GVSavedBeside::Write(places);
-    TidyOther(places, test);
+        GVKeptCopies::Bound(target, KindOf(known), test, {&places.Other.Host});
+    TidyOther(places, test, saved);
     return 0;
 }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+class GVWholeFile;
+
 namespace SERIALIZE
 {
 // How much of its kind a copy of a saved file holds, as that kind's reader
@@ -18,77 +20,98 @@ enum class GVSavedWorth
 // that holds a byte is whole.
 using GVSavedTest = GVSavedWorth (*)(const std::string& bytes);
 
-// Where a file the program saves lies on disk, and what a save may do there.
-// Such a file has a place in the data folder and one under the same name in
-// the working folder (a read-only install); saves land in the data folder
-// while the folder the file is in there can be written, else in the working
-// folder.
-//
-// Which copy is read never depends on a clock. A save that lands in the
-// working folder leaves a record beside it ("<file>.beside") of what the data
-// folder's copy held then (by its bytes, so that a copy of the whole folder
-// keeps the relation): while that copy is unchanged, the working folder's is
-// read first, whatever the folders' modes do between two starts, and the next
-// save that lands in the data folder removes it. Without such a record, or
-// when the data folder's copy changed since, the copy saves land in is read
-// first. Only when both changed since the record, which only outside hands
-// can do, is the one saves land in read and the other kept aside at once, and
-// the player is told which file holds it.
-//
-// The program keeps one record, for its whole run, of the copies it read and
-// wrote, by what a mode or owner change leaves alone: device, inode, size and
-// modification time, taken from the descriptor that was read. A save
-// replaces only such a copy; anything else in its place, or a copy read but
-// found damaged, is first kept aside under a name that says so, and the log
-// names it. Once a save has landed, the other folder's copy is removed when
-// it was read whole and kept aside when it was not, so that one copy remains.
-//
-// Kept copies are "<file>.damaged" and "<file>.unread", then ".2", ".3" and
-// on of each, beside the file, numbered oldest first. A copy whose bytes are
-// already in another copy is not kept again. Beyond three of a kind, the
-// oldest that hold no whole record, or whose bytes another copy holds, are
-// given up; a whole record is never given up, and keeping a copy never stops
-// a save.
+// One copy of a saved file: its host path and its name in the program's
+// form, for the log. Both empty where there is no such copy.
+struct GVSavedPlace
+{
+    GVString Host;
+    GVString Name;
+};
+
+// Where a file the program saves lies on disk. Such a file has a place in the
+// data folder and one under the same name in the working folder (a read-only
+// install); saves land in the data folder while the folder the file is in
+// there can be written, else in the working folder. The two are told apart by
+// what their folders are, not by their names: a data folder that leads back
+// to the working folder (a link, a bind mount) gives the file one place.
 struct GVSavedPlaces
 {
-    // Host paths: the copy saves land in, and the other one (empty when the
-    // file has one place only).
-    GVString Landing;
-    GVString Other;
-    // The same in the program's form, for the log.
-    GVString LandingName;
-    GVString OtherName;
-    // Of the two, the working folder's copy and the data folder's (Data
-    // empty for a file of the working folder only), and their names.
-    GVString Working;
-    GVString Data;
-    GVString WorkingName;
-    GVString DataName;
+    GVSavedPlace Landing;
+    // Empty for a file with one place.
+    GVSavedPlace Other;
+    // Landing is the data folder's copy.
+    bool LandsInData = false;
+
+    bool HasOther() const { return !Other.Host.empty(); }
+    // Of a file with two places, the working folder's copy and the data
+    // folder's; of one with one place, the other is empty.
+    const GVSavedPlace& Working() const { return LandsInData ? Other : Landing; }
+    const GVSavedPlace& Data() const { return LandsInData ? Landing : Other; }
+};
+
+// How the two copies of a file stand to each other.
+enum class GVSavedStanding
+{
+    // One is there, or the record beside the working folder's says which is
+    // the later.
+    Ordered,
+    // Both changed since the record of the last save beside the other, which
+    // only outside hands can do.
+    BothChanged,
+    // Both are there and no record orders them (none, or one that does not
+    // read).
+    Unordered,
 };
 
 // The copies of a saved file in the order they are read.
 struct GVSavedOrder
 {
-    // Host paths and the program's names; Second may be empty.
-    GVString First;
-    GVString FirstName;
-    GVString Second;
-    GVString SecondName;
-    // First is a save beside a data folder's copy that is unchanged since:
-    // once First is read, that copy is superseded, and a save replaces it.
+    GVSavedPlace First;
+    // Empty for a file with one place.
+    GVSavedPlace Second;
+    // First is a save beside Second, which this run then counts as read:
+    // the save the record stands for superseded it.
     bool Supersedes = false;
-    // Both copies changed since the record of the last save beside the other.
-    bool BothChanged = false;
+    // Where not Ordered, First is the copy saves land in.
+    GVSavedStanding Standing = GVSavedStanding::Ordered;
 };
 
-// What the player is to be told: both copies of a file changed, one was
-// read, and the file that now holds the other.
+// What the player is to be told: two copies of a file that differ stood where
+// no record ordered them, one was read, and the file that now holds the other.
 struct GVSavedNotice
 {
     GVString Read;
     GVString Other;
+    // Both changed since the record of a save (else there was no record).
+    bool BothChanged = false;
 };
 
+// Which copy of a saved file is read, what a save may replace, and what it
+// keeps aside. Which copy is read never depends on a clock:
+//
+// - A save that lands in the working folder is written together with its
+//   record, "<file>.beside" (GVSavedBeside): what the data folder's copy held
+//   then, and what the save holds, by their bytes, so that a copy of the whole
+//   folder keeps the relation. The record is written before the save takes its
+//   place, and a save whose record cannot be written does not land.
+// - While the data folder's copy is as the record has it, the working folder's
+//   is read first, whatever the folders' modes do between two starts, and the
+//   next save that lands in the data folder removes it. When only the data
+//   folder's copy changed since, it is read first.
+// - Where both changed since, or no record orders two copies that are there,
+//   the copy saves land in is read first; when both are whole and differ, the
+//   other is kept aside at once and the player is told which file holds it.
+// - A first copy its kind's reader does not find whole gives way to a second
+//   that it does (GVFilesManager::ReadSavedFile).
+//
+// The program keeps one record, for its whole run, of the copies it read and
+// wrote, by what a mode or owner change leaves alone: device, inode, size and
+// modification time, taken from the descriptor that was read. A save replaces
+// only such a copy; anything else in its place, or a copy read but found
+// damaged, is first kept aside (GVKeptCopies) and the log names it. Once a
+// save has landed, the other folder's copy is removed when it was read whole
+// and kept aside when it was not, so that one copy remains; the file the save
+// wrote is never taken for it.
 class GVSavedCopies
 {
 public:
@@ -97,10 +120,11 @@ public:
     static GVSavedPlaces Places(const GVString& folder, const GVString& name);
     // The order in which the copies of places are read; looks, changes nothing.
     static GVSavedOrder ReadOrder(const GVSavedPlaces& places);
-    // Where both copies changed: keeps the second aside now (where its folder
-    // can be written), logs it and queues the notice. test judges the kept
-    // copies for their bound.
-    static void SettleBothChanged(const GVSavedPlaces& places, const GVSavedOrder& order, GVSavedTest test);
+    // Two whole copies that differ stand as order says, not Ordered, and the
+    // first was read: the second is kept aside now (where its folder can be
+    // written), logged, and a notice queued. Once a run for each file; test
+    // judges the kept copies for their bound.
+    static void Settle(const GVSavedPlaces& places, const GVSavedOrder& order, GVSavedTest test);
     // The copy at hostPath, open for reading on descriptor, is the one this
     // run read.
     static void NoteRead(const GVString& hostPath, int descriptor);
@@ -110,15 +134,14 @@ public:
     // The copy this run read at hostPath is damaged: it is kept aside before
     // a save replaces or removes it.
     static void NoteDamaged(const GVString& hostPath);
-    // Puts the written temporary file in place of places.Landing, keeping
-    // aside first what stands there when this run did not read it or found it
-    // damaged, syncs the folder, records a save beside the data folder's copy,
-    // then removes or keeps aside the other copy. 0 once the file is in place,
-    // else the errno that stopped it (the temporary is then removed and the
-    // target left as it was).
-    static int PutInPlace(const GVString& temporary, const GVSavedPlaces& places, GVSavedTest test);
-    // The oldest notice queued and not taken yet (each file's once a run);
-    // false when there is none.
+    // Puts the written and synced save in place of places.Landing: keeps aside
+    // first what stands there when this run did not read it or found it
+    // damaged; in the working folder, writes the record beside it first; then
+    // renames it there and removes or keeps aside the other copy. 0 once the
+    // file is in place, else the errno that stopped it (the save's temporary
+    // is then removed and the place left as it was).
+    static int PutInPlace(GVWholeFile& save, const GVSavedPlaces& places, GVSavedTest test);
+    // The oldest notice queued and not taken yet; false when there is none.
     static bool TakeNotice(GVSavedNotice& notice);
 
     // Kept copies of one kind beside a file, at most, unless more hold whole

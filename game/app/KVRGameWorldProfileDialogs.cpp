@@ -176,8 +176,10 @@ void KVRGameWorld::Dialog_CopiesChanged_Show()
     const std::string other = FittedLine("", notice.Other);
     // Its OK only closes it: the notice can come over a game, whose menu
     // stays as the player left it.
-    Dialog_Information_Show("TWO COPIES CHANGED", read.c_str(), "THE OTHER COPY IS IN", other.c_str(),
-                            OnCopiesChangedOk);
+    // Both changed since a save beside the other, or no record says which
+    // was saved last.
+    Dialog_Information_Show(notice.BothChanged ? "TWO COPIES CHANGED" : "TWO COPIES FOUND", read.c_str(),
+                            "THE OTHER COPY IS IN", other.c_str(), OnCopiesChangedOk);
 }
 
 int KVRGameWorld::Profiles_SaveForPlayer()

@@ -1344,6 +1344,10 @@ void JudgePlayerFiles(const fs::path& folder, const std::map<std::string, Bytes>
         expected = {{"PROFILES NOT READ", 1}};
     else if (damage == Damage::BothChanged)
         expected = {{"TWO COPIES CHANGED", 1}};
+    else if (damage == Damage::AheadInWorking || damage == Damage::Copied || damage == Damage::EqualTimes ||
+             damage == Damage::TwoPlayers)
+        // Two whole copies that differ, and no record beside either.
+        expected = {{"TWO COPIES FOUND", 1}};
     if (told != expected)
     {
         std::string said;

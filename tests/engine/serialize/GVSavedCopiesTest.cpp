@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -185,25 +190,35 @@ TEST_F(SavedCopies, ACopyOfTheFolderReadsTheSaveBesideTheDataFolder)
 
 // What outside hands may do to the two copies after a save beside the data
 // folder's: change the data folder's (it is read, the save kept aside by the
-// next one), change the save (still read), or change both (the copy saves
-// land in is read, the other kept aside at once and the player told where).
+// next one), change the save (still read), change both, or take away or
+// spoil the record (the copy saves land in is read, the other kept aside at
+// once and the player told where).
 TEST_F(SavedCopies, CopiesChangedByOutsideHands)
 {
     struct Case
     {
         const char* name;
         bool changeData, changeSave, dataWritable;
+        // What becomes of the record: nullptr leaves it, "" removes it, else
+        // its new bytes.
+        const char* record;
         std::string read;
         std::vector<std::string> beside; // after the next sitting's save
-        std::string notice;              // what the player is told, "read|holder"
+        std::string notice;              // what the player is told, "read|holder|why"
     };
     const Case cases[] = {
-        {"the data folder's copy changed", true, false, true, "whole data'", {"profiles.dat.unread"}, ""},
-        {"the save changed", false, true, true, "whole save'", {}, ""},
-        {"both changed", true, true, true, "whole data'", {"profiles.dat.unread"},
-         "Data\\profiles.dat|profiles.dat.unread"},
-        {"both changed, Data/ read-only", true, true, false, "whole save'", {"profiles.dat.beside"},
-         "profiles.dat|Data\\profiles.dat"},
+        {"the data folder's copy changed", true, false, true, nullptr, "whole data'", {"profiles.dat.unread"}, ""},
+        {"the save changed", false, true, true, nullptr, "whole save'", {}, ""},
+        {"both changed", true, true, true, nullptr, "whole data'", {"profiles.dat.unread"},
+         "Data\\profiles.dat|profiles.dat.unread|changed"},
+        {"both changed, Data/ read-only", true, true, false, nullptr, "whole save'", {"profiles.dat.beside"},
+         "profiles.dat|Data\\profiles.dat|changed"},
+        {"the record removed", false, false, true, "", "whole data", {"profiles.dat.unread"},
+         "Data\\profiles.dat|profiles.dat.unread|found"},
+        {"the record with CR LF line ends", false, false, true, "data 1 2 3 -\r\nsaved 1 2 3 -\r\n", "whole data",
+         {"profiles.dat.unread"}, "Data\\profiles.dat|profiles.dat.unread|found"},
+        {"the record garbage, Data/ read-only", false, false, false, "garbage", "whole save",
+         {"profiles.dat.beside"}, "profiles.dat|Data\\profiles.dat|found"},
     };
     for (const Case& c : cases)
     {
@@ -217,13 +232,17 @@ TEST_F(SavedCopies, CopiesChangedByOutsideHands)
             Put(game / "Data/profiles.dat", "whole data'");
         if (c.changeSave)
             Put(game / "profiles.dat", "whole save'");
+        if (c.record && !*c.record)
+            fs::remove(game / "profiles.dat.beside");
+        else if (c.record)
+            Put(game / "profiles.dat.beside", c.record);
         fs::permissions(game / "Data", c.dataWritable ? fs::perms::all : fs::perms(0555));
         std::string outcome;
         ASSERT_TRUE(RunAsAnotherUser(
             [] {
                 std::string said = Sitting("whole next");
                 for (SERIALIZE::GVSavedNotice notice; SERIALIZE::GVSavedCopies::TakeNotice(notice);)
-                    said += "|" + notice.Read + "|" + notice.Other;
+                    said += "|" + notice.Read + "|" + notice.Other + (notice.BothChanged ? "|changed" : "|found");
                 return said;
             },
             outcome));
@@ -231,6 +250,88 @@ TEST_F(SavedCopies, CopiesChangedByOutsideHands)
         EXPECT_EQ(c.read + "|" + std::strerror(0) + (c.notice.empty() ? "" : "|" + c.notice), outcome);
         EXPECT_EQ(c.beside, Beside(game));
     }
+}
+
+// A save in the game folder lands with the record the next start needs to
+// read it, or not at all: where the record cannot be written, the save fails
+// and the next start reads the last save that landed. A save stopped between
+// its record and its rename leaves that last save read as well.
+TEST_F(SavedCopies, ASaveBesideTheDataFolderLandsWithItsRecordOrNotAtAll)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> spoil;
+        // The file size limit of the sitting, 0 for none.
+        rlim_t limit;
+        std::string error;
+        // Also played over an earlier save and its record (a folder in the
+        // record's place takes that record away: two copies no record orders).
+        bool overEarlier;
+    };
+    const Case cases[] = {
+        {"a folder in the record's place", [this] { fs::create_directories(game / "profiles.dat.beside"); }, 0,
+         std::strerror(EISDIR), false},
+        {"a folder in the place of the record's temporary",
+         [this] { fs::create_directories(game / "profiles.dat.beside.tmp"); }, 0, std::strerror(EISDIR), true},
+        {"room for the save but not for its record", [] {}, 16, std::strerror(EFBIG), true},
+    };
+    for (const bool earlierSave : {false, true})
+        for (const Case& c : cases)
+        {
+            if (earlierSave && !c.overEarlier)
+                continue;
+            SCOPED_TRACE(std::string(c.name) + (earlierSave ? ", over an earlier save" : ""));
+            for (const std::string& name : Beside(game))
+                fs::remove_all(game / name);
+            fs::remove(game / "profiles.dat");
+            Put(game / "Data/profiles.dat", "whole 0");
+            std::string last = "whole 0";
+            if (earlierSave)
+            {
+                ASSERT_EQ("whole 0|" + std::string(std::strerror(0)), Sit(Who::PlayerReadOnly, "whole 1"));
+                last = "whole 1";
+            }
+            const std::vector<std::string> besideBefore = Beside(game);
+            c.spoil();
+            fs::permissions(game / "Data", fs::perms(0555));
+            std::string outcome;
+            const rlim_t limit = c.limit;
+            ASSERT_TRUE(RunAsAnotherUser(
+                [limit] {
+                    if (limit != 0)
+                    {
+                        signal(SIGXFSZ, SIG_IGN);
+                        const rlimit most{limit, limit};
+                        setrlimit(RLIMIT_FSIZE, &most);
+                    }
+                    return Sitting("whole new");
+                },
+                outcome));
+            fs::permissions(game / "Data", fs::perms::all);
+            EXPECT_EQ(last + "|" + c.error, outcome) << "the save is told as not saved";
+            EXPECT_EQ(last == "whole 0" ? "-" : last, Slurp(game / "profiles.dat"));
+            for (const std::string& name : Beside(game))
+                EXPECT_TRUE(std::find(besideBefore.begin(), besideBefore.end(), name) != besideBefore.end() ||
+                            name == "profiles.dat.beside" || name == "profiles.dat.beside.tmp")
+                    << name;
+            fs::remove_all(game / "profiles.dat.beside.tmp");
+            if (fs::is_directory(game / "profiles.dat.beside"))
+                fs::remove_all(game / "profiles.dat.beside");
+            EXPECT_EQ(last + "|" + std::strerror(0), Sit(Who::Player, "whole next")) << "the next start";
+        }
+
+    // Stopped after the record of "whole 2" was written and before its rename.
+    for (const std::string& name : Beside(game))
+        fs::remove_all(game / name);
+    fs::remove(game / "profiles.dat");
+    Put(game / "Data/profiles.dat", "whole 0");
+    ASSERT_EQ("whole 0|" + std::string(std::strerror(0)), Sit(Who::PlayerReadOnly, "whole 1"));
+    const std::string landed = Slurp(game / "profiles.dat");
+    ASSERT_EQ("whole 1|" + std::string(std::strerror(0)), Sit(Who::PlayerReadOnly, "whole 2"));
+    Put(game / "profiles.dat", landed);
+    EXPECT_EQ("whole 1|" + std::string(std::strerror(0)), Sit(Who::Player, "whole 3"));
+    EXPECT_EQ(std::vector<std::string>{}, Beside(game));
 }
 
 // A damaged copy where saves land gives way to a whole one in the other
@@ -355,4 +456,154 @@ TEST(GVSavedCopies, APlantedTwinPastTheBoundIsGivenUp)
     EXPECT_EQ("whole C", Slurp(data / "profiles.dat.unread.4"));
     EXPECT_EQ(1, CountInLog(log, "The kept copy Data\\profiles.dat.unread is given up: its bytes are also in "
                                  "Data\\profiles.dat.unread.2."));
+}
+
+namespace
+{
+// A saved file by its name in the program and its path in the game folder.
+struct SavedName
+{
+    const char* Name;
+    const char* InGame;
+};
+const SavedName kProfilesScoresLevel[] = {
+    {"profiles.dat", "profiles.dat"}, {"Scores.dat", "Scores.dat"}, {"Levels\\mine.lvl", "Levels/mine.lvl"}};
+
+// Three sittings in a game folder whose data folder holds files under another
+// name: each reads what the one before saved, and after each one copy of each
+// is there, with no record beside it and nothing kept aside. What went wrong,
+// or "".
+std::string ThreeSittingsInOneFolder(const fs::path& game, const std::vector<SavedName>& names)
+{
+    std::string outcome;
+    for (int sitting = 1; sitting <= 3; ++sitting)
+    {
+        const std::string before = "whole " + std::to_string(sitting - 1);
+        const std::string saves = "whole " + std::to_string(sitting);
+        for (const SavedName& name : names)
+        {
+            if (SERIALIZE::GVSavedCopies::Places("Data\\", name.Name).HasOther())
+                outcome += std::string(name.Name) + " has two places; ";
+            const GVFilesManager::SavedFile read = GVFilesManager::ReadSavedFile("Data\\", name.Name, 100, Worth);
+            if (read.Bytes != before)
+                outcome += std::string(name.Name) + " read \"" + read.Bytes + "\" instead of \"" + before + "\"; ";
+            if (const int error =
+                    GVFilesManager::SaveFile("Data\\", name.Name, saves.data(), saves.size(), nullptr, Worth))
+                outcome += std::string(name.Name) + ": " + std::strerror(error) + "; ";
+            if (Slurp(game / name.InGame) != saves)
+                outcome += std::string(name.InGame) + " holds \"" + Slurp(game / name.InGame) + "\"; ";
+        }
+        for (const char* folder : {"", "Levels"})
+            for (const auto& entry : fs::directory_iterator(game / folder))
+            {
+                const std::string name = entry.path().filename().string();
+                for (const char* mark : {".beside", ".unread", ".damaged", ".tmp"})
+                    if (name.find(mark) != std::string::npos)
+                        outcome += name + " is there; ";
+            }
+    }
+    return outcome;
+}
+
+// A game folder with the data files of names as an earlier sitting left them.
+fs::path GameFolder(const TempWorkingDirectory& dir, const std::vector<SavedName>& names)
+{
+    const fs::path game = dir.Path() / "game";
+    fs::create_directories(game / "Levels");
+    for (const SavedName& name : names)
+        Put(game / name.InGame, "whole 0");
+    return game;
+}
+}
+
+// A data folder that is the game folder under another name (a link back to
+// it, relative or absolute, or a sub-folder linked to the game folder's) is
+// one place: every save is read by the next sitting, and no tidy-up takes the
+// save for its other copy.
+TEST(GVSavedCopies, OneFolderUnderTwoNamesIsOnePlace)
+{
+    const std::vector<SavedName> all(std::begin(kProfilesScoresLevel), std::end(kProfilesScoresLevel));
+    struct Case
+    {
+        const char* name;
+        std::function<void(const fs::path& game)> make;
+        std::vector<SavedName> names;
+    };
+    const Case cases[] = {
+        {"Data -> .", [](const fs::path& game) { fs::create_directory_symlink(".", game / "Data"); }, all},
+        {"Data -> the game folder's absolute path",
+         [](const fs::path& game) { fs::create_directory_symlink(game, game / "Data"); }, all},
+        {"Data/Levels -> ../Levels",
+         [](const fs::path& game) {
+             fs::create_directories(game / "Data");
+             fs::create_directory_symlink("../Levels", game / "Data/Levels");
+         },
+         {kProfilesScoresLevel[2]}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempWorkingDirectory dir;
+        const fs::path game = GameFolder(dir, c.names);
+        c.make(game);
+        fs::current_path(game);
+        std::string outcome;
+        ASSERT_TRUE(RunInAChild([&] { return ThreeSittingsInOneFolder(game, c.names); }, outcome));
+        fs::current_path(dir.Path());
+        EXPECT_EQ("", outcome);
+    }
+}
+
+// The game folder bound over its own Data/ (a bind mount, in a mount
+// namespace of the child's own) is one place too.
+TEST(GVSavedCopies, AGameFolderBoundOverItsDataFolderIsOnePlace)
+{
+    const std::vector<SavedName> all(std::begin(kProfilesScoresLevel), std::end(kProfilesScoresLevel));
+    TempWorkingDirectory dir;
+    const fs::path game = GameFolder(dir, all);
+    fs::create_directories(game / "Data");
+    fs::current_path(game);
+    std::string outcome;
+    ASSERT_TRUE(RunInAChild(
+        [&] {
+            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount(game.c_str(), (game / "Data").c_str(), nullptr, MS_BIND, nullptr) != 0)
+                return std::string("no bind mount here: ") + std::strerror(errno);
+            return ThreeSittingsInOneFolder(game, all);
+        },
+        outcome));
+    fs::current_path(dir.Path());
+    if (outcome.rfind("no bind mount here", 0) == 0)
+        GTEST_SKIP() << outcome;
+    EXPECT_EQ("", outcome);
+}
+
+// A kept copy's number is read whatever its length, so a copy numbered by
+// hand past any int is followed, never renamed over.
+TEST(GVSavedCopies, AKeptCopyNeverTakesAnothersName)
+{
+    struct Case
+    {
+        const char* planted;
+        std::vector<const char*> next;
+    };
+    const Case cases[] = {
+        {"profiles.dat.unread.999999999", {"profiles.dat.unread.1000000000", "profiles.dat.unread.1000000001"}},
+        {"profiles.dat.unread.2147483647", {"profiles.dat.unread.2147483648", "profiles.dat.unread.2147483649"}},
+        {"profiles.dat.unread.99999999999999999999",
+         {"profiles.dat.unread.100000000000000000000", "profiles.dat.unread.100000000000000000001"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.planted);
+        LogCapture log;
+        const fs::path data = log.Directory().Path() / "Data";
+        Put(data / c.planted, "whole A");
+        ASSERT_EQ(0, PlantAndSave("whole B"));
+        ASSERT_EQ(0, PlantAndSave("whole C"));
+        EXPECT_EQ("whole A", Slurp(data / c.planted));
+        EXPECT_EQ("whole B", Slurp(data / c.next[0]));
+        EXPECT_EQ("whole C", Slurp(data / c.next[1]));
+        EXPECT_EQ("whole save", Slurp(data / "profiles.dat"));
+    }
 }

@@ -3,6 +3,7 @@
 // after the current one, with what the list, the current index, the greeting
 // and "profiles.dat" show afterwards.
 #include "game/app/KVRGameWorld.h"
+#include "game/app/KVRProfilesFile.h"
 
 #include "engine/core/GVServices.h"
 #include "engine/gui/GVGUIStatic.h"
@@ -377,15 +378,24 @@ TEST_F(KVRProfileDialogs, TwoCopiesThatBothChangedAreToldWithTheFileThatHoldsThe
     const TempWorkingDirectory& dir = log.Directory();
     const std::string longName = "a level with a name far too long for one line";
     const std::string stale = "data 4 0 0 0000000000000000\nsaved 4 0 0 0000000000000000\n";
-    for (const std::string& file : {std::string("profiles.dat"), "Levels/" + longName + ".lvl"})
-    {
-        dir.WriteFile("Data/" + file, "data");
-        dir.WriteFile(file, "working");
-        dir.WriteFile(file + ".beside", stale);
-    }
-    ASSERT_EQ(world->Profiles_Load("profiles.dat"), 0) << "neither copy holds a profile";
+    const auto profilesOf = [](const char* name) {
+        KVRProfile profile;
+        profile.name = name;
+        const std::vector<uint8_t> bytes = KVRProfilesFileBytes({profile}, 0);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    dir.WriteFile("Data/profiles.dat", profilesOf("DATA"));
+    dir.WriteFile("profiles.dat", profilesOf("WORKING"));
+    dir.WriteFile("profiles.dat.beside", stale);
+    const std::string level = "Levels/" + longName + ".lvl";
+    dir.WriteFile("Data/" + level, "data");
+    dir.WriteFile(level, "working");
+    dir.WriteFile(level + ".beside", stale);
+    ASSERT_EQ(world->Profiles_Load("profiles.dat"), 1);
+    ASSERT_EQ(world->profiles.size(), 1u);
+    EXPECT_EQ(world->profiles[0].name, "DATA") << "the copy saves land in is read";
     ASSERT_EQ(files.ReadFile("Levels\\" + longName + ".lvl", 100).Bytes, "data");
-    EXPECT_EQ(dir.ReadFile("profiles.dat.unread"), "working");
+    EXPECT_EQ(dir.ReadFile("profiles.dat.unread"), profilesOf("WORKING"));
 
     Step();
     EXPECT_EQ(TopLevel(), (std::vector<std::string>{"DLG_INFORMATION_DUMMY", "DLG_INFORMATION"}));
@@ -424,4 +434,41 @@ TEST_F(KVRProfileDialogs, TwoCopiesThatBothChangedAreToldWithTheFileThatHoldsThe
     ClickOn("DLG_INFORMATION_BTN_OK");
     Step();
     EXPECT_FALSE(Exists("DLG_INFORMATION")) << "each file is told once";
+}
+
+// Two whole copies that differ and no record to order them: the copy saves
+// land in is read, and the player is told where the other is kept. The same
+// bytes twice are no news.
+TEST_F(KVRProfileDialogs, TwoWholeCopiesThatNoRecordOrdersAreTold)
+{
+    const TempWorkingDirectory& dir = log.Directory();
+    const auto profilesOf = [](const char* name) {
+        KVRProfile profile;
+        profile.name = name;
+        const std::vector<uint8_t> bytes = KVRProfilesFileBytes({profile}, 0);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    for (const bool same : {false, true})
+    {
+        SCOPED_TRACE(same ? "the same bytes" : "two players");
+        dir.WriteFile("Data/profiles.dat", profilesOf("DATA"));
+        dir.WriteFile("profiles.dat", profilesOf(same ? "DATA" : "WORKING"));
+        world->profiles.clear();
+        ASSERT_EQ(world->Profiles_Load("profiles.dat"), 1);
+        EXPECT_EQ(world->profiles[0].name, "DATA");
+        Step();
+        if (same)
+        {
+            EXPECT_FALSE(Exists("DLG_INFORMATION"));
+            EXPECT_EQ(dir.ReadFile("profiles.dat"), profilesOf("DATA")) << "left for the save to remove";
+            continue;
+        }
+        EXPECT_EQ(dir.ReadFile("profiles.dat.unread"), profilesOf("WORKING"));
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "profiles.dat"));
+        EXPECT_EQ(Caption("DLG_INFORMATION_TITLE"), "TWO COPIES FOUND");
+        EXPECT_EQ(Caption("DLG_INFORMATION_STR1"), "READ: Data/profiles.dat");
+        EXPECT_EQ(Caption("DLG_INFORMATION_STR3"), "profiles.dat.unread");
+        ClickOn("DLG_INFORMATION_BTN_OK");
+        Step();
+    }
 }
