@@ -397,4 +397,13 @@ bool GVSavedCopies::TakeNotice(GVSavedNotice& notice)
     run.Notices.erase(run.Notices.begin());
     return true;
 }
+
+void GVSavedCopies::ForgetRun()
+{
+    RunRecord& run = Run();
+    std::lock_guard<std::mutex> lock(run.Lock);
+    run.Copies.clear();
+    run.Notices.clear();
+    run.Settled.clear();
+}
 }

@@ -143,6 +143,10 @@ public:
     static int PutInPlace(GVWholeFile& save, const GVSavedPlaces& places, GVSavedTest test);
     // The oldest notice queued and not taken yet; false when there is none.
     static bool TakeNotice(GVSavedNotice& notice);
+    // Forgets what this run read, settled and queued, as the next start of
+    // the program would know nothing of it: for a process that plays many
+    // starts in turn (a fuzz target).
+    static void ForgetRun();
 
     // Kept copies of one kind beside a file, at most, unless more hold whole
     // records.
