@@ -498,7 +498,7 @@ public:
     // The copy of the profiles file that the load found there but could not read (its name, for the player's
     // notice); empty when there is none. The first save keeps it aside.
     std::string profilesUnreadable;
-    // 1 from a failed save of the profiles file to the next good one, so that the failure is logged once.
+    // 1 from a failed save of the profiles file to the next good one, so that the player is told once.
     int32_t profilesSaveFailing = 0;
     // Index into profiles, -1 for none; always valid while a game runs.
     int32_t currentProfile = -1;

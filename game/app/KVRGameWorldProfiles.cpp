@@ -156,8 +156,9 @@ int KVRGameWorld::Profiles_Save(std::string fileName)
     const int error = files ? GVFilesManager::SaveFile(files->GetSearchPath(), fileName, bytes.data(), bytes.size(),
                                                        nullptr, KVRProfilesWorth)
                             : ENOENT;
-    // A save that keeps failing (a full disk) is logged once, until one lands.
-    if (error != 0 && !profilesSaveFailing)
+    // Every failure is logged, so that the log names each save the player
+    // made that did not land; the notice keeps its own once.
+    if (error != 0)
         GetLog()->Error("KVRGameWorld::Profiles_Save() - Can't write file %s: %s; the previous one is kept.",
                         fileName.c_str(), std::strerror(error));
     profilesSaveFailing = error != 0 ? 1 : 0;

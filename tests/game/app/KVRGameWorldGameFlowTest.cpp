@@ -1228,6 +1228,11 @@ TEST_F(GameFlow, ASaveThatDoesNotLandSaysSoInsteadOfGameSavedAndLeadsToTheMenu)
         EXPECT_EQ(world->screenState, KVR_SCREEN_MAIN_MENU);
         EXPECT_EQ(Window("DLG_INGAMEMENU"), nullptr);
         EXPECT_EQ(Window("DLG_SCORES"), nullptr) << "a game kept to be continued enters no score";
+        // MAIN MENU's save and the return's are each named in the log.
+        int logged = 0;
+        for (const std::string& line : log.Lines())
+            logged += line.find("Profiles_Save() - Can't write file profiles.dat") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(logged, mode == KVR_MODE_QUEST ? 2 : 4);
         for (const char* folder : {"Data", "."})
             std::filesystem::remove(log.Directory().Path() / folder / "profiles.dat.tmp");
         Profile().questSave.valid = Profile().relaxSave.valid = 0;

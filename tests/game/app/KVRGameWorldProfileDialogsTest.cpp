@@ -342,11 +342,16 @@ TEST_F(KVRProfileDialogs, ASaveThatDoesNotLandIsToldOnceAndTheNextSaveTriesAgain
     EXPECT_EQ(TopLevel(), std::vector<std::string>{"DLG_MAINMENU"});
     EXPECT_EQ(Names(), std::vector<std::string>{"Ivar"}) << "the profile is kept in memory";
 
-    // Failing still: ACCEPT saves again, and says nothing more.
+    // Failing still: ACCEPT saves again, and says nothing more; the log names
+    // both failed saves.
     world->Dialog_Profile_Show();
     ClickOn("DLG_PROFILE_BTN_OK");
     EXPECT_EQ(TopLevel(), std::vector<std::string>{"DLG_MAINMENU"});
     EXPECT_FALSE(std::filesystem::exists(log.Directory().Path() / "Data/profiles.dat"));
+    int logged = 0;
+    for (const std::string& line : log.Lines())
+        logged += line.find("Profiles_Save() - Can't write file profiles.dat") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(logged, 2);
 
     // The next save lands.
     std::filesystem::remove(blocker);

@@ -398,8 +398,9 @@ TEST_F(KVRGameWorldProfiles, AFailedWriteIsReportedAndKeepsThePreviousFile)
         log.Contains("Profiles_Save() - Can't write file profiles.dat: File too large; the previous one is kept."));
 }
 
-// Saves that keep failing are logged once, with the reason, until one lands.
-TEST_F(KVRGameWorldProfiles, ASaveThatKeepsFailingIsLoggedOnceUntilOneLands)
+// Every save that fails is logged with its reason, however many failed
+// before it: the log names each save the player made that did not land.
+TEST_F(KVRGameWorldProfiles, EverySaveThatFailsIsLogged)
 {
     // Two profiles are more than the full disk takes.
     world.Profile_Add("ANN");
@@ -411,19 +412,20 @@ TEST_F(KVRGameWorldProfiles, ASaveThatKeepsFailingIsLoggedOnceUntilOneLands)
         const int second = world.Profiles_Save("profiles.dat");
         return first + second;
     }));
-    EXPECT_EQ(1, failures());
+    EXPECT_EQ(2, failures());
     EXPECT_TRUE(log.Contains("Can't write file profiles.dat: File too large; the previous one is kept."));
-    // In this process: one refused, one that lands, one refused again.
+    // In this process: two refused, one that lands, one refused again.
     std::filesystem::create_directories(Dir().Path() / "profiles.dat.tmp");
     EXPECT_EQ(0, world.Profiles_Save("profiles.dat"));
     EXPECT_EQ(0, world.Profiles_Save("profiles.dat"));
-    EXPECT_EQ(2, failures());
+    EXPECT_EQ(4, failures());
     EXPECT_TRUE(log.Contains("Can't write file profiles.dat: Is a directory; the previous one is kept."));
     std::filesystem::remove(Dir().Path() / "profiles.dat.tmp");
     EXPECT_EQ(1, world.Profiles_Save("profiles.dat"));
+    EXPECT_EQ(4, failures());
     std::filesystem::create_directories(Dir().Path() / "profiles.dat.tmp");
     EXPECT_EQ(0, world.Profiles_Save("profiles.dat"));
-    EXPECT_EQ(3, failures());
+    EXPECT_EQ(5, failures());
 }
 
 // A file whose load found damage is kept aside before the first save over it,
