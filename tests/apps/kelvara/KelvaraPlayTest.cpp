@@ -17,7 +17,6 @@
 #include "game/app/KVRProfilesFile.h"
 #include "game/controls/KVRButtonLogicSmall.h"
 #include "game/controls/KVRButtonLogicTri.h"
-#include "engine/serialize/GVFile.h"
 #include "tests/apps/kelvara/KelvaraPlayer.h"
 #include "tests/fakes/GameDataLinks.h"
 #include "tests/fakes/ServiceOverride.h"
@@ -32,7 +31,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -99,11 +97,7 @@ std::vector<KVRProfile> ReadProfiles(const std::string& bytes, int32_t& current)
 {
     std::vector<KVRProfile> profiles;
     current = -1;
-    SERIALIZE::GVFile file;
-    auto* image = static_cast<unsigned char*>(std::malloc(bytes.size() + 1));
-    std::memcpy(image, bytes.data(), bytes.size());
-    file.AttachImage(image, static_cast<int>(bytes.size()));
-    KVRReadProfiles(file, "profiles.dat", profiles, current);
+    KVRReadProfiles(bytes, "profiles.dat", profiles, current);
     return profiles;
 }
 

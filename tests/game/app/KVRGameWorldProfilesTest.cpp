@@ -18,6 +18,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -310,6 +311,25 @@ TEST_F(KVRGameWorldProfiles, ARecordTheFileEndsInsideKeepsANewPlayersValuesForTh
     EXPECT_EQ(cut.questScore, 7);
     EXPECT_EQ(cut.questPenguins, 3);
     EXPECT_EQ(cut.questSave.hintUsed, 1);
+    EXPECT_TRUE(log.Contains("ends inside profile 1"));
+}
+
+// The reader takes only the bytes it is given, whatever lies after them: a
+// view that ends inside the second record reads as a file cut there.
+TEST_F(KVRGameWorldProfiles, TheReaderStopsWhereItsBytesEndNotWhereTheirBufferDoes)
+{
+    const std::string two = Header(2, 1) + Record("ANN", ScoredBody(5)) + Record("BOB", ScoredBody(7));
+    const size_t cut = two.size() - kBody + 100;
+    std::vector<KVRProfile> read;
+    int32_t current = -1;
+    bool damaged = false;
+    ASSERT_EQ(KVRReadProfiles(std::string_view(two).substr(0, cut), "profiles.dat", read, current, &damaged), 2);
+    EXPECT_TRUE(damaged);
+    EXPECT_EQ(current, 1);
+    EXPECT_EQ(read[1].name, "BOB");
+    EXPECT_EQ(read[1].questScore, 7);
+    EXPECT_EQ(read[1].questPenguins, 3) << "past the bytes given, a new player's value";
+    EXPECT_EQ(BodyBytes(read[1].Body()).substr(100), BodyBytes(KVRProfileBody()).substr(100));
     EXPECT_TRUE(log.Contains("ends inside profile 1"));
 }
 
