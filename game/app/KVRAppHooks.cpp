@@ -118,6 +118,9 @@ void AppShutdown()
     if (!g_ParticleEditorMode && g_World->currentProfile != -1 && !g_World->Profiles_Save("profiles.dat"))
         GetLog()->Error("The profiles could not be saved at quit: what was played since the last save is not "
                         "kept.");
+    // The last chance for a high score whose writes have failed so far.
+    if (!g_World->Scores_SaveAgain())
+        GetLog()->Error("The high scores could not be saved at quit: the scores the file lacks are not kept.");
     // The editor made the world too (for the options) and never started it;
     // it is released here as well, so nothing of it outlives the hooks.
     g_World->Release();

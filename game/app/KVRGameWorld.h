@@ -122,9 +122,10 @@ public:
     // lastPlace its row from the top, even when the file could not be written (logged, the old file whole, and
     // scoresSaveFailing set); else 0 and lastPlace -1.
     int Scores_Add(int score);
-    // Modal "DLG_SCORES", the row at lastPlace in yellow; nothing when open.
+    // Writes the table again while scoresSaveFailing is set, logging a failure; 1 when its file holds the table.
+    int Scores_SaveAgain();
+    // Modal "DLG_SCORES", the row at lastPlace in yellow; nothing when open. The close clears lastPlace.
     void Dialog_Scores_Show();
-    // Closes it and clears lastPlace.
     void Dialog_Scores_Close();
     // The notice that a high score was not written ("DLG_INFORMATION").
     void Dialog_ScoreNotSaved_Show();
@@ -478,8 +479,7 @@ public:
     // Seconds of the running Quest level, counted against the time limit.
     float questPlayTime = 0.0f;
     KVRScoreTable scores;
-    // 1 from a failed write of the scores file to the next good one, so that the player is told once.
-    int32_t scoresSaveFailing = 0;
+    int32_t scoresSaveFailing = 0; // 1 while the table holds a player's score that its file lacks
     // KVR_MODE_LOGIC, KVR_MODE_QUEST or KVR_MODE_RELAX.
     int32_t gameMode = KVR_MODE_QUEST;
     KVRField* field = nullptr; // the board, owned by the world
@@ -498,7 +498,7 @@ public:
     // The copy of the profiles file that the load found there but could not read (its name, for the player's
     // notice); empty when there is none. The first save keeps it aside.
     std::string profilesUnreadable;
-    // 1 from a failed save of the profiles file to the next good one, so that the failure is logged once.
+    // 1 from a failed save of the profiles file to the next good one, so that the player is told once.
     int32_t profilesSaveFailing = 0;
     // Index into profiles, -1 for none; always valid while a game runs.
     int32_t currentProfile = -1;

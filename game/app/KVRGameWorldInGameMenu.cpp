@@ -256,19 +256,24 @@ int KVRGameWorld::Game_ReturnToMenu()
         world.skipScore = 0;
         return 1;
     }
+    bool entered = false;
     if (world.gameMode == KVR_MODE_QUEST && !world.skipScore)
     {
-        const int32_t failing = world.scoresSaveFailing;
-        const bool entered = profile && world.Scores_Add(profile->questScore);
+        entered = profile && world.Scores_Add(profile->questScore);
         world.Dialog_Scores_Show();
-        // Told once over the table, until a write lands again.
-        if (entered && world.scoresSaveFailing && !failing)
+        // Told over the table each time, whatever earlier writes did: the
+        // player would otherwise take the row shown for one kept.
+        if (entered && world.scoresSaveFailing)
             world.Dialog_ScoreNotSaved_Show();
     }
     else
     {
         world.skipScore = 0;
     }
+    // A score entered now has just written the whole table; otherwise one
+    // that an earlier write left out of the file goes with this save.
+    if (!entered)
+        world.Scores_SaveAgain();
     world.Game_PutBackKeptSave();
     if (world.currentProfile != -1)
         world.Profiles_SaveForPlayer();

@@ -76,6 +76,14 @@ void WhiteText(GVGUIStatic* text)
     if (text)
         text->SetTextColor(kWhite);
 }
+
+// A change the player made is saved, and with it a high-score table that an
+// earlier write left out of its file.
+void SaveForThePlayer()
+{
+    g_World->Profiles_SaveForPlayer();
+    g_World->Scores_SaveAgain();
+}
 }
 
 void KVRGameWorld::Dialog_Profile_Show()
@@ -200,7 +208,7 @@ int OnProfileOk(GVGUIWindow*, int, int)
             g_World->currentProfile = row;
     }
     g_World->Dialog_Profile_Close();
-    g_World->Profiles_SaveForPlayer();
+    SaveForThePlayer();
     return 1;
 }
 
@@ -247,7 +255,7 @@ int OnProfileNewOk(GVGUIWindow*, int, int)
     // Closed first: on a first start the close builds the main menu, which
     // would cover a notice made before it.
     g_World->Dialog_ProfileNew_Close();
-    g_World->Profiles_SaveForPlayer();
+    SaveForThePlayer();
     return 1;
 }
 
@@ -283,7 +291,7 @@ int OnProfileDeleteYes(GVGUIWindow*, int, int)
     g_World->Dialog_ProfileDelete_Close();
     if (list && list->GetItemCount() == 1)
         Enable("DLG_PROFILE_BTN_DELETE", 0);
-    g_World->Profiles_SaveForPlayer();
+    SaveForThePlayer();
     return 1;
 }
 

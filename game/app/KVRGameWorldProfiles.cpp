@@ -5,13 +5,11 @@
 
 #include "engine/core/GVLog.h"
 #include "engine/core/GVServices.h"
-#include "engine/serialize/GVFile.h"
 #include "engine/serialize/GVFilesManager.h"
 
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -22,9 +20,6 @@ static_assert(std::is_trivially_copyable_v<KVRProfileBody>);
 
 namespace
 {
-// The longest profiles file read: far more players than anyone makes.
-constexpr size_t kProfilesFileMost = size_t{64} << 20;
-
 void AppendBytes(std::vector<uint8_t>& bytes, const void* data, size_t size)
 {
     const auto* first = static_cast<const uint8_t*>(data);
@@ -79,21 +74,31 @@ SERIALIZE::GVSavedWorth KVRProfilesWorth(const std::string& bytes)
     return whole == count ? SERIALIZE::GVSavedWorth::Whole : SERIALIZE::GVSavedWorth::Part;
 }
 
-int KVRReadProfiles(SERIALIZE::GVFile& file, const std::string& fileName, std::vector<KVRProfile>& profiles,
+int KVRReadProfiles(std::string_view bytes, const std::string& fileName, std::vector<KVRProfile>& profiles,
                     int32_t& current, bool* damaged)
 {
+    // Front to back: a read past the end fills only what is left, and says
+    // how much it filled.
+    size_t at = 0;
+    const auto read = [bytes, &at](void* to, size_t size) {
+        const size_t taken = std::min(size, bytes.size() - at);
+        if (taken > 0)
+            std::memcpy(to, bytes.data() + at, taken);
+        at += taken;
+        return taken;
+    };
     bool broken = false;
     // A read that finds the file ended leaves what it was to fill as it was.
     int32_t count = 0;
-    file.Read(&count, sizeof count);
-    file.Read(&current, sizeof current);
+    read(&count, sizeof count);
+    read(&current, sizeof current);
     const char* const name = fileName.c_str();
     int appended = 0;
     for (int32_t i = 0; i < count; ++i)
     {
         // The count is not trusted: a record begins only with a byte of the file.
         int32_t length = 0;
-        if (file.Read(&length, sizeof length) == 0)
+        if (read(&length, sizeof length) == 0)
         {
             GetLog()->Warning("The profiles file %s ends after %d of its %d profiles.", name, i, count);
             broken = true;
@@ -109,10 +114,10 @@ int KVRReadProfiles(SERIALIZE::GVFile& file, const std::string& fileName, std::v
         }
         KVRProfile profile;
         char text[KVR_PROFILE_NAME_MAX] = {};
-        const int nameRead = file.Read(text, length);
+        const size_t nameRead = read(text, static_cast<size_t>(length));
         profile.name.assign(text, strnlen(text, static_cast<size_t>(length)));
-        const int bodyRead = file.Read(&profile.Body(), static_cast<int>(KVRProfileBody::FileSize));
-        if (nameRead < length || bodyRead < static_cast<int>(KVRProfileBody::FileSize))
+        const size_t bodyRead = read(&profile.Body(), KVRProfileBody::FileSize);
+        if (nameRead < static_cast<size_t>(length) || bodyRead < KVRProfileBody::FileSize)
         {
             GetLog()->Warning("The profiles file %s ends inside profile %d.", name, i);
             broken = true;
@@ -156,8 +161,9 @@ int KVRGameWorld::Profiles_Save(std::string fileName)
     const int error = files ? GVFilesManager::SaveFile(files->GetSearchPath(), fileName, bytes.data(), bytes.size(),
                                                        nullptr, KVRProfilesWorth)
                             : ENOENT;
-    // A save that keeps failing (a full disk) is logged once, until one lands.
-    if (error != 0 && !profilesSaveFailing)
+    // Every failure is logged, so that the log names each save the player
+    // made that did not land; the notice keeps its own once.
+    if (error != 0)
         GetLog()->Error("KVRGameWorld::Profiles_Save() - Can't write file %s: %s; the previous one is kept.",
                         fileName.c_str(), std::strerror(error));
     profilesSaveFailing = error != 0 ? 1 : 0;
@@ -170,18 +176,12 @@ int KVRGameWorld::Profiles_Load(std::string fileName)
     if (!files)
         return 0;
     // A damaged copy gives way to a whole one in the other folder.
-    const GVFilesManager::SavedFile read = files->ReadFile(fileName, kProfilesFileMost, KVRProfilesWorth,
+    const GVFilesManager::SavedFile read = files->ReadFile(fileName, KVR_PROFILES_FILE_MOST, KVRProfilesWorth,
                                                            &profilesUnreadable);
     if (read.Result != GVFilesManager::SavedRead::Read)
         return 0;
-    auto* image = static_cast<unsigned char*>(std::malloc(std::max<size_t>(read.Bytes.size(), 1)));
-    if (!image)
-        return 0;
-    std::memcpy(image, read.Bytes.data(), read.Bytes.size());
-    SERIALIZE::GVFile file;
-    file.AttachImage(image, static_cast<int>(read.Bytes.size()));
     bool damaged = false;
-    const int appended = KVRReadProfiles(file, fileName, profiles, currentProfile, &damaged);
+    const int appended = KVRReadProfiles(read.Bytes, fileName, profiles, currentProfile, &damaged);
     // The save that replaces a damaged file keeps it aside first (an archive's
     // member is never written over).
     if (damaged && !read.HostPath.empty())

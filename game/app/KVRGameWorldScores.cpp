@@ -108,8 +108,10 @@ void KVRGameWorld::Scores_Load()
         GVFilesManager::ReadSavedFile(kDataFolder, kScoresName, kFileBytes + 1, ScoresWorth);
     if (file.Result == GVFilesManager::SavedRead::Missing)
     {
+        // A failure is only logged: the defaults hold no player's score, so
+        // there is nothing to tell and nothing to write again later.
         FillDefaults(scores);
-        scoresSaveFailing = WriteTable(scores) ? 0 : 1;
+        WriteTable(scores);
         return;
     }
     if (!file.UnreadableName.empty())
@@ -166,6 +168,13 @@ int KVRGameWorld::Scores_Add(int score)
     Scores_Sort();
     scoresSaveFailing = WriteTable(scores) ? 0 : 1;
     return 1;
+}
+
+int KVRGameWorld::Scores_SaveAgain()
+{
+    if (scoresSaveFailing)
+        scoresSaveFailing = WriteTable(scores) ? 0 : 1;
+    return scoresSaveFailing ? 0 : 1;
 }
 
 namespace

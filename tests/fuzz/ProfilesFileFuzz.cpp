@@ -2,23 +2,23 @@
 // nothing may crash, read outside the input or grow the list beyond what the
 // input holds; the current index must name a profile (or be -1 with none);
 // and what was read must write out and read back to the same list.
-#include "engine/serialize/GVFile.h"
 #include "game/app/KVRProfilesFile.h"
-#include "tests/fuzz/FuzzMemoryFile.h"
 #include "tests/fuzz/FuzzSameProfiles.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SERIALIZE::GVFile file;
-    if (!AttachFuzzInput(file, data, size))
+    // No file the game reads is longer.
+    if (size > KVR_PROFILES_FILE_MOST)
         return 0;
     std::vector<KVRProfile> profiles;
     int32_t current = -1;
-    const int read = KVRReadProfiles(file, "profiles.dat", profiles, current);
+    const int read =
+        KVRReadProfiles(std::string_view(reinterpret_cast<const char*>(data), size), "profiles.dat", profiles, current);
     // Every record takes at least one byte of the input after the 8-byte head.
     if (read < 0 || static_cast<size_t>(read) != profiles.size() || profiles.size() > size)
         std::abort();
@@ -29,12 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
 
     const std::vector<uint8_t> written = KVRProfilesFileBytes(profiles, current);
-    SERIALIZE::GVFile again;
-    if (!AttachFuzzInput(again, written.data(), written.size()))
-        return 0;
     std::vector<KVRProfile> reread;
     int32_t rereadCurrent = -1;
-    KVRReadProfiles(again, "profiles.dat", reread, rereadCurrent);
+    KVRReadProfiles(std::string_view(reinterpret_cast<const char*>(written.data()), written.size()), "profiles.dat",
+                    reread, rereadCurrent);
     if (!FuzzSameProfiles(profiles, reread) || rereadCurrent != current)
         std::abort();
     return 0;

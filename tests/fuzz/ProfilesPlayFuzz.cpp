@@ -10,7 +10,6 @@
 #include "engine/core/GVEngineSettings.h"
 #include "engine/core/GVServices.h"
 #include "engine/gui/GVGUIManager.h"
-#include "engine/serialize/GVFile.h"
 #include "engine/serialize/GVFilesManager.h"
 #include "game/app/KVRGameWorld.h"
 #include "game/app/KVRGameWorldGameType.h"
@@ -208,8 +207,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::abort();
             std::vector<KVRProfile> read;
             int32_t current = -1;
-            SERIALIZE::GVFilePtr file(files.OpenFile("profiles.dat", GV_FILE_READ));
-            if (!file || KVRReadProfiles(*file, "profiles.dat", read, current) != static_cast<int>(world.profiles.size()) ||
+            const GVFilesManager::SavedFile file = files.ReadFile("profiles.dat", KVR_PROFILES_FILE_MOST);
+            if (file.Result != GVFilesManager::SavedRead::Read ||
+                KVRReadProfiles(file.Bytes, "profiles.dat", read, current) != static_cast<int>(world.profiles.size()) ||
                 current != world.currentProfile || !FuzzSameProfiles(read, world.profiles))
                 std::abort();
         }

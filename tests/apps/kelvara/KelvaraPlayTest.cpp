@@ -17,11 +17,11 @@
 #include "game/app/KVRProfilesFile.h"
 #include "game/controls/KVRButtonLogicSmall.h"
 #include "game/controls/KVRButtonLogicTri.h"
-#include "engine/serialize/GVFile.h"
 #include "tests/apps/kelvara/KelvaraPlayer.h"
 #include "tests/fakes/GameDataLinks.h"
 #include "tests/fakes/ServiceOverride.h"
 #include "tests/fakes/TempWorkingDirectory.h"
+#include "tests/fakes/WriterChild.h"
 #include "tests/game/board/KVRMeltingMove.h"
 #include "tools/particle_editor/GVEditorControls.h"
 
@@ -31,7 +31,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -98,11 +97,7 @@ std::vector<KVRProfile> ReadProfiles(const std::string& bytes, int32_t& current)
 {
     std::vector<KVRProfile> profiles;
     current = -1;
-    SERIALIZE::GVFile file;
-    auto* image = static_cast<unsigned char*>(std::malloc(bytes.size() + 1));
-    std::memcpy(image, bytes.data(), bytes.size());
-    file.AttachImage(image, static_cast<int>(bytes.size()));
-    KVRReadProfiles(file, "profiles.dat", profiles, current);
+    KVRReadProfiles(bytes, "profiles.dat", profiles, current);
     return profiles;
 }
 
@@ -370,6 +365,77 @@ void StartAsNewPlayer(KelvaraPlayer& player, const std::string& name)
         << "the greeting in yellow";
 }
 
+// From the main menu, a new Quest game: the first three levels won by the
+// mouse, then the player waits while the clock takes the penguins, and the
+// game over leads to the main menu with the high scores shown. The score the
+// game ended with and the trophies taken come back.
+void PlayQuestUntilThePenguinsAreLost(KelvaraPlayer& p, int32_t& score, std::vector<int>& trophies)
+{
+    ASSERT_TRUE(p.Click("DLG_MAINMENU_BTN_START"));
+    ASSERT_TRUE(p.Click("DLG_GAMETYPE_BTN_QUEST"));
+    ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == KVR_SCREEN_GAME && !g_World->fadeActive; }, 3.0f))
+        << "a new player has no saved Quest game to continue";
+    EXPECT_FALSE(KelvaraPlayer::Shows("DLG_CONTINUE"));
+    EXPECT_EQ(Caption("DLG_HELP"), "HELP QUEST");
+    ASSERT_TRUE(p.Click("DLG_HELP_BTN_OK"));
+
+    // The world map with the first location only.
+    ASSERT_TRUE(p.WaitUntil([] { return KelvaraPlayer::Shows("DLG_GAMEMAP"); }, 2.0f));
+    EXPECT_TRUE(KelvaraPlayer::Shows("DLG_GAMEMAP_BTN_BTN1"));
+    EXPECT_EQ(Window("DLG_GAMEMAP_BTN_BTN2"), nullptr);
+    KelvaraPlayer::Snapshot("quest_map");
+    ASSERT_TRUE(p.Click("DLG_GAMEMAP_BTN_BTN1"));
+    ASSERT_TRUE(p.WaitUntil([] { return !KelvaraPlayer::Shows("DLG_GAMEMAP"); }, 2.0f));
+    EXPECT_TRUE(KelvaraPlayer::Shows("DLG_GAMEMENU"));
+    EXPECT_TRUE(KelvaraPlayer::Shows("DLG_GAMEMENU_TIMER"));
+    EXPECT_EQ(g_World->penguins.size(), 3u);
+    ASSERT_EQ(Board().levelIndex, 0);
+
+    // The first level, won by the mouse alone.
+    ASSERT_NO_FATAL_FAILURE(WinLevel(p, trophies));
+    EXPECT_EQ(Board().levelIndex, 1);
+    score = CurrentProfile().questScore;
+    EXPECT_GT(score, 0);
+
+    // Two more levels: three in a row without a wrong move win a trophy
+    // as the fourth comes in (cascades on the way may win others).
+    ASSERT_NO_FATAL_FAILURE(WinLevel(p, trophies));
+    ASSERT_NO_FATAL_FAILURE(WinLevel(p, trophies));
+    EXPECT_EQ(Board().levelIndex, 3);
+    EXPECT_NE(std::find(trophies.begin(), trophies.end(), KVR_TROPHY_CLEAN_LEVELS), trophies.end())
+        << "three clean levels";
+    score = CurrentProfile().questScore;
+    EXPECT_GT(score, 0);
+    KelvaraPlayer::Snapshot("quest_level3");
+    const int threePenguins = PenguinInk();
+
+    // The player waits: the clock runs out three times. Each of the first
+    // two time-outs sends a penguin away and the level goes on; the third
+    // ends the game.
+    p.SetFrameMs(2000);
+    for (size_t left = 2; left >= 1; --left)
+    {
+        ASSERT_TRUE(p.WaitUntil([left] { return g_World->penguins.size() == left; }, 300.0f))
+            << "a penguin lost to the clock";
+        EXPECT_EQ(Board().timeOut, 1);
+        ASSERT_TRUE(p.WaitUntil([] { return Board().timeOut == 0; }, 10.0f)) << "the level goes on";
+        EXPECT_EQ(Board().gameOver, 0);
+        EXPECT_EQ(Board().levelIndex, 3);
+    }
+    ASSERT_TRUE(p.WaitUntil([] { return Board().gameOver == 1; }, 300.0f));
+    p.SetFrameMs(40);
+    EXPECT_EQ(g_World->penguins.size(), 1u) << "the last penguin stays";
+    ASSERT_TRUE(p.WaitUntil([] { return g_World->flyingSprites.empty(); }, 10.0f));
+    KelvaraPlayer::Snapshot("quest_gameover");
+    EXPECT_LT(PenguinInk(), threePenguins * 2 / 3) << "two penguins have gone from the row";
+
+    // Game over leads to the main menu and the high scores.
+    ASSERT_TRUE(p.WaitUntil(
+        [] { return g_World->screenState == KVR_SCREEN_MAIN_MENU && KelvaraPlayer::Shows("DLG_SCORES"); }, 10.0f));
+    ASSERT_TRUE(p.WaitUntil([] { return !g_World->fadeActive; }, 2.0f));
+    ASSERT_TRUE(p.Frames(3));
+}
+
 // QUIT, then YES: the program ends by itself.
 void QuitWithYes(KelvaraPlayer& player)
 {
@@ -591,70 +657,8 @@ TEST_F(KelvaraPlay, QuestLevelWonThenThePenguinsLostToTheClockEnterTheHighScores
     std::vector<int> trophies;
     Sit("", [&](KelvaraPlayer& p) {
         ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer(p, "Tove"));
-        ASSERT_TRUE(p.Click("DLG_MAINMENU_BTN_START"));
-        ASSERT_TRUE(p.Click("DLG_GAMETYPE_BTN_QUEST"));
-        ASSERT_TRUE(p.WaitUntil([] { return g_World->screenState == KVR_SCREEN_GAME && !g_World->fadeActive; }, 3.0f))
-            << "a new player has no saved Quest game to continue";
-        EXPECT_FALSE(KelvaraPlayer::Shows("DLG_CONTINUE"));
-        EXPECT_EQ(Caption("DLG_HELP"), "HELP QUEST");
-        ASSERT_TRUE(p.Click("DLG_HELP_BTN_OK"));
-
-        // The world map with the first location only.
-        ASSERT_TRUE(p.WaitUntil([] { return KelvaraPlayer::Shows("DLG_GAMEMAP"); }, 2.0f));
-        EXPECT_TRUE(KelvaraPlayer::Shows("DLG_GAMEMAP_BTN_BTN1"));
-        EXPECT_EQ(Window("DLG_GAMEMAP_BTN_BTN2"), nullptr);
-        KelvaraPlayer::Snapshot("quest_map");
-        ASSERT_TRUE(p.Click("DLG_GAMEMAP_BTN_BTN1"));
-        ASSERT_TRUE(p.WaitUntil([] { return !KelvaraPlayer::Shows("DLG_GAMEMAP"); }, 2.0f));
-        EXPECT_TRUE(KelvaraPlayer::Shows("DLG_GAMEMENU"));
-        EXPECT_TRUE(KelvaraPlayer::Shows("DLG_GAMEMENU_TIMER"));
-        EXPECT_EQ(g_World->penguins.size(), 3u);
-        ASSERT_EQ(Board().levelIndex, 0);
-
-        // The first level, won by the mouse alone.
-        ASSERT_NO_FATAL_FAILURE(WinLevel(p, trophies));
-        EXPECT_EQ(Board().levelIndex, 1);
-        score = CurrentProfile().questScore;
-        EXPECT_GT(score, 0);
-
-        // Two more levels: three in a row without a wrong move win a trophy
-        // as the fourth comes in (cascades on the way may win others).
-        ASSERT_NO_FATAL_FAILURE(WinLevel(p, trophies));
-        ASSERT_NO_FATAL_FAILURE(WinLevel(p, trophies));
-        EXPECT_EQ(Board().levelIndex, 3);
-        EXPECT_NE(std::find(trophies.begin(), trophies.end(), KVR_TROPHY_CLEAN_LEVELS), trophies.end())
-            << "three clean levels";
-        score = CurrentProfile().questScore;
-        EXPECT_GT(score, 0);
-        KelvaraPlayer::Snapshot("quest_level3");
-        const int threePenguins = PenguinInk();
-
-        // The player waits: the clock runs out three times. Each of the first
-        // two time-outs sends a penguin away and the level goes on; the third
-        // ends the game.
-        p.SetFrameMs(2000);
-        for (size_t left = 2; left >= 1; --left)
-        {
-            ASSERT_TRUE(p.WaitUntil([left] { return g_World->penguins.size() == left; }, 300.0f))
-                << "a penguin lost to the clock";
-            EXPECT_EQ(Board().timeOut, 1);
-            ASSERT_TRUE(p.WaitUntil([] { return Board().timeOut == 0; }, 10.0f)) << "the level goes on";
-            EXPECT_EQ(Board().gameOver, 0);
-            EXPECT_EQ(Board().levelIndex, 3);
-        }
-        ASSERT_TRUE(p.WaitUntil([] { return Board().gameOver == 1; }, 300.0f));
-        p.SetFrameMs(40);
-        EXPECT_EQ(g_World->penguins.size(), 1u) << "the last penguin stays";
-        ASSERT_TRUE(p.WaitUntil([] { return g_World->flyingSprites.empty(); }, 10.0f));
-        KelvaraPlayer::Snapshot("quest_gameover");
-        EXPECT_LT(PenguinInk(), threePenguins * 2 / 3) << "two penguins have gone from the row";
-
-        // Game over leads to the main menu and the high scores with the new
-        // row in yellow.
-        ASSERT_TRUE(p.WaitUntil(
-            [] { return g_World->screenState == KVR_SCREEN_MAIN_MENU && KelvaraPlayer::Shows("DLG_SCORES"); }, 10.0f));
-        ASSERT_TRUE(p.WaitUntil([] { return !g_World->fadeActive; }, 2.0f));
-        ASSERT_TRUE(p.Frames(3));
+        ASSERT_NO_FATAL_FAILURE(PlayQuestUntilThePenguinsAreLost(p, score, trophies));
+        // The new row is the player's, in yellow.
         const int row = g_World->scores.lastPlace;
         ASSERT_GE(row, 0);
         ASSERT_LE(row, 9);
@@ -691,6 +695,64 @@ TEST_F(KelvaraPlay, QuestLevelWonThenThePenguinsLostToTheClockEnterTheHighScores
     EXPECT_EQ(profiles[0].questSave.valid, 0) << "a game that ended is not offered again";
     for (const int trophy : trophies)
         EXPECT_EQ(profiles[0].trophies[trophy].earned, 1);
+}
+
+// A read-only install without a high-score table, played by a user who cannot
+// write the game folder or Data/: the defaults cannot be written at the start,
+// and the new high score at the game's end is told as not saved, over the
+// table that shows it. Nothing is left on disk. The sitting is a child's of
+// its own, as that user.
+TEST_F(KelvaraPlay, AHighScoreInAReadOnlyInstallWithoutItsTableIsToldAsNotSaved)
+{
+    namespace fs = std::filesystem;
+    // Copies instead of links: the other user may not enter the build tree.
+    for (const auto& entry : fs::directory_iterator(dir.Path() / "Data"))
+    {
+        const fs::path generated = fs::read_symlink(entry.path());
+        fs::remove(entry.path());
+        fs::copy(generated, entry.path(), fs::copy_options::recursive);
+    }
+    ASSERT_FALSE(fs::exists(dir.Path() / "Data/Scores.dat"));
+    const FolderModes modes = MakeReadOnly(dir.Path(), dir.Path());
+    std::string seen;
+    const bool ran = RunAsAnotherUser(
+        [&] {
+            std::string told = "no notice";
+            const int result = player.Play("", [&](KelvaraPlayer& p) {
+                ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer(p, "Tove"));
+                ASSERT_TRUE(p.WaitUntil([] { return KelvaraPlayer::Shows("DLG_INFORMATION"); }, 2.0f));
+                ASSERT_EQ(Caption("DLG_INFORMATION_TITLE"), "PROFILES NOT SAVED");
+                ASSERT_TRUE(p.Click("DLG_INFORMATION_BTN_OK"));
+                ASSERT_TRUE(p.WaitUntil([] { return !KelvaraPlayer::Shows("DLG_INFORMATION"); }, 2.0f));
+                int32_t score = 0;
+                std::vector<int> trophies;
+                ASSERT_NO_FATAL_FAILURE(PlayQuestUntilThePenguinsAreLost(p, score, trophies));
+                const int row = g_World->scores.lastPlace;
+                ASSERT_GE(row, 0);
+                EXPECT_EQ(Caption("DLG_NAME_STR" + std::to_string(row)), "Tove");
+                EXPECT_EQ(Caption("DLG_SCORE_STR" + std::to_string(row)), std::to_string(score));
+                if (KelvaraPlayer::Shows("DLG_INFORMATION"))
+                {
+                    const bool over = GetGUIManager()->GetTopLevelWindows().back() == Window("DLG_INFORMATION");
+                    told = Caption("DLG_INFORMATION_TITLE") + (over ? " over the table" : " under the table");
+                    KelvaraPlayer::Snapshot("score_not_saved");
+                    ASSERT_TRUE(p.Click("DLG_INFORMATION_BTN_OK"));
+                }
+                ASSERT_TRUE(p.Click("DLG_SCORES_BTN_OK"));
+                ASSERT_NO_FATAL_FAILURE(QuitWithYes(p));
+            });
+            if (result != 0 || player.ClosedByPlayer())
+                told += "; the program did not end by QUIT and YES";
+            if (::testing::Test::HasFailure())
+                told += "; a step of the sitting failed (above)";
+            return told;
+        },
+        seen);
+    PutModesBack(modes);
+    ASSERT_TRUE(ran) << "the sitting as another user did not run";
+    EXPECT_EQ(seen, "SCORE NOT SAVED over the table");
+    EXPECT_FALSE(fs::exists(dir.Path() / "Data/Scores.dat"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "Scores.dat"));
 }
 
 TEST_F(KelvaraPlay, RelaxLevelWonShowsItsRatingAndTheSavedGameContinues)

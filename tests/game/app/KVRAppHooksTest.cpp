@@ -139,6 +139,35 @@ TEST(KVRAppHooks, ASaveAtQuitThatFailsIsLogged)
     EXPECT_TRUE(log.Contains("Error: The profiles could not be saved at quit")) << log.Page();
 }
 
+// A high score whose write failed is written at quit, the last save there is;
+// where that fails too, the log says the score is lost. A folder in the place
+// of the write's temporary file makes it fail.
+TEST(KVRAppHooks, AHighScoreNotYetWrittenIsWrittenAtQuitOrItsLossLogged)
+{
+    for (const bool blockedAtQuit : {false, true})
+    {
+        SCOPED_TRACE(blockedAtQuit ? "blocked at quit" : "free at quit");
+        LogCapture log;
+        HookFlags flags;
+        GVFilesManager files;
+        ServiceOverride services(&files);
+        GVEngineSettings settings;
+        AppConfigure(nullptr, &settings, "");
+        g_World->Profile_Add("ANN");
+        g_World->currentProfile = 0;
+        const std::filesystem::path blocker = log.Directory().Path() / "Data/Scores.dat.tmp";
+        std::filesystem::create_directories(blocker);
+        ASSERT_EQ(g_World->Scores_Add(4500), 1);
+        if (!blockedAtQuit)
+            std::filesystem::remove(blocker);
+        AppShutdown();
+        const std::string file = log.Directory().ReadFile("Data/Scores.dat");
+        EXPECT_EQ(file.size(), blockedAtQuit ? 0u : 240u);
+        EXPECT_EQ(file.find(std::string("ANN\0", 4)) != std::string::npos, !blockedAtQuit);
+        EXPECT_EQ(log.Contains("Error: The high scores could not be saved at quit"), blockedAtQuit) << log.Page();
+    }
+}
+
 // The window could not be made as asked and started at the default size: the
 // file takes that size only when the size came from it (and the rest of the
 // file stays as it was).

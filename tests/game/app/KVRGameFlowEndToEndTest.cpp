@@ -11,7 +11,6 @@
 #include "engine/core/GVServices.h"
 #include "engine/gui/GVGUIManager.h"
 #include "engine/gui/GVGUIWindow.h"
-#include "engine/serialize/GVFile.h"
 #include "engine/serialize/GVFilesManager.h"
 #include "game/app/KVRGameWorldGameType.h"
 #include "game/app/KVRProfilesFile.h"
@@ -330,11 +329,11 @@ TEST_F(GameFlowEndToEnd, AQuestGameWonSavedLeftAndContinued)
 
     // The file holds the saved game.
     {
-        SERIALIZE::GVFilePtr file(files.OpenFile("profiles.dat", GV_FILE_READ));
-        ASSERT_NE(file, nullptr);
+        const GVFilesManager::SavedFile file = files.ReadFile("profiles.dat", KVR_PROFILES_FILE_MOST);
+        ASSERT_EQ(file.Result, GVFilesManager::SavedRead::Read);
         std::vector<KVRProfile> stored;
         int32_t current = -1;
-        ASSERT_EQ(KVRReadProfiles(*file, "profiles.dat", stored, current), 1);
+        ASSERT_EQ(KVRReadProfiles(file.Bytes, "profiles.dat", stored, current), 1);
         const KVRSavedGame& slot = stored[static_cast<size_t>(current)].questSave;
         EXPECT_EQ(slot.valid, 1);
         EXPECT_EQ(slot.levelIndex, 1);

@@ -1228,6 +1228,11 @@ TEST_F(GameFlow, ASaveThatDoesNotLandSaysSoInsteadOfGameSavedAndLeadsToTheMenu)
         EXPECT_EQ(world->screenState, KVR_SCREEN_MAIN_MENU);
         EXPECT_EQ(Window("DLG_INGAMEMENU"), nullptr);
         EXPECT_EQ(Window("DLG_SCORES"), nullptr) << "a game kept to be continued enters no score";
+        // MAIN MENU's save and the return's are each named in the log.
+        int logged = 0;
+        for (const std::string& line : log.Lines())
+            logged += line.find("Profiles_Save() - Can't write file profiles.dat") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(logged, mode == KVR_MODE_QUEST ? 2 : 4);
         for (const char* folder : {"Data", "."})
             std::filesystem::remove(log.Directory().Path() / folder / "profiles.dat.tmp");
         Profile().questSave.valid = Profile().relaxSave.valid = 0;
@@ -1235,19 +1240,23 @@ TEST_F(GameFlow, ASaveThatDoesNotLandSaysSoInsteadOfGameSavedAndLeadsToTheMenu)
 }
 
 // A Quest score entered after a game over whose file is not written is told
-// over the table, once while the writes keep failing; the next entry tries
-// again, and lands. A folder in the place of the write's temporary file makes
-// it fail.
-TEST_F(GameFlow, AHighScoreThatIsNotWrittenIsToldOverTheTableOnce)
+// over the table every time, also when the defaults could not be written at
+// the start and while the writes keep failing; the next entry tries again,
+// and lands. A folder in the place of the write's temporary file makes it
+// fail.
+TEST_F(GameFlow, AHighScoreThatIsNotWrittenIsToldOverTheTableEachTime)
 {
     const std::filesystem::path blocker = log.Directory().Path() / "Data" / "Scores.dat.tmp";
+    std::filesystem::create_directories(blocker);
+    world->Scores_Load();
+    ASSERT_TRUE(log.Contains("Can't create file Data\\Scores.dat: Is a directory.")) << "the defaults are not written";
     struct Round
     {
         bool blocked;
         bool told;
     };
     int score = 5000;
-    for (const Round round : {Round{true, true}, Round{true, false}, Round{false, false}})
+    for (const Round round : {Round{true, true}, Round{true, true}, Round{false, false}})
     {
         SCOPED_TRACE(score);
         if (round.blocked)
@@ -1277,6 +1286,63 @@ TEST_F(GameFlow, AHighScoreThatIsNotWrittenIsToldOverTheTableOnce)
         const std::string file = log.Directory().ReadFile("Data/Scores.dat");
         EXPECT_EQ(file.find("ANNA") != std::string::npos, !round.blocked);
     }
+}
+
+// A table whose write failed is written again by the next return to the menu
+// that enters no score, until one lands; each retry that fails is logged, and
+// only the entry itself is told. The return that enters a score writes the
+// table once.
+TEST_F(GameFlow, AHighScoreThatWasNotWrittenIsWrittenAgainByTheNextReturns)
+{
+    const std::filesystem::path blocker = log.Directory().Path() / "Data" / "Scores.dat.tmp";
+    const auto failures = [this] {
+        int count = 0;
+        for (const std::string& line : log.Lines())
+            count += line.find("Can't create file Data\\Scores.dat") != std::string::npos ? 1 : 0;
+        return count;
+    };
+    struct Round
+    {
+        int mode;
+        bool blocked;
+        bool told;
+        bool written;
+        int failures;
+    };
+    const Round rounds[] = {
+        {KVR_MODE_QUEST, true, true, false, 1},
+        {KVR_MODE_RELAX, true, false, false, 2},
+        {KVR_MODE_LOGIC, true, false, false, 3},
+        {KVR_MODE_RELAX, false, false, true, 3},
+    };
+    for (const Round& round : rounds)
+    {
+        SCOPED_TRACE(&round - rounds);
+        if (round.blocked)
+            std::filesystem::create_directories(blocker);
+        else
+            std::filesystem::remove(blocker);
+        Play(round.mode);
+        Profile().questScore = 5001;
+        world->Dialog_InGameMenu_Show();
+        if (round.mode == KVR_MODE_QUEST)
+            Board().gameOver = 1;
+        Click("DLG_INGAMEMENU_BTN_MAINMENU");
+        if (round.mode == KVR_MODE_RELAX)
+            Click("DLG_GAMESAVED_BTN_OK");
+        FinishFade();
+        ASSERT_EQ(world->screenState, KVR_SCREEN_MAIN_MENU);
+        EXPECT_EQ(Window("DLG_INFORMATION") != nullptr, round.told);
+        if (round.told)
+            Click("DLG_INFORMATION_BTN_OK");
+        world->Dialog_Scores_Close();
+        EXPECT_EQ(failures(), round.failures) << log.Page();
+        const std::string file = log.Directory().ReadFile("Data/Scores.dat");
+        EXPECT_EQ(file.find("ANNA") != std::string::npos, round.written);
+        Profile().questSave.valid = Profile().relaxSave.valid = 0;
+    }
+    EXPECT_EQ(world->scores.records[9].score, 5001);
+    EXPECT_EQ(log.Directory().ReadFile("Data/Scores.dat").substr(24 * 9, 9), std::string("\x89\x13\0\0ANNA\0", 9));
 }
 
 TEST_F(GameFlow, TheSavedGameIsOnDiskOnceTheNoticeShows)

@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -343,11 +346,16 @@ TEST_F(KVRProfileDialogs, ASaveThatDoesNotLandIsToldOnceAndTheNextSaveTriesAgain
     EXPECT_EQ(TopLevel(), std::vector<std::string>{"DLG_MAINMENU"});
     EXPECT_EQ(Names(), std::vector<std::string>{"Ivar"}) << "the profile is kept in memory";
 
-    // Failing still: ACCEPT saves again, and says nothing more.
+    // Failing still: ACCEPT saves again, and says nothing more; the log names
+    // both failed saves.
     world->Dialog_Profile_Show();
     ClickOn("DLG_PROFILE_BTN_OK");
     EXPECT_EQ(TopLevel(), std::vector<std::string>{"DLG_MAINMENU"});
     EXPECT_FALSE(std::filesystem::exists(log.Directory().Path() / "Data/profiles.dat"));
+    int logged = 0;
+    for (const std::string& line : log.Lines())
+        logged += line.find("Profiles_Save() - Can't write file profiles.dat") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(logged, 2);
 
     // The next save lands.
     std::filesystem::remove(blocker);
@@ -367,6 +375,57 @@ TEST_F(KVRProfileDialogs, ASaveThatDoesNotLandIsToldOnceAndTheNextSaveTriesAgain
                                                     "DLG_INFORMATION_DUMMY", "DLG_INFORMATION"}));
     EXPECT_EQ(Caption("DLG_INFORMATION_TITLE"), "PROFILES NOT SAVED");
     EXPECT_EQ(ReadSavedProfiles().names, (std::vector<std::string>{"Ivar", "Erik"})) << "the file is whole";
+}
+
+// A high score whose write failed goes with the next change the player makes
+// in the profile dialogs (ACCEPT, a new profile, a deletion): once the folder
+// takes it again, the table is in its file. A folder in the place of the
+// write's temporary file makes the score's write fail.
+TEST_F(KVRProfileDialogs, AHighScoreThatWasNotWrittenGoesWithTheNextProfileChange)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"ACCEPT", [this] { ClickOn("DLG_PROFILE_BTN_OK"); }},
+        {"NEW",
+         [this] {
+             ClickOn("DLG_PROFILE_BTN_NEW");
+             Type("Erik");
+             Key(kEnter);
+         }},
+        {"DELETE",
+         [this] {
+             ChooseRow(1);
+             ClickOn("DLG_PROFILE_BTN_DELETE");
+             ClickOn("DLG_PROFILE_DELETE_BTN_YES");
+         }},
+    };
+    AddProfiles({"ANNA", "BJORN"}, 0);
+    // The best score the file holds (its last record), 0 without a whole table.
+    const auto best = [this] {
+        const std::string file = log.Directory().ReadFile("Data/Scores.dat");
+        int32_t score = 0;
+        if (file.size() == 240)
+            std::memcpy(&score, file.data() + 24 * 9, sizeof score);
+        return score;
+    };
+    const std::filesystem::path blocker = log.Directory().Path() / "Data/Scores.dat.tmp";
+    int score = 5000;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::create_directories(blocker);
+        ASSERT_EQ(world->Scores_Add(++score), 1);
+        ASSERT_NE(best(), score) << "the write failed";
+        std::filesystem::remove(blocker);
+        world->Dialog_Profile_Show();
+        c.change();
+        world->Dialog_Profile_Close();
+        EXPECT_EQ(best(), score) << "the table is in its file";
+    }
 }
 
 // Both copies of a saved file changed since the record of the last save

@@ -18,6 +18,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -313,6 +314,25 @@ TEST_F(KVRGameWorldProfiles, ARecordTheFileEndsInsideKeepsANewPlayersValuesForTh
     EXPECT_TRUE(log.Contains("ends inside profile 1"));
 }
 
+// The reader takes only the bytes it is given, whatever lies after them: a
+// view that ends inside the second record reads as a file cut there.
+TEST_F(KVRGameWorldProfiles, TheReaderStopsWhereItsBytesEndNotWhereTheirBufferDoes)
+{
+    const std::string two = Header(2, 1) + Record("ANN", ScoredBody(5)) + Record("BOB", ScoredBody(7));
+    const size_t cut = two.size() - kBody + 100;
+    std::vector<KVRProfile> read;
+    int32_t current = -1;
+    bool damaged = false;
+    ASSERT_EQ(KVRReadProfiles(std::string_view(two).substr(0, cut), "profiles.dat", read, current, &damaged), 2);
+    EXPECT_TRUE(damaged);
+    EXPECT_EQ(current, 1);
+    EXPECT_EQ(read[1].name, "BOB");
+    EXPECT_EQ(read[1].questScore, 7);
+    EXPECT_EQ(read[1].questPenguins, 3) << "past the bytes given, a new player's value";
+    EXPECT_EQ(BodyBytes(read[1].Body()).substr(100), BodyBytes(KVRProfileBody()).substr(100));
+    EXPECT_TRUE(log.Contains("ends inside profile 1"));
+}
+
 TEST_F(KVRGameWorldProfiles, ABadNameLengthIsLogged)
 {
     Dir().WriteFile("profiles.dat", Header(1, 0) + Int32Bytes(-1));
@@ -398,8 +418,9 @@ TEST_F(KVRGameWorldProfiles, AFailedWriteIsReportedAndKeepsThePreviousFile)
         log.Contains("Profiles_Save() - Can't write file profiles.dat: File too large; the previous one is kept."));
 }
 
-// Saves that keep failing are logged once, with the reason, until one lands.
-TEST_F(KVRGameWorldProfiles, ASaveThatKeepsFailingIsLoggedOnceUntilOneLands)
+// Every save that fails is logged with its reason, however many failed
+// before it: the log names each save the player made that did not land.
+TEST_F(KVRGameWorldProfiles, EverySaveThatFailsIsLogged)
 {
     // Two profiles are more than the full disk takes.
     world.Profile_Add("ANN");
@@ -411,19 +432,20 @@ TEST_F(KVRGameWorldProfiles, ASaveThatKeepsFailingIsLoggedOnceUntilOneLands)
         const int second = world.Profiles_Save("profiles.dat");
         return first + second;
     }));
-    EXPECT_EQ(1, failures());
+    EXPECT_EQ(2, failures());
     EXPECT_TRUE(log.Contains("Can't write file profiles.dat: File too large; the previous one is kept."));
-    // In this process: one refused, one that lands, one refused again.
+    // In this process: two refused, one that lands, one refused again.
     std::filesystem::create_directories(Dir().Path() / "profiles.dat.tmp");
     EXPECT_EQ(0, world.Profiles_Save("profiles.dat"));
     EXPECT_EQ(0, world.Profiles_Save("profiles.dat"));
-    EXPECT_EQ(2, failures());
+    EXPECT_EQ(4, failures());
     EXPECT_TRUE(log.Contains("Can't write file profiles.dat: Is a directory; the previous one is kept."));
     std::filesystem::remove(Dir().Path() / "profiles.dat.tmp");
     EXPECT_EQ(1, world.Profiles_Save("profiles.dat"));
+    EXPECT_EQ(4, failures());
     std::filesystem::create_directories(Dir().Path() / "profiles.dat.tmp");
     EXPECT_EQ(0, world.Profiles_Save("profiles.dat"));
-    EXPECT_EQ(3, failures());
+    EXPECT_EQ(5, failures());
 }
 
 // A file whose load found damage is kept aside before the first save over it,

@@ -330,6 +330,79 @@ TEST_F(Scores, AFailedWriteKeepsTheOldFileWholeAndTheNewEntryInMemory)
     EXPECT_EQ(world->scoresSaveFailing, 0) << "the next write tries again";
 }
 
+// A score whose write failed stays due: each later save writes the table
+// again, logging every failure, until one lands; after that nothing is due.
+TEST_F(Scores, ATableWhoseWriteFailedIsWrittenAgainUntilAWriteLands)
+{
+    std::filesystem::create_directories(log.Directory().Path() / "Data");
+    world->Scores_Load();
+    Player("ANNA");
+    const std::filesystem::path blocker = log.Directory().Path() / "Data" / "Scores.dat.tmp";
+    std::filesystem::create_directories(blocker);
+    ASSERT_EQ(world->Scores_Add(4500), 1);
+    EXPECT_EQ(world->Scores_SaveAgain(), 0);
+    EXPECT_EQ(world->Scores_SaveAgain(), 0);
+    int failures = 0;
+    for (const std::string& line : log.Lines())
+        failures += line.find("Can't create file Data\\Scores.dat: Is a directory.") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(failures, 3) << "the entry's write and both retries";
+    EXPECT_EQ(File(), FileOf(Defaults()));
+
+    std::filesystem::remove(blocker);
+    EXPECT_EQ(world->Scores_SaveAgain(), 1);
+    std::vector<Row> expected = Defaults();
+    expected[0] = {1000, "Anonymous"};
+    for (int i = 1; i < 4; ++i)
+        expected[static_cast<size_t>(i)] = {1000 * (i + 1), "Anonymous"};
+    expected[4] = {4500, "ANNA"};
+    EXPECT_EQ(File(), FileOf(expected));
+
+    // Nothing is due any more: bytes put there by other hands stay.
+    WriteFile("Data/Scores.dat", FileOf(Defaults()));
+    EXPECT_EQ(world->Scores_SaveAgain(), 1);
+    EXPECT_EQ(File(), FileOf(Defaults()));
+}
+
+// Without a player's score left out of the file, nothing is written again:
+// not the defaults a start could not write, and not over a table the load
+// could not read.
+TEST_F(Scores, NothingIsWrittenAgainWithoutAPlayersScoreTheFileLacks)
+{
+    namespace fs = std::filesystem;
+    const fs::path data = log.Directory().Path() / "Data";
+    struct Case
+    {
+        const char* what;
+        fs::path atLoad; // a folder made before the load, removed after it
+        fs::path left;   // a folder that stays
+    };
+    const Case cases[] = {
+        {"the defaults not written at the start", data / "Scores.dat.tmp", {}},
+        {"a table that will not read", {}, data / "Scores.dat"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        for (const fs::path& folder : {c.atLoad, c.left})
+            if (!folder.empty())
+                fs::create_directories(folder);
+        world->Scores_Load();
+        if (!c.atLoad.empty())
+            fs::remove(c.atLoad);
+        const size_t lines = log.Lines().size();
+        EXPECT_EQ(world->Scores_SaveAgain(), 1);
+        EXPECT_EQ(log.Lines().size(), lines) << log.Page();
+        EXPECT_EQ(fs::exists(data / "Scores.dat"), !c.left.empty());
+        if (!c.left.empty())
+        {
+            EXPECT_TRUE(fs::is_directory(c.left));
+        }
+        EXPECT_FALSE(fs::exists(log.Directory().Path() / "Scores.dat"));
+    }
+}
+
 // A child enters a score again and again over a table of its generation;
 // killed at a random moment after the first finished entry, the file loads as
 // the whole table of one generation from the first on.

@@ -8,7 +8,6 @@
 
 #include "engine/gui/GVGUIWindow.h"
 #include "engine/image/GVImage.h"
-#include "engine/serialize/GVFile.h"
 #include "engine/serialize/GVFilesManager.h"
 #include "game/app/KVRGameWorldGameType.h"
 #include "game/board/KVRField.h"
@@ -21,12 +20,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -53,14 +52,12 @@ int CountLines(const LogCapture& log, const std::string& text)
 KVRProfile ReadBack(const KVRProfile& profile, bool* damaged = nullptr)
 {
     const std::vector<uint8_t> bytes = KVRProfilesFileBytes({profile}, 0);
-    auto* block = static_cast<unsigned char*>(std::malloc(bytes.size()));
-    std::memcpy(block, bytes.data(), bytes.size());
-    SERIALIZE::GVFile file;
-    file.AttachImage(block, static_cast<int>(bytes.size()));
     std::vector<KVRProfile> read;
     int32_t current = -1;
     bool broken = false;
-    EXPECT_EQ(KVRReadProfiles(file, "profiles.dat", read, current, &broken), 1);
+    EXPECT_EQ(KVRReadProfiles(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                              "profiles.dat", read, current, &broken),
+              1);
     if (damaged)
         *damaged = broken;
     return read.empty() ? KVRProfile() : read[0];
@@ -332,10 +329,10 @@ protected:
     std::vector<KVRProfile> ReadSaved()
     {
         std::vector<KVRProfile> read;
-        SERIALIZE::GVFilePtr file(files.OpenFile("profiles.dat", GV_FILE_READ));
+        const GVFilesManager::SavedFile file = files.ReadFile("profiles.dat", KVR_PROFILES_FILE_MOST);
         int32_t current = -1;
-        if (file)
-            KVRReadProfiles(*file, "profiles.dat", read, current);
+        if (file.Result == GVFilesManager::SavedRead::Read)
+            KVRReadProfiles(file.Bytes, "profiles.dat", read, current);
         return read;
     }
 
