@@ -32,21 +32,30 @@
 // both copies changed since the last save beside the other (those play the
 // saved Relax game on, whose play time says which save is read); a profiles
 // file another user left unreadable; the same damage before each of many
-// starts; links in the places of the saves' temporary files; and runs of
-// sittings whose folders' modes change between them (Data/ read-only, then
-// writable, three times over, twice read-only in a row once; a run with sudo
-// between the player's; another player's file found in the game folder
-// before each of five), each of which must start from what the one before it
-// saved. Such a case passes also only when every record of those files that
-// was whole before the sitting, in either copy, is still in a file: the copy
-// the next start reads (read as the same user), a copy the game kept aside,
-// or a copy it left as it was; when no two kept copies hold the same bytes
-// and, beyond three of a kind, each holds a whole record; when the next
-// start loads what the sitting saved, over the copy the rules say is read;
-// when the player was told what the damage calls for and nothing else (a
-// full disk: the two games and the profiles not saved; an unreadable file:
-// the profiles not read; both copies changed: which was read and where the
-// other is); and when nothing outside the game folder changed.
+// starts; links in the places of the saves' temporary files; a read-only
+// install (the game folder too) without a high score table, where a Quest
+// game ends with a new high score; and runs of sittings whose folders' modes
+// change between them (Data/ read-only, then writable, three times over,
+// twice read-only in a row once; a run with sudo between the player's;
+// another player's file found in the game folder before each of five, or
+// before each of two beside a kept copy numbered 999999999; Data a link back
+// to the game folder, relative, then absolute; the record beside a read-only
+// sitting's save blocked by a folder, or deleted before the next sitting),
+// each of which must start from what the last save that landed left, or from
+// the copy a notice said was read. Such a case passes also only when every
+// record of those files that was whole before the sitting, in either copy, is
+// still in a file: the copy the next start reads (read as the same user), a
+// copy the game kept aside, or a copy it left as it was; when no two kept
+// copies hold the same bytes and, beyond three of a kind, each holds a whole
+// record; when the next start loads what the sitting saved, over the copy the
+// rules say is read; when the player was told what the damage calls for and
+// nothing else (a full disk: the two games and the profiles not saved; an
+// unreadable file: the profiles not read; both copies changed, or two copies
+// that no record orders: which was read and where the other is; a read-only
+// install: the high score and the profiles not saved; a record that cannot be
+// written: the game or the profiles not saved, or nothing where the save
+// landed with a record all the same); and when nothing outside the game folder
+// changed.
 //
 // Usage:
 //   kv_data_faults [--data DIR] [--all] [--player] [--only TEXT] [--damage NAME[,...]] [--jobs N]
@@ -529,6 +538,11 @@ enum class Damage
     FiveSetAside,
     DamagedWhereSavesLand,
     BothChanged,
+    DataLinkHome,
+    RecordBlocked,
+    RecordDeleted,
+    KeptAtTheBound,
+    ReadOnlyNoScores,
 };
 constexpr Damage kDamages[] = {Damage::Removed, Damage::Half, Damage::Garbage};
 
@@ -574,12 +588,25 @@ constexpr DamageKind kDamageKinds[] = {
     // both copies changed since the record of the last save beside the other.
     {Damage::DamagedWhereSavesLand, "damaged-where-saves-land", false, false, "--relax"},
     {Damage::BothChanged, "both-changed", false, false, "--relax"},
+    // The data folder a link back to the game folder ("Data -> .", made
+    // absolute before the third sitting); a folder in the place of the record
+    // a read-only sitting's save leaves beside it; that record deleted
+    // between a read-only sitting and a writable one; a kept copy numbered
+    // 999999999 where two more are kept; a read-only install without a high
+    // score table, where a Quest game ends with a new high score.
+    {Damage::DataLinkHome, "data-link-home", false, false, "", "rw,rw,rw+abslink"},
+    {Damage::RecordBlocked, "record-blocked", false, false, "", "ro+block,rw"},
+    {Damage::RecordDeleted, "record-deleted", false, false, "", "ro,rw+forget"},
+    {Damage::KeptAtTheBound, "kept-999999999", false, false, "", "rw+plant,rw+plant"},
+    {Damage::ReadOnlyNoScores, "read-only-no-scores", true, true, "--quest-end"},
 };
 constexpr Damage kFolderDamages[] = {
     Damage::ReadOnly,      Damage::FullDisk,       Damage::AheadInWorking, Damage::AheadReadOnly,
     Damage::Copied,        Damage::EqualTimes,     Damage::TwoPlayers,     Damage::GarbageNewer,
     Damage::Unreadable,    Damage::SameDamage,     Damage::TemporaryLinks, Damage::ReadOnlyFlips,
-    Damage::SudoBetween,   Damage::FiveSetAside,   Damage::DamagedWhereSavesLand, Damage::BothChanged};
+    Damage::SudoBetween,   Damage::FiveSetAside,   Damage::DamagedWhereSavesLand, Damage::BothChanged,
+    Damage::DataLinkHome,  Damage::RecordBlocked,  Damage::RecordDeleted,  Damage::KeptAtTheBound,
+    Damage::ReadOnlyNoScores};
 
 const DamageKind& KindOf(Damage damage)
 {
@@ -1200,6 +1227,11 @@ int Sittings(const std::string& spec)
     return 0;
 }
 
+// Another player's whole file kept aside by an earlier sitting beside the
+// game folder's copy, where planted files are found, numbered 999999999: the
+// copies kept after it take numbers of ten digits.
+constexpr const char* kKeptAtTheBound = "profiles.dat.unread.999999999";
+
 // The player's files at the start of a case, by their path in the game
 // folder: the seed's, with the case's file damaged (or removed), or with the
 // copies the case's folder damage plants.
@@ -1254,6 +1286,12 @@ std::map<std::string, Bytes> PlantedFiles(const std::map<std::string, Bytes>& se
         planted[working + ".beside"] = Bytes(stale.begin(), stale.end());
         break;
     }
+    case Damage::KeptAtTheBound:
+        planted[kKeptAtTheBound] = AnotherPlayer(profiles);
+        break;
+    case Damage::ReadOnlyNoScores:
+        planted.erase(kScores);
+        break;
     default:
         break;
     }
@@ -1275,13 +1313,23 @@ const std::pair<const char*, const char*> kTemporaryLinks[] = {
 };
 
 // The modes the child of a case plays under, set by the parent as root: Data/
-// read-only, or a profiles file nobody but its owner may read in folders the
-// child may write; the modes to put back.
+// read-only (and the game folder, for a read-only install), or a profiles
+// file nobody but its owner may read in folders the child may write; the
+// modes to put back.
 FolderModes ModesForTheChild(const fs::path& folder, Damage damage)
 {
     const DamageKind& kind = KindOf(damage);
     if (kind.ReadOnlyData)
-        return MakeReadOnly(folder / "Data", folder);
+    {
+        FolderModes modes = MakeReadOnly(folder / "Data", folder);
+        std::error_code error;
+        if (damage == Damage::ReadOnlyNoScores)
+        {
+            modes.emplace_back(folder, fs::status(folder, error).permissions());
+            fs::permissions(folder, fs::perms(0555), error);
+        }
+        return modes;
+    }
     FolderModes modes;
     // A run of sittings sets the modes of each itself; its players, other
     // users, must reach every folder.
@@ -1599,6 +1647,19 @@ void JudgePlayerFiles(const fs::path& folder, const std::map<std::string, Bytes>
         expected = {{"PROFILES NOT READ", 1}};
     else if (damage == Damage::BothChanged)
         expected = {{"TWO COPIES CHANGED", 1}};
+    else if (damage == Damage::RecordDeleted)
+        expected = {{"TWO COPIES FOUND", 1}};
+    else if (damage == Damage::ReadOnlyNoScores)
+        expected = {{"SCORE NOT SAVED", 1}, {"PROFILES NOT SAVED", 1}};
+    else if (damage == Damage::RecordBlocked)
+    {
+        // The save that could not leave its record landed with one all the
+        // same, or was told as not saved, each heading once (the run of
+        // sittings then saw the next start continue the save before it).
+        for (const char* heading : {"GAME NOT SAVED", "PROFILES NOT SAVED"})
+            if (told.count(heading))
+                expected[heading] = 1;
+    }
     if (told != expected)
     {
         const auto list = [](const std::map<std::string, int>& headings) {
@@ -1743,12 +1804,31 @@ bool PrepareCase(const fs::path& data, const DataFile& file, Damage damage, bool
         // The copied folder is made beside the case's, then copied into it as
         // cp -r copies (links as links, every file's time the copy's).
         const fs::path made = damage == Damage::Copied ? fs::path(folder.string() + ".source") : folder;
-        if (seed.empty() || !MirrorExcept(data, made / "Data", kSavedLevelMember, AnotherUserPlays(damage)))
+        std::error_code error;
+        // With Data a link back to the game folder, the data lie in the game
+        // folder itself.
+        const bool home = damage == Damage::DataLinkHome;
+        if (home)
+        {
+            fs::create_directories(made, error);
+            fs::create_directory_symlink(".", made / "Data", error);
+            if (error)
+                return false;
+        }
+        if (seed.empty() ||
+            !MirrorExcept(data, home ? made : made / "Data", kSavedLevelMember, AnotherUserPlays(damage)))
             return false;
         for (const auto& [path, bytes] : PlantedFiles(seed, file, damage))
             if (!WriteAll(made / path, bytes))
                 return false;
-        std::error_code error;
+        // The report of a child in a game folder it cannot write goes to a
+        // file it may write.
+        if (damage == Damage::ReadOnlyNoScores)
+        {
+            if (!WriteAll(made / kPlayerFile, Bytes()))
+                return false;
+            fs::permissions(made / kPlayerFile, fs::perms(0666), error);
+        }
         const auto now = fs::file_time_type::clock::now();
         const auto stamp = [&](const std::string& path, int secondsAhead) {
             fs::last_write_time(made / path, now + std::chrono::seconds(secondsAhead), error);
