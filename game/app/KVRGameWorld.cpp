@@ -44,9 +44,13 @@ void KVRGameWorld::Update()
     case KVR_SCREEN_GAME: Update_Game(); break;
     default: break;
     }
-    // A copy read at loading or with a level may have needed settling.
+    // A notice that waited for another, and a copy read at loading or with a
+    // level that needed settling.
     if ((screenState == KVR_SCREEN_MAIN_MENU || screenState == KVR_SCREEN_GAME) && !fadeActive)
+    {
+        Dialog_Information_ShowWaiting();
         Dialog_CopiesChanged_Show();
+    }
 }
 
 void KVRGameWorld::Render()

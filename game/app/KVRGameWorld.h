@@ -5,6 +5,7 @@
 #include "engine/core/GVTimer.h"
 #include "game/app/KVRFlyingSprite.h"
 #include "game/app/KVRGameConstants.h"
+#include "game/app/KVRNotice.h"
 #include "game/app/KVRPenguin.h"
 #include "game/app/KVRProfile.h"
 #include "game/app/KVRScoreTable.h"
@@ -439,8 +440,8 @@ public:
     // not read (which no save writes over).
     void Dialog_ProfilesNotSaved_Show();
     void Dialog_ProfilesNotRead_Show();
-    // The notice that both copies of a saved file had changed: the next the files manager queued, once no notice is
-    // open, naming the copy read and the file that holds the other.
+    // The notice that two whole copies of a saved file stood that no record ordered (TWO COPIES FOUND, or CHANGED
+    // where both changed since one): the next the files manager queued, once no notice is open.
     void Dialog_CopiesChanged_Show();
     // Writes the profiles file after a change the player made; when the save fails and the one before it landed, the
     // player is told (later failures are not told again until a save lands). 1 when the file is in place. The
@@ -458,9 +459,11 @@ public:
     void Dialog_Information_Show();
     // The same notice telling what happened (a save that failed): a heading in the frame's title strip
     // ("DLG_INFORMATION_TITLE", drawn as the other dialogs' titles), three lines of its own, each centred, and the
-    // callback of its OK.
+    // callback of its OK. Asked for over an open notice, it waits (each heading once) until the frame after that
+    // one closes (Dialog_Information_ShowWaiting): a notice never hides another.
     void Dialog_Information_Show(const char* heading, const char* line1, const char* line2, const char* line3,
                                  ControlCallback onOk);
+    void Dialog_Information_ShowWaiting();
     // In the game screen the in-game menu comes back.
     void Dialog_Information_Close();
 
@@ -474,21 +477,17 @@ public:
     // Picture files that did not load at their last request (missing or damaged). The controls and the board ask for
     // their textures at every draw, so without this a missing picture would be named in the log every frame.
     std::set<std::string> picturesMissing;
-    // Ticked once per frame by each screen; GetDelta is every animation's frame time.
-    GVTimer frameTimer;
-    // Seconds of the running Quest level, counted against the time limit.
-    float questPlayTime = 0.0f;
+    GVTimer frameTimer; // ticked once a frame by each screen; GetDelta is every animation's frame time
+    float questPlayTime = 0.0f; // seconds of the running Quest level, counted against the time limit
     KVRScoreTable scores;
     int32_t scoresSaveFailing = 0; // 1 while the table holds a player's score that its file lacks
-    // KVR_MODE_LOGIC, KVR_MODE_QUEST or KVR_MODE_RELAX.
-    int32_t gameMode = KVR_MODE_QUEST;
+    int32_t gameMode = KVR_MODE_QUEST; // KVR_MODE_LOGIC, KVR_MODE_QUEST or KVR_MODE_RELAX
     KVRField* field = nullptr; // the board, owned by the world
     std::vector<KVRPenguin> penguins;
     std::vector<KVRFlyingSprite> flyingSprites;
     // 1 while the Logic pages are recounted after a solved puzzle.
     int32_t logicSolveRecount = 0;
-    // The continue dialog's choice: 1 new game, 0 continue the saved one.
-    int32_t newGameChosen = 0;
+    int32_t newGameChosen = 0; // the continue dialog's choice: 1 new game, 0 continue the saved one
     // The saved game put aside by Game_KeepSaveAside: its mode (KVR_MODE_QUEST or KVR_MODE_RELAX, -1 for none), the
     // index of its profile and the profile as it was.
     int32_t keptSaveMode = -1;
@@ -500,6 +499,7 @@ public:
     std::string profilesUnreadable;
     // 1 from a failed save of the profiles file to the next good one, so that the player is told once.
     int32_t profilesSaveFailing = 0;
+    std::vector<KVRNotice> noticesWaiting; // asked for over an open notice, oldest first
     // Index into profiles, -1 for none; always valid while a game runs.
     int32_t currentProfile = -1;
     // 1 while a bonus follows the cursor; armedBonus says which (0..4).

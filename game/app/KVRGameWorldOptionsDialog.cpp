@@ -18,6 +18,7 @@
 #include "game/controls/KVRWindowById.h"
 #include "platform/window/GVDisplayModes.h"
 
+#include <algorithm>
 #include <iterator>
 
 int32_t g_ResolutionIndex = 2;
@@ -175,6 +176,13 @@ void KVRGameWorld::Dialog_Information_Show()
 void KVRGameWorld::Dialog_Information_Show(const char* heading, const char* line1, const char* line2,
                                            const char* line3, ControlCallback onOk)
 {
+    if (Dialog_IsOpen("DLG_INFORMATION"))
+    {
+        if (std::none_of(noticesWaiting.begin(), noticesWaiting.end(),
+                         [heading](const KVRNotice& notice) { return notice.heading == heading; }))
+            noticesWaiting.push_back(KVRNotice{heading, {line1, line2, line3}, onOk});
+        return;
+    }
     KVRDlgInformation* dialog = Dialog_Open<KVRDlgInformation>("DLG_INFORMATION", "INFORMATION", 1);
     if (!dialog)
         return;
@@ -191,6 +199,16 @@ void KVRGameWorld::Dialog_Information_Show(const char* heading, const char* line
         }
     Control_CreateButtonSmall(dialog, "DLG_INFORMATION_BTN_OK", "OK", 155, 87, onOk);
     Dialog_Center(dialog);
+}
+
+void KVRGameWorld::Dialog_Information_ShowWaiting()
+{
+    if (noticesWaiting.empty() || Dialog_IsOpen("DLG_INFORMATION"))
+        return;
+    const KVRNotice notice = noticesWaiting.front();
+    noticesWaiting.erase(noticesWaiting.begin());
+    Dialog_Information_Show(notice.heading.c_str(), notice.lines[0].c_str(), notice.lines[1].c_str(),
+                            notice.lines[2].c_str(), notice.onOk);
 }
 
 void KVRGameWorld::Dialog_Information_Close()

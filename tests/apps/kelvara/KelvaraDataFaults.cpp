@@ -32,21 +32,30 @@
 // both copies changed since the last save beside the other (those play the
 // saved Relax game on, whose play time says which save is read); a profiles
 // file another user left unreadable; the same damage before each of many
-// starts; links in the places of the saves' temporary files; and runs of
-// sittings whose folders' modes change between them (Data/ read-only, then
-// writable, three times over, twice read-only in a row once; a run with sudo
-// between the player's; another player's file found in the game folder
-// before each of five), each of which must start from what the one before it
-// saved. Such a case passes also only when every record of those files that
-// was whole before the sitting, in either copy, is still in a file: the copy
-// the next start reads (read as the same user), a copy the game kept aside,
-// or a copy it left as it was; when no two kept copies hold the same bytes
-// and, beyond three of a kind, each holds a whole record; when the next
-// start loads what the sitting saved, over the copy the rules say is read;
-// when the player was told what the damage calls for and nothing else (a
-// full disk: the two games and the profiles not saved; an unreadable file:
-// the profiles not read; both copies changed: which was read and where the
-// other is); and when nothing outside the game folder changed.
+// starts; links in the places of the saves' temporary files; a read-only
+// install (the game folder too) without a high score table, where a Quest
+// game ends with a new high score; and runs of sittings whose folders' modes
+// change between them (Data/ read-only, then writable, three times over,
+// twice read-only in a row once; a run with sudo between the player's;
+// another player's file found in the game folder before each of five, or
+// before each of two beside a kept copy numbered 999999999; Data a link back
+// to the game folder, relative, then absolute; the record beside a read-only
+// sitting's save blocked by a folder, or deleted before the next sitting),
+// each of which must start from what the last save that landed left, or from
+// the copy a notice said was read. Such a case passes also only when every
+// record of those files that was whole before the sitting, in either copy, is
+// still in a file: the copy the next start reads (read as the same user), a
+// copy the game kept aside, or a copy it left as it was; when no two kept
+// copies hold the same bytes and, beyond three of a kind, each holds a whole
+// record; when the next start loads what the sitting saved, over the copy the
+// rules say is read; when the player was told what the damage calls for and
+// nothing else (a full disk: the two games and the profiles not saved; an
+// unreadable file: the profiles not read; both copies changed, or two copies
+// that no record orders: which was read and where the other is; a read-only
+// install: the high score and the profiles not saved; a record that cannot be
+// written: the game or the profiles not saved, or nothing where the save
+// landed with a record all the same); and when nothing outside the game folder
+// changed.
 //
 // Usage:
 //   kv_data_faults [--data DIR] [--all] [--player] [--only TEXT] [--damage NAME[,...]] [--jobs N]
@@ -58,11 +67,11 @@
 // ("Sounds/"). --damage names damages (the usage line lists them); --starts
 // gives the starts of the same damage (120). It prints a table (file, damage,
 // outcome) and the counts, and exits 1 when a case failed.
-//   kv_data_faults --play [--read-only|--another-user] [--full-disk] [--relax|--short]
+//   kv_data_faults --play [--read-only|--another-user] [--full-disk] [--relax|--quest-end|--short]
 //                             the child: plays the game in the working folder
 //   kv_data_faults --play --starts N
 //                             the child: N short sittings, the same damage before each
-//   kv_data_faults --play --sittings ro,rw,root[+plant],...
+//   kv_data_faults --play --sittings ro,rw,root[+plant|+block|+forget|+abslink],...
 //                             the child: a run of sittings, the modes set before each
 #include "engine/core/GVLog.h"
 #include "engine/core/GVPoint.h"
@@ -123,6 +132,8 @@ constexpr const char* kErrorFile = "stderr.txt";
 // The note of a notice the player was given (its heading and where), and the
 // report of a child that could not play its case at all.
 constexpr const char* kToldNote = "told ";
+constexpr const char* kNoticeLines = ": ";
+constexpr const char* kNoticeLineBreak = " | ";
 constexpr const char* kSkipped = "skipped ";
 // A child still running after this long is killed; a sanitizer build draws slowly.
 constexpr int kChildSeconds = 600;
@@ -218,19 +229,35 @@ bool TakeTrophy(KelvaraPlayer& player)
            });
 }
 
+// The caption of a window, empty when there is none.
+std::string CaptionOf(const char* id)
+{
+    GVGUIWindow* window = GetGUIManager() ? GetGUIManager()->GetWindow(id) : nullptr;
+    return window ? window->GetCaption() : std::string();
+}
+
 // A notice over the screen (that something could not be saved or read),
-// noted by its heading and where it came, and left by its OK.
+// noted by its heading, where it came and its three lines ("told HEADING
+// WHERE: LINE | LINE | LINE"), and left by its OK.
 bool TakeNotice(KelvaraPlayer& player, const std::string& where)
 {
-    if (!Shows("DLG_INFORMATION"))
-        return true;
-    const GVGUIWindow* title = GetGUIManager()->GetWindow("DLG_INFORMATION_TITLE");
-    const std::string heading = title ? const_cast<GVGUIWindow*>(title)->GetCaption() : std::string("?");
-    g_Notes.push_back(kToldNote + heading + " " + where);
-    return Do("OK on the notice " + heading + " " + where, [&] {
-        return player.Click("DLG_INFORMATION_BTN_OK") &&
-               player.WaitUntil([] { return !KelvaraPlayer::Shows("DLG_INFORMATION"); }, 5.0f);
-    });
+    // A notice asked for while another was open comes as that one closes,
+    // and is taken the same way.
+    for (int taken = 0; taken < 4 && Shows("DLG_INFORMATION"); ++taken)
+    {
+        const std::string title = CaptionOf("DLG_INFORMATION_TITLE");
+        const std::string heading = title.empty() ? std::string("?") : title;
+        g_Notes.push_back(kToldNote + heading + " " + where + kNoticeLines + CaptionOf("DLG_INFORMATION_STR1") +
+                          kNoticeLineBreak + CaptionOf("DLG_INFORMATION_STR2") + kNoticeLineBreak +
+                          CaptionOf("DLG_INFORMATION_STR3"));
+        const auto gone = [&title] {
+            return !KelvaraPlayer::Shows("DLG_INFORMATION") || CaptionOf("DLG_INFORMATION_TITLE") != title;
+        };
+        if (!Do("OK on the notice " + heading + " " + where,
+                [&] { return player.Click("DLG_INFORMATION_BTN_OK") && player.WaitUntil(gone, 5.0f); }))
+            return false;
+    }
+    return true;
 }
 
 // The notice after MAIN MENU, left by its OK: that the game was saved, or
@@ -242,8 +269,39 @@ bool TakeTheSaveNotice(KelvaraPlayer& player, const std::string& mode)
     return TakeNotice(player, "at " + mode);
 }
 
-// A saved game is continued (its play time goes on) or replaced by a new one.
-bool PlayGame(KelvaraPlayer& player, const std::string& mode, bool continueSaved)
+// A Quest game played to its end: the player waits while the clock sends the
+// penguins away (a frame two seconds long), then the main menu shows the high
+// scores with a new row, and any notice over them is noted and left.
+bool LoseToTheClock(KelvaraPlayer& player)
+{
+    player.SetFrameMs(2000);
+    const bool over = Do("the penguins lost to the clock", [&] {
+        return player.WaitUntil([] { return g_World->field && g_World->field->gameOver == 1; }, 1200.0f);
+    });
+    player.SetFrameMs(40);
+    if (!over || !Do("the high scores after the game", [&] {
+            return player.WaitUntil(
+                [] {
+                    return g_World->screenState == KVR_SCREEN_MAIN_MENU && Settled() && Shows("DLG_SCORES");
+                },
+                20.0f);
+        }))
+        return false;
+    if (g_World->scores.lastPlace < 0)
+        return Do("a new high score (the game ended below the table)", [] { return false; });
+    return TakeNotice(player, "at the game's end") &&
+           Do("OK on the high scores", [&] {
+               return player.Click("DLG_SCORES_BTN_OK") &&
+                      player.WaitUntil([] { return !Shows("DLG_SCORES"); }, 5.0f);
+           }) &&
+           TakeNotice(player, "after the high scores") &&
+           Do("the main menu after the high scores",
+              [&] { return player.WaitUntil([] { return Shows("DLG_MAINMENU") && Settled(); }, 10.0f); });
+}
+
+// A saved game is continued (its play time goes on) or replaced by a new one;
+// after a move it is left through the in-game menu, or played to its end.
+bool PlayGame(KelvaraPlayer& player, const std::string& mode, bool continueSaved, bool toTheEnd = false)
 {
     if (!Do("START GAME for " + mode, [&] { return player.Click("DLG_MAINMENU_BTN_START"); }) ||
         !Do("the game-type choice",
@@ -269,10 +327,13 @@ bool PlayGame(KelvaraPlayer& player, const std::string& mode, bool continueSaved
                    player.WaitUntil([] { return !Shows("DLG_GAMEMAP") && Settled(); }, 10.0f);
         }))
         return false;
-    return Do("the " + mode + " board at rest", [&] { return WaitForBoard(player); }) &&
-           Do("a move on the " + mode + " board", [&] { return PlayAMove(player, mode); }) &&
-           Do("the " + mode + " board after the move", [&] { return WaitForBoard(player); }) &&
-           TakeTrophy(player) && Do("Escape", [&] { return player.Key(SDL_SCANCODE_ESCAPE); }) &&
+    if (!Do("the " + mode + " board at rest", [&] { return WaitForBoard(player); }) ||
+        !Do("a move on the " + mode + " board", [&] { return PlayAMove(player, mode); }) ||
+        !Do("the " + mode + " board after the move", [&] { return WaitForBoard(player); }) || !TakeTrophy(player))
+        return false;
+    if (toTheEnd)
+        return LoseToTheClock(player);
+    return Do("Escape", [&] { return player.Key(SDL_SCANCODE_ESCAPE); }) &&
            Do("the in-game menu",
               [&] { return player.WaitUntil([] { return Shows("DLG_INGAMEMENU"); }, 5.0f); }) &&
            Do("MAIN MENU in the in-game menu", [&] { return player.Click("DLG_INGAMEMENU_BTN_MAINMENU"); }) &&
@@ -285,12 +346,13 @@ bool PlayGame(KelvaraPlayer& player, const std::string& mode, bool continueSaved
            TakeNotice(player, "after " + mode);
 }
 
-// What a sitting plays: the three modes, the saved Relax game continued, or
-// nothing (a start and a quit).
+// What a sitting plays: the three modes, the saved Relax game continued, the
+// saved Quest game played to its end, or nothing (a start and a quit).
 enum class Sitting
 {
     Everything,
     Relax,
+    QuestToTheEnd,
     Short,
 };
 
@@ -323,8 +385,10 @@ bool PlayASitting(KelvaraPlayer& player, Sitting sitting)
         modes = {"LOGIC", "QUEST", "RELAX"};
     else if (sitting == Sitting::Relax)
         modes = {"RELAX"};
+    else if (sitting == Sitting::QuestToTheEnd)
+        modes = {"QUEST"};
     for (const char* mode : modes)
-        if (!PlayGame(player, mode, sitting == Sitting::Relax))
+        if (!PlayGame(player, mode, sitting != Sitting::Everything, sitting == Sitting::QuestToTheEnd))
             return false;
     g_LeftRelaxTime = CurrentRelaxTime();
     return Do("QUIT", [&] { return player.Click("DLG_MAINMENU_BTN_QUIT"); }) &&
@@ -346,7 +410,8 @@ std::string OpenWindows()
 // user, for whom the parent set the modes), "--read-only" (the same, and the
 // parent made Data/ read-only), "--full-disk" (no file may grow while the game
 // runs), "--relax" (only the saved Relax game is played on), "--short" (a
-// start and a quit).
+// start and a quit), "--quest-end" (the saved Quest game is played on until
+// the clock ends it).
 int Play(const std::vector<std::string>& words)
 {
     const auto has = [&words](const char* word) { return std::find(words.begin(), words.end(), word) != words.end(); };
@@ -366,7 +431,13 @@ int Play(const std::vector<std::string>& words)
         const rlimit none{0, limit.rlim_max};
         setrlimit(RLIMIT_FSIZE, &none);
     }
-    const Sitting sitting = has("--short") ? Sitting::Short : has("--relax") ? Sitting::Relax : Sitting::Everything;
+    Sitting sitting = Sitting::Everything;
+    if (has("--short"))
+        sitting = Sitting::Short;
+    else if (has("--relax"))
+        sitting = Sitting::Relax;
+    else if (has("--quest-end"))
+        sitting = Sitting::QuestToTheEnd;
     GVScopedServices scope;
     KelvaraPlayer player;
     player.SetRealTimeLimit(kChildSeconds);
@@ -473,6 +544,11 @@ enum class Damage
     FiveSetAside,
     DamagedWhereSavesLand,
     BothChanged,
+    DataLinkHome,
+    RecordBlocked,
+    RecordDeleted,
+    KeptAtTheBound,
+    ReadOnlyNoScores,
 };
 constexpr Damage kDamages[] = {Damage::Removed, Damage::Half, Damage::Garbage};
 
@@ -518,12 +594,25 @@ constexpr DamageKind kDamageKinds[] = {
     // both copies changed since the record of the last save beside the other.
     {Damage::DamagedWhereSavesLand, "damaged-where-saves-land", false, false, "--relax"},
     {Damage::BothChanged, "both-changed", false, false, "--relax"},
+    // The data folder a link back to the game folder ("Data -> .", made
+    // absolute before the third sitting); a folder in the place of the record
+    // a read-only sitting's save leaves beside it; that record deleted
+    // between a read-only sitting and a writable one; a kept copy numbered
+    // 999999999 where two more are kept; a read-only install without a high
+    // score table, where a Quest game ends with a new high score.
+    {Damage::DataLinkHome, "data-link-home", false, false, "", "rw,rw,rw+abslink"},
+    {Damage::RecordBlocked, "record-blocked", false, false, "", "ro+block,rw"},
+    {Damage::RecordDeleted, "record-deleted", false, false, "", "ro,rw+forget"},
+    {Damage::KeptAtTheBound, "kept-999999999", false, false, "", "rw+plant,rw+plant"},
+    {Damage::ReadOnlyNoScores, "read-only-no-scores", true, true, "--quest-end"},
 };
 constexpr Damage kFolderDamages[] = {
     Damage::ReadOnly,      Damage::FullDisk,       Damage::AheadInWorking, Damage::AheadReadOnly,
     Damage::Copied,        Damage::EqualTimes,     Damage::TwoPlayers,     Damage::GarbageNewer,
     Damage::Unreadable,    Damage::SameDamage,     Damage::TemporaryLinks, Damage::ReadOnlyFlips,
-    Damage::SudoBetween,   Damage::FiveSetAside,   Damage::DamagedWhereSavesLand, Damage::BothChanged};
+    Damage::SudoBetween,   Damage::FiveSetAside,   Damage::DamagedWhereSavesLand, Damage::BothChanged,
+    Damage::DataLinkHome,  Damage::RecordBlocked,  Damage::RecordDeleted,  Damage::KeptAtTheBound,
+    Damage::ReadOnlyNoScores};
 
 const DamageKind& KindOf(Damage damage)
 {
@@ -859,12 +948,118 @@ bool RelaxTimes(const std::string& report, SittingRelax& relax)
     return true;
 }
 
+// The heading of a notice the player was given, from its note ("told HEADING
+// WHERE: LINES").
+std::string NoticeHeading(const std::string& note)
+{
+    const std::string rest = note.substr(std::strlen(kToldNote));
+    return rest.substr(0, std::min(rest.find(" at "), rest.find(" after ")));
+}
+
+// The three lines of a notice, from its note; empty for a note without them.
+std::vector<std::string> NoticeLines(const std::string& note)
+{
+    std::vector<std::string> lines;
+    size_t at = note.find(kNoticeLines);
+    if (at == std::string::npos)
+        return lines;
+    at += std::strlen(kNoticeLines);
+    for (size_t end; (end = note.find(kNoticeLineBreak, at)) != std::string::npos;
+         at = end + std::strlen(kNoticeLineBreak))
+        lines.push_back(note.substr(at, end - at));
+    lines.push_back(note.substr(at));
+    return lines;
+}
+
+// The Relax play time of the current profile in the profiles file at path;
+// negative when it holds no whole current profile.
+float SavedRelaxTime(const fs::path& path)
+{
+    Bytes bytes;
+    const ProfilesFile file = ReadAll(path, bytes) ? ParseProfiles(bytes) : ProfilesFile{};
+    if (!file.WellFormed || file.Current < 0 || file.Current >= static_cast<int32_t>(file.Whole.size()))
+        return -1.0f;
+    return RelaxTime(file.Whole[static_cast<size_t>(file.Current)]);
+}
+
+// The regular files of the working folder and of Data/ in it, by their path
+// from the working folder ("x", "Data/x"); one folder under two names (Data
+// a link back to the working folder) is listed once.
+std::vector<fs::path> GameFolderFiles()
+{
+    std::vector<fs::path> files;
+    for (const char* folder : {"", "Data"})
+    {
+        std::error_code error;
+        if (*folder && fs::equivalent(folder, ".", error))
+            continue;
+        for (fs::directory_iterator it(*folder ? folder : ".", error), end; !error && it != end; it.increment(error))
+            if (it->is_regular_file(error))
+                files.push_back(fs::path(folder) / it->path().filename());
+    }
+    return files;
+}
+
+// The file of the working folder a notice names ("x" or "Data/x", its front
+// cut to "..." where the line is too long for the notice); empty when there
+// is none.
+fs::path NamedFile(const std::string& named)
+{
+    const bool cut = named.rfind("...", 0) == 0;
+    const std::string tail = cut ? named.substr(3) : named;
+    for (const fs::path& path : GameFolderFiles())
+    {
+        const std::string name = path.generic_string();
+        if (cut ? name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0
+                : name == named)
+            return path;
+    }
+    return {};
+}
+
+// A kept copy's name beside "profiles.dat": its kind ("unread", "damaged")
+// and its number (1 for "profiles.dat.unread", N for ".unread.N"); number 0
+// for any other name.
+struct KeptName
+{
+    std::string Kind;
+    unsigned long long Number = 0;
+};
+
+KeptName KeptNameOf(const std::string& name)
+{
+    for (const char* kind : {"unread", "damaged"})
+    {
+        const std::string prefix = std::string("profiles.dat.") + kind;
+        if (name.rfind(prefix, 0) != 0)
+            continue;
+        if (name.size() == prefix.size())
+            return {kind, 1};
+        const std::string digits = name.substr(prefix.size() + 1);
+        const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+        if (name[prefix.size()] != '.' || digits.empty() || digits.size() > 19 ||
+            !std::all_of(digits.begin(), digits.end(), digit))
+            return {};
+        return {kind, std::stoull(digits)};
+    }
+    return {};
+}
+
 // A run of sittings in the working folder, each a Relax game played on in a
 // process of its own: "ro" and "rw" as the player (another user) with Data/
-// read-only or writable, "root" as a run with sudo; "+plant" first puts a
-// profiles file of another player, whole and different at every sitting, in
-// the game folder. Each sitting must start from what the one before it left,
-// and every planted file must still be in a file at the end.
+// read-only or writable, "root" as a run with sudo. Words after a "+" come
+// first: "+plant" puts a profiles file of another player, whole and
+// different at every sitting, in the game folder; "+block" puts a folder in
+// the place of the record a save in the working folder leaves beside it;
+// "+forget" deletes that record; "+abslink" makes the link Data, which leads
+// back to the game folder, an absolute one. Each sitting must start from
+// what the last save that landed left (a sitting told its game or its
+// profiles were not saved saved nothing), or, when a notice said which copy
+// it read, from that copy, the other then being in the file the notice
+// named. Every planted file and every whole copy kept before the run must
+// still be in a file at the end, and a planted file kept aside takes a number
+// after those of the copies kept beside it before. The report passes the
+// notices of every sitting on.
 int Sittings(const std::string& spec)
 {
     std::vector<std::string> steps;
@@ -872,7 +1067,27 @@ int Sittings(const std::string& spec)
     for (std::string step; std::getline(list, step, ',');)
         steps.push_back(step);
     const std::string self = fs::canonical("/proc/self/exe").string();
-    std::vector<Bytes> planted;
+    const std::string working = WorkingCopy(kProfiles);
+    const std::string record = working + ".beside";
+    // Whole files that must still be in a file at the end, by what the report
+    // calls them: the copies kept before the run, then the planted files.
+    std::vector<std::pair<std::string, Bytes>> mustStay;
+    std::vector<std::pair<std::string, Bytes>> planted;
+    // The highest number of each kind of kept copy, by folder ("Data/unread").
+    std::map<std::string, unsigned long long> highestKept;
+    for (const fs::path& path : GameFolderFiles())
+    {
+        const KeptName kept = KeptNameOf(path.filename().string());
+        Bytes bytes;
+        if (kept.Number == 0 || !ReadAll(path, bytes))
+            continue;
+        unsigned long long& highest = highestKept[(path.parent_path() / kept.Kind).generic_string()];
+        highest = std::max(highest, kept.Number);
+        if (ParseProfiles(bytes).WellFormed)
+            mustStay.emplace_back("the kept copy " + path.generic_string(), std::move(bytes));
+    }
+    std::vector<std::string> told;
+    float firstLoaded = -1.0f;
     float lastLeft = -1.0f;
     const auto stuck = [&steps](size_t at, const std::string& why) {
         std::ofstream(kPlayerFile) << "stuck sitting " << at + 1 << " of " << steps.size() << " (" << steps[at]
@@ -881,9 +1096,26 @@ int Sittings(const std::string& spec)
     };
     for (size_t k = 0; k < steps.size(); ++k)
     {
-        const std::string who = steps[k].substr(0, steps[k].find('+'));
+        const std::string& step = steps[k];
+        const auto with = [&step](const char* word) { return step.find(word) != std::string::npos; };
+        const std::string who = step.substr(0, step.find('+'));
+        std::error_code error;
+        if (with("+abslink"))
+        {
+            const fs::path home = fs::current_path(error);
+            if (!fs::is_symlink(fs::symlink_status("Data", error)))
+                return stuck(k, "Data is no link to make absolute");
+            fs::remove("Data", error);
+            fs::create_symlink(home, "Data", error);
+            if (error)
+                return stuck(k, "the link Data could not be made absolute: " + error.message());
+        }
         SetDataModes(who == "ro");
-        if (steps[k].find("+plant") != std::string::npos)
+        if (with("+block") && !fs::create_directory(record, error))
+            return stuck(k, "no folder could be put in the place of " + record);
+        if (with("+forget") && !fs::remove(record, error))
+            return stuck(k, "no record " + record + " to delete");
+        if (with("+plant"))
         {
             Bytes profiles;
             ReadAll("Data/profiles.dat", profiles);
@@ -898,8 +1130,11 @@ int Sittings(const std::string& spec)
             other.insert(other.end(), name.begin(), name.end());
             other.insert(other.end(), file.Whole[0].Body.begin(), file.Whole[0].Body.end());
             WriteAll("profiles.dat", other);
-            planted.push_back(other);
+            planted.emplace_back("the profiles file of " + name, other);
         }
+        // What each copy holds before the sitting, for a notice of which it read.
+        const std::map<std::string, float> before{{working, SavedRelaxTime(working)},
+                                                  {kProfiles, SavedRelaxTime(kProfiles)}};
         std::vector<std::string> words{self, "--play", "--relax"};
         if (who != "root")
             words.push_back("--another-user");
@@ -919,31 +1154,89 @@ int Sittings(const std::string& spec)
             return stuck(k, report.substr(0, report.find('\n')));
         if (!RelaxTimes(report, relax) || relax.Left <= relax.Loaded)
             return stuck(k, "the Relax game was not played on");
-        if (k > 0 && relax.Loaded != lastLeft)
+        bool notSaved = false;
+        bool saidWhichRead = false;
+        std::istringstream lines(report);
+        const std::string toldNote = std::string("note ") + kToldNote;
+        for (std::string line; std::getline(lines, line);)
+        {
+            if (line.rfind(toldNote, 0) != 0)
+                continue;
+            const std::string note = line.substr(5);
+            const std::string heading = NoticeHeading(note);
+            const std::vector<std::string> shown = NoticeLines(note);
+            notSaved = notSaved || heading == "GAME NOT SAVED" || heading == "PROFILES NOT SAVED";
+            if (shown.size() == 3 && shown[0].rfind("READ: ", 0) == 0 && shown[1] == "THE OTHER COPY IS IN")
+            {
+                const std::string read = shown[0].substr(6);
+                const auto readCopy = before.find(read);
+                if (readCopy == before.end())
+                    return stuck(k, heading + " says " + read + " was read, which is no copy of the profiles");
+                if (relax.Loaded != readCopy->second)
+                    return stuck(k, "it started from a Relax time of " + std::to_string(relax.Loaded) +
+                                        " s, not the " + std::to_string(readCopy->second) + " s of " + read +
+                                        ", which " + heading + " says was read");
+                const float other = before.at(read == working ? std::string(kProfiles) : working);
+                const fs::path holder = NamedFile(shown[2]);
+                if (other < 0.0f || holder.empty() || SavedRelaxTime(holder) != other)
+                    return stuck(k, heading + " says the other copy (" + std::to_string(other) + " s) is in " +
+                                        shown[2] + ", which does not hold it");
+                saidWhichRead = true;
+            }
+            // Passed on with the sitting it came in.
+            const size_t where = note.find(kNoticeLines);
+            told.push_back(note.substr(0, where) + " in sitting " + std::to_string(k + 1) +
+                           (where == std::string::npos ? std::string() : note.substr(where)));
+        }
+        if (k > 0 && !saidWhichRead && relax.Loaded != lastLeft)
             return stuck(k, "it started from a Relax time of " + std::to_string(relax.Loaded) + " s, not the " +
                                 std::to_string(lastLeft) + " s the last sitting saved");
-        lastLeft = relax.Left;
+        if (k == 0)
+            firstLoaded = lastLeft = relax.Loaded;
+        if (!notSaved)
+            lastLeft = relax.Left;
     }
     SetDataModes(false);
-    // Every planted file is still in a file of the game folder.
-    std::vector<Bytes> there;
-    std::error_code error;
-    for (const char* folder : {".", "Data"})
-        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    // Every planted file and every whole kept copy is still in a file of the
+    // game folder; a planted file kept aside is numbered after the copies
+    // kept beside it before.
+    std::vector<std::pair<fs::path, Bytes>> there;
+    for (const fs::path& path : GameFolderFiles())
+    {
+        Bytes bytes;
+        if (ReadAll(path, bytes))
+            there.emplace_back(path, std::move(bytes));
+    }
+    mustStay.insert(mustStay.end(), planted.begin(), planted.end());
+    for (const auto& [name, bytes] : mustStay)
+        if (std::none_of(there.begin(), there.end(), [&bytes](const auto& file) { return file.second == bytes; }))
+            return stuck(steps.size() - 1, name + " is lost");
+    for (const auto& [name, bytes] : planted)
+        for (const auto& [path, held] : there)
         {
-            Bytes bytes;
-            if (it->is_regular_file(error) && ReadAll(it->path(), bytes))
-                there.push_back(std::move(bytes));
+            const KeptName kept = KeptNameOf(path.filename().string());
+            if (held != bytes || kept.Number == 0)
+                continue;
+            unsigned long long& highest = highestKept[(path.parent_path() / kept.Kind).generic_string()];
+            if (kept.Number <= highest)
+                return stuck(steps.size() - 1, name + " is kept as " + path.generic_string() + ", not after the " +
+                                                   kept.Kind + " copy numbered " + std::to_string(highest));
+            highest = kept.Number;
         }
-    for (size_t i = 0; i < planted.size(); ++i)
-        if (std::find(there.begin(), there.end(), planted[i]) == there.end())
-            return stuck(steps.size() - 1, "the profiles file of P" + std::to_string(i + 1) + " is lost");
     std::ofstream out(kPlayerFile);
-    out << "done\nnote " << steps.size() << " sittings, each continued the last save\n";
+    out << "done\nnote " << steps.size() << " sittings, each continued the last save that landed\n";
     if (!planted.empty())
         out << "note the " << planted.size() << " planted profiles files all kept\n";
+    for (const std::string& note : told)
+        out << "note " << note << "\n";
+    out << "relax " << std::hexfloat << firstLoaded << " " << lastLeft << "\n";
     return 0;
 }
+
+// Another player's whole file kept aside by an earlier sitting beside the
+// game folder's copy, where planted files are found, numbered 999999999: the
+// copies kept after it take numbers of ten digits.
+constexpr const char* kKeptAtTheBound = "profiles.dat.unread.999999999";
 
 // The player's files at the start of a case, by their path in the game
 // folder: the seed's, with the case's file damaged (or removed), or with the
@@ -999,6 +1292,12 @@ std::map<std::string, Bytes> PlantedFiles(const std::map<std::string, Bytes>& se
         planted[working + ".beside"] = Bytes(stale.begin(), stale.end());
         break;
     }
+    case Damage::KeptAtTheBound:
+        planted[kKeptAtTheBound] = AnotherPlayer(profiles);
+        break;
+    case Damage::ReadOnlyNoScores:
+        planted.erase(kScores);
+        break;
     default:
         break;
     }
@@ -1020,13 +1319,23 @@ const std::pair<const char*, const char*> kTemporaryLinks[] = {
 };
 
 // The modes the child of a case plays under, set by the parent as root: Data/
-// read-only, or a profiles file nobody but its owner may read in folders the
-// child may write; the modes to put back.
+// read-only (and the game folder, for a read-only install), or a profiles
+// file nobody but its owner may read in folders the child may write; the
+// modes to put back.
 FolderModes ModesForTheChild(const fs::path& folder, Damage damage)
 {
     const DamageKind& kind = KindOf(damage);
     if (kind.ReadOnlyData)
-        return MakeReadOnly(folder / "Data", folder);
+    {
+        FolderModes modes = MakeReadOnly(folder / "Data", folder);
+        std::error_code error;
+        if (damage == Damage::ReadOnlyNoScores)
+        {
+            modes.emplace_back(folder, fs::status(folder, error).permissions());
+            fs::permissions(folder, fs::perms(0555), error);
+        }
+        return modes;
+    }
     FolderModes modes;
     // A run of sittings sets the modes of each itself; its players, other
     // users, must reach every folder.
@@ -1108,7 +1417,10 @@ std::vector<std::pair<fs::path, Bytes>> KeptCopies(const fs::path& folder, const
     std::vector<std::pair<fs::path, Bytes>> kept;
     const std::string base = fs::path(path).filename().string();
     std::error_code error;
-    for (const fs::path& where : {(folder / path).parent_path(), (folder / WorkingCopy(path)).parent_path()})
+    const fs::path data = (folder / path).parent_path(), home = (folder / WorkingCopy(path)).parent_path();
+    // Data linked back to the game folder is one folder under two names.
+    const bool one = data == home || fs::equivalent(data, home, error);
+    for (const fs::path& where : one ? std::vector<fs::path>{data} : std::vector<fs::path>{data, home})
         for (fs::directory_iterator it(where, error), end; !error && it != end; it.increment(error))
         {
             const std::string name = it->path().filename().string();
@@ -1269,7 +1581,8 @@ void JudgePlayerFiles(const fs::path& folder, const std::map<std::string, Bytes>
             // The sitting started from the copy the rules read (its Relax
             // time at the menu is that copy's), and the next start loads
             // what it saved (the Relax time it left).
-            const bool relaxPlayed = damage == Damage::ReadOnly || std::string(KindOf(damage).Sitting) == "--relax";
+            const bool relaxPlayed = damage == Damage::ReadOnly || std::string(KindOf(damage).Sitting) == "--relax" ||
+                                     *KindOf(damage).Sittings;
             if (relaxPlayed && damage != Damage::Unreadable)
             {
                 const ProfilesFile start = ParseProfiles(planted.count(playedOn) ? planted.at(playedOn) : Bytes());
@@ -1326,11 +1639,7 @@ void JudgePlayerFiles(const fs::path& folder, const std::map<std::string, Bytes>
     std::map<std::string, int> told;
     for (const std::string& note : notes)
         if (note.rfind(kToldNote, 0) == 0)
-        {
-            const std::string rest = note.substr(std::strlen(kToldNote));
-            const size_t where = std::min(rest.find(" at "), rest.find(" after "));
-            ++told[rest.substr(0, where)];
-        }
+            ++told[NoticeHeading(note)];
     std::map<std::string, int> expected;
     if (damage == Damage::FullDisk)
     {
@@ -1345,15 +1654,36 @@ void JudgePlayerFiles(const fs::path& folder, const std::map<std::string, Bytes>
     else if (damage == Damage::BothChanged)
         expected = {{"TWO COPIES CHANGED", 1}};
     else if (damage == Damage::AheadInWorking || damage == Damage::Copied || damage == Damage::EqualTimes ||
-             damage == Damage::TwoPlayers)
+             damage == Damage::TwoPlayers || damage == Damage::RecordDeleted)
         // Two whole copies that differ, and no record beside either.
         expected = {{"TWO COPIES FOUND", 1}};
+    else if (damage == Damage::FiveSetAside || damage == Damage::KeptAtTheBound)
+    {
+        // Another player's whole file in the game folder before each sitting,
+        // with no record beside it: each is told.
+        const std::string sittings = KindOf(damage).Sittings;
+        expected = {{"TWO COPIES FOUND", static_cast<int>(std::count(sittings.begin(), sittings.end(), '+'))}};
+    }
+    else if (damage == Damage::ReadOnlyNoScores)
+        expected = {{"SCORE NOT SAVED", 1}, {"PROFILES NOT SAVED", 1}};
+    else if (damage == Damage::RecordBlocked)
+    {
+        // The save that could not leave its record is told as not saved
+        // (the run of sittings then saw the next start continue the save
+        // before it); the profiles' own notice may come with it, once.
+        expected["GAME NOT SAVED"] = 1;
+        if (told.count("PROFILES NOT SAVED"))
+            expected["PROFILES NOT SAVED"] = 1;
+    }
     if (told != expected)
     {
-        std::string said;
-        for (const auto& [heading, count] : told)
-            said += (said.empty() ? "" : ", ") + heading + " " + std::to_string(count) + " times";
-        faults.push_back("the player was told " + (said.empty() ? std::string("nothing") : said));
+        const auto list = [](const std::map<std::string, int>& headings) {
+            std::string said;
+            for (const auto& [heading, count] : headings)
+                said += (said.empty() ? "" : ", ") + heading + " " + std::to_string(count) + " times";
+            return said.empty() ? std::string("nothing") : said;
+        };
+        faults.push_back("the player was told " + list(told) + ", not " + list(expected));
     }
 
     if (damage == Damage::SameDamage)
@@ -1489,12 +1819,31 @@ bool PrepareCase(const fs::path& data, const DataFile& file, Damage damage, bool
         // The copied folder is made beside the case's, then copied into it as
         // cp -r copies (links as links, every file's time the copy's).
         const fs::path made = damage == Damage::Copied ? fs::path(folder.string() + ".source") : folder;
-        if (seed.empty() || !MirrorExcept(data, made / "Data", kSavedLevelMember, AnotherUserPlays(damage)))
+        std::error_code error;
+        // With Data a link back to the game folder, the data lie in the game
+        // folder itself.
+        const bool home = damage == Damage::DataLinkHome;
+        if (home)
+        {
+            fs::create_directories(made, error);
+            fs::create_directory_symlink(".", made / "Data", error);
+            if (error)
+                return false;
+        }
+        if (seed.empty() ||
+            !MirrorExcept(data, home ? made : made / "Data", kSavedLevelMember, AnotherUserPlays(damage)))
             return false;
         for (const auto& [path, bytes] : PlantedFiles(seed, file, damage))
             if (!WriteAll(made / path, bytes))
                 return false;
-        std::error_code error;
+        // The report of a child in a game folder it cannot write goes to a
+        // file it may write.
+        if (damage == Damage::ReadOnlyNoScores)
+        {
+            if (!WriteAll(made / kPlayerFile, Bytes()))
+                return false;
+            fs::permissions(made / kPlayerFile, fs::perms(0666), error);
+        }
         const auto now = fs::file_time_type::clock::now();
         const auto stamp = [&](const std::string& path, int secondsAhead) {
             fs::last_write_time(made / path, now + std::chrono::seconds(secondsAhead), error);
@@ -1735,6 +2084,10 @@ Outcome Judge(const fs::path& folder, int status, const DataFile& file, Damage d
     std::string mostLine;
     for (const auto& [text, count] : counts)
     {
+        // Every failed save is logged, one line a save the player made, never
+        // one a frame.
+        if (text.find("Profiles_Save() - Can't write file") != std::string::npos)
+            continue;
         if (count > most)
         {
             most = count;

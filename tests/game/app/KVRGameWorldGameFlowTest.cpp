@@ -1288,6 +1288,31 @@ TEST_F(GameFlow, AHighScoreThatIsNotWrittenIsToldOverTheTableEachTime)
     }
 }
 
+// A return to the menu at which neither the high score nor the profiles can
+// be written tells both, one after the other: a notice never hides another.
+TEST_F(GameFlow, AScoreAndProfilesThatAreNotWrittenAreBothTold)
+{
+    world->Scores_Load();
+    for (const char* blocker : {"Data/Scores.dat.tmp", "Data/profiles.dat.tmp"})
+        std::filesystem::create_directories(log.Directory().Path() / blocker);
+    Play(KVR_MODE_QUEST);
+    Profile().questScore = 7777;
+    Board().gameOver = 1;
+    world->Dialog_InGameMenu_Show();
+    Click("DLG_INGAMEMENU_BTN_MAINMENU");
+    FinishFade();
+    ASSERT_NE(Window("DLG_INFORMATION"), nullptr);
+    EXPECT_EQ(Window("DLG_INFORMATION_TITLE")->GetCaption(), "SCORE NOT SAVED");
+    Click("DLG_INFORMATION_BTN_OK");
+    world->Update();
+    ASSERT_NE(Window("DLG_INFORMATION"), nullptr) << "the profiles' notice waited for the first";
+    EXPECT_EQ(Window("DLG_INFORMATION_TITLE")->GetCaption(), "PROFILES NOT SAVED");
+    Click("DLG_INFORMATION_BTN_OK");
+    world->Update();
+    EXPECT_EQ(Window("DLG_INFORMATION"), nullptr) << "each once";
+    EXPECT_NE(Window("DLG_SCORES"), nullptr);
+}
+
 // A table whose write failed is written again by the next return to the menu
 // that enters no score, until one lands; each retry that fails is logged, and
 // only the entry itself is told. The return that enters a score writes the
