@@ -105,24 +105,33 @@ KVRFieldView* FieldView(KVRGameWorld& world, GVGUIWindow* frame, const char* id,
     return view;
 }
 
-// The trays the pages' pictures draw round their demonstrations, in design
+// The boxes the pages' pictures draw round their demonstrations, in design
 // units (left, bottom, right, top), as the data generator paints them: a
-// cursor's caption ends inside its tray, a board's flying ice stays inside.
+// cursor's caption stands inside the box it is shown in, a board's flying
+// ice stays inside its tray.
 struct Tray
 {
     int x0, y0, x1, y1;
 };
-constexpr Tray kLogicTray{45, 369, 424, 690};
 constexpr Tray kSlideTray{48, 446, 354, 712};
 constexpr Tray kBonusTray{541, 519, 980, 712};
 constexpr Tray kIceTray{34, 94, 300, 372};
-// What a caption keeps clear of its tray's rounded side.
+// The dark plate under the Logic board. Its cursor presses in the board's
+// middle, so the captions stand over the board: they keep to its plate, which
+// holds the longest whole, instead of reaching past it towards the page's
+// text. The match-three pages' captions stand above and beside their smaller
+// boards, in the trays.
+constexpr Tray kLogicPlate{59, 377, 355, 673};
+// What a caption keeps clear of its tray's rounded side, and of a plate's.
 constexpr int kTrayMargin = 8;
+constexpr int kPlateMargin = 4;
 
-void InTray(KVRHelpCursor* cursor, const Tray& tray)
+void InBox(KVRHelpCursor* cursor, const Tray& box, int margin)
 {
-    if (cursor)
-        cursor->SetCaptionEnd(tray.x1 - kTrayMargin);
+    if (!cursor)
+        return;
+    cursor->SetCaptionStart(box.x0 + margin);
+    cursor->SetCaptionEnd(box.x1 - margin);
 }
 
 void LogicDemonstration(KVRGameWorld& world, GVGUIWindow* frame)
@@ -131,7 +140,7 @@ void LogicDemonstration(KVRGameWorld& world, GVGUIWindow* frame)
     FieldView(world, frame, "DLG_HELP_LOGIC_FIELDEMUL1", 65, 383,
               {{-1, 3, 3, -1}, {3, 5, 5, 3}, {3, 3, 5, 5}, {-1, 3, 3, -1}});
     AttachDemo<KVRHelpLogicDemo>(frame, "DLG_HELP_LOGIC_ANITIMER", "NONE", 0, 0);
-    InTray(AttachDemo<KVRHelpCursor>(frame, "DLG_HELP_LOGIC_CURSOR1", "NONE", 100, 100), kLogicTray);
+    InBox(AttachDemo<KVRHelpCursor>(frame, "DLG_HELP_LOGIC_CURSOR1", "NONE", 100, 100), kLogicPlate, kPlateMargin);
 }
 
 // Quest and Relax show the same boards; Quest adds the frozen creature's cube.
@@ -148,9 +157,9 @@ void PlayDemonstration(KVRGameWorld& world, GVGUIWindow* frame, bool quest)
     };
     AttachDemo<Demo>(frame, ids[0], "NONE", 0, 0);
     FieldView(world, frame, ids[1], 64, 460, {{0, 1, 2}, {5, 4, 7}, {6, 5, 5}});
-    InTray(AttachDemo<KVRHelpCursor>(frame, ids[2], "CURSOR1", 0, 0), kSlideTray);
+    InBox(AttachDemo<KVRHelpCursor>(frame, ids[2], "CURSOR1", 0, 0), kSlideTray, kTrayMargin);
     FieldView(world, frame, ids[3], 555, 533, {{0, 7, 3}, {2, 1, 3}});
-    InTray(AttachDemo<KVRHelpCursor>(frame, ids[4], "CURSOR2", 0, 0), kBonusTray);
+    InBox(AttachDemo<KVRHelpCursor>(frame, ids[4], "CURSOR2", 0, 0), kBonusTray, kTrayMargin);
     if (KVRFieldView* ice =
             FieldView(world, frame, ids[5], 64, 147, {{0, 1, 2}, {0, 0, 5}, {2, 3, 4}}, {{0, 1}, {1, 1}}))
         ice->SetFlightBox(kIceTray.x0, kIceTray.y0, kIceTray.x1, kIceTray.y1);

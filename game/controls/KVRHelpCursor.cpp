@@ -9,6 +9,8 @@
 #include "game/controls/KVRSkinCell.h"
 #include "game/controls/KVRSkinDraw.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr KVRSkin kArrow{1, "KVR_CURSOR_TEX"};
@@ -40,10 +42,19 @@ void KVRHelpCursor::Render()
         {
             const int previous = font->GetHeight();
             const int height = KVRGameWorld::ScreenScaleX(32);
-            const int left = x + KVRGameWorld::ScreenScaleX(-30);
-            // Its outline reaches a pixel beyond the glyphs.
-            const int room = KVRGameWorld::ScreenScaleX(m_CaptionEnd) - left - 1;
-            font->SetHeight(m_CaptionEnd > 0 ? KVRSkinDraw::FittingHeight(*font, label.c_str(), height, room) : height);
+            int left = x + KVRGameWorld::ScreenScaleX(-30);
+            if (m_CaptionEnd > 0)
+            {
+                // Its outline reaches a pixel beyond the glyphs on either side.
+                const int end = KVRGameWorld::ScreenScaleX(m_CaptionEnd) - 1;
+                font->SetHeight(height);
+                const int width = font->GetTextWidth(label.c_str());
+                if (m_CaptionStart > 0 && left + width > end)
+                    left = std::max(end - width, KVRGameWorld::ScreenScaleX(m_CaptionStart) + 1);
+                font->SetHeight(KVRSkinDraw::FittingHeight(*font, label.c_str(), height, end - left));
+            }
+            else
+                font->SetHeight(height);
             if (GVIRenderTexture* glyphs = font->GetTexture())
                 GetRenderSystem()->SetTexture(glyphs);
             KVRSkinDraw::OutlinedText(font, static_cast<float>(left),

@@ -15,10 +15,14 @@ public:
     ~KVRHelpCursor() override;
 
     void SetLabel(GVString text) { label = std::move(text); }
-    // The design x the caption ends before (the right side of the
-    // demonstration's tray): a caption that would reach past it is drawn
-    // lower. 0, as built, sets no end.
+    // The design x the caption ends before (the right side of the box it
+    // stands in): a caption that would reach past it slides left, as far as
+    // its start allows, and is drawn lower only when it is wider than the box.
+    // 0, as built, sets no end.
     void SetCaptionEnd(int designX) { m_CaptionEnd = designX; }
+    // The design x the caption starts after (the box's left side). 0, as
+    // built, sets none: a caption too long for its end keeps its place.
+    void SetCaptionStart(int designX) { m_CaptionStart = designX; }
     void Render() override;
 
     // Non-zero: the arrow; 0: the bonus icon. Written by the demonstrations.
@@ -27,5 +31,6 @@ public:
     GVString label;
 
 private:
+    int m_CaptionStart = 0;
     int m_CaptionEnd = 0;
 };

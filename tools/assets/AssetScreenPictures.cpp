@@ -197,19 +197,23 @@ void HelpLabel(cairo_t* cr, const char* text, double x, double designY, std::vec
     boxes.push_back({"text", x, designY - kDescent * kHelpText, width, kHelpText, text});
 }
 
-// A plain plate under a demonstration board (design rectangle).
-void Plate(cairo_t* cr, double x0, double y0, double x1, double y1)
+// A plain plate under a demonstration board (the board's design rectangle),
+// listed as the dark plate a player sees, its rim included: the captions a
+// cursor shows over the board stand on it.
+void Plate(cairo_t* cr, double x0, double y0, double x1, double y1, const char* name, std::vector<PictureBox>& boxes)
 {
     constexpr double kRim = 6;
     Well(cr, x0 - kRim, Row(y1 + kRim), x1 - x0 + 2 * kRim, Row(y0 - kRim) - Row(y1 + kRim), 10, 0.75);
+    boxes.push_back({"plate", x0 - kRim, y0 - kRim, x1 - x0 + 2 * kRim, y1 - y0 + 2 * kRim, name});
 }
 
 // A demonstration's frame (design rectangle): a faint tray around its plate,
 // as large as the cursor's captions and the board's flying ice need.
-void DemoFrame(cairo_t* cr, double x0, double y0, double x1, double y1, std::vector<PictureBox>& boxes)
+void DemoFrame(cairo_t* cr, double x0, double y0, double x1, double y1, const char* name,
+               std::vector<PictureBox>& boxes)
 {
     Well(cr, x0, Row(y1), x1 - x0, Row(y0) - Row(y1), 16, 0.3);
-    boxes.push_back({"frame", x0, y0, x1 - x0, y1 - y0, "demonstration"});
+    boxes.push_back({"frame", x0, y0, x1 - x0, y1 - y0, name});
 }
 
 Picture HelpLogic(std::vector<PictureBox>& boxes)
@@ -233,9 +237,10 @@ Picture HelpLogic(std::vector<PictureBox>& boxes)
                   "the board you play."},
              },
              boxes);
-    // The cursor's captions stand above the board and reach to its right.
-    DemoFrame(cr, 45, 369, 424, 690, boxes);
-    Plate(cr, 65, 383, 349, 667);
+    // The board is wide enough for the cursor's longest caption, which stays
+    // on its plate; the frame reaches right of it as the other pages' do.
+    DemoFrame(cr, 45, 369, 424, 690, "Logic demonstration", boxes);
+    Plate(cr, 65, 383, 349, 667, "Logic board", boxes);
     // The demonstration shows its badge at 409..449 beside the label, and the
     // dots' count "2" stands down to 319, just above the paragraph.
     HelpLabel(cr, "A BADGE MARKS EVERY SOLVED PUZZLE", 460, 402, boxes);
@@ -249,12 +254,12 @@ Picture HelpLogic(std::vector<PictureBox>& boxes)
 // flies off the third.
 void MatchFrames(cairo_t* cr, std::vector<PictureBox>& boxes)
 {
-    DemoFrame(cr, 48, 446, 354, 712, boxes);
-    Plate(cr, 64, 460, 277, 673);
-    DemoFrame(cr, 541, 519, 980, 712, boxes);
-    Plate(cr, 555, 533, 768, 675);
-    DemoFrame(cr, 34, 94, 300, 372, boxes);
-    Plate(cr, 64, 147, 277, 360);
+    DemoFrame(cr, 48, 446, 354, 712, "slide demonstration", boxes);
+    Plate(cr, 64, 460, 277, 673, "slide board", boxes);
+    DemoFrame(cr, 541, 519, 980, 712, "bonus demonstration", boxes);
+    Plate(cr, 555, 533, 768, 675, "bonus board", boxes);
+    DemoFrame(cr, 34, 94, 300, 372, "ice demonstration", boxes);
+    Plate(cr, 64, 147, 277, 360, "ice board", boxes);
 }
 
 const char* const kMatchText =

@@ -329,6 +329,7 @@ void KVRLayoutProbe::UsePicture(const std::string& picture, const std::string& d
             continue;
         std::getline(fields >> std::ws, name);
         const Box box{x * sx, y * sy, w * sx, h * sy, picture + " " + kind + " " + name, layer};
+        m_PictureBoxes.emplace_back(kind + " " + name, box);
         if (kind == "slot")
             m_Owners.push_back(box);
         else if (kind == "text")
@@ -357,6 +358,14 @@ std::vector<KVRLayoutProbe::Box> KVRLayoutProbe::Seen(const std::string& text) c
         if (box.name == "\"" + text + "\"" && !Hidden(box))
             seen.push_back(box);
     return seen;
+}
+
+const KVRLayoutProbe::Box* KVRLayoutProbe::PictureBox(const std::string& kind, const std::string& name) const
+{
+    for (const auto& [key, box] : m_PictureBoxes)
+        if (key == kind + " " + name)
+            return &box;
+    return nullptr;
 }
 
 std::vector<std::string> KVRLayoutProbe::Faults(const std::string& screen) const

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GVFontManager;
@@ -23,8 +24,10 @@ class GVGUIWindow;
 // "slot" boxes the game draws a text into, "text" boxes of the words painted
 // into the picture, "frame" boxes that a demonstration's flying pieces (the
 // whole square of each, as long as it is drawn) and the cursor's captions
-// stay inside, and the "glass" inside the page's rim that holds the frames. A text that a top-level window drawn later crosses is hidden by
-// it. Rectangles are GUI pixels:
+// stay inside, and the "glass" inside the page's rim that holds the frames
+// ("plate" boxes, the dark plates under the help boards, judge nothing here:
+// PictureBox hands them to the tests that ask). A text that a top-level
+// window drawn later crosses is hidden by it. Rectangles are GUI pixels:
 // bottom-left corner and size, y up.
 class KVRLayoutProbe
 {
@@ -69,6 +72,9 @@ public:
     // Where each text reading the string stands that no window drawn later
     // hides, outline included.
     std::vector<Box> Seen(const std::string& text) const;
+    // The box of the picture in use that its boxes file lists by the kind
+    // and name ("plate", "Logic board"), in pixels; null when it lists none.
+    const Box* PictureBox(const std::string& kind, const std::string& name) const;
 
 private:
     static bool Same(const RecordingRenderSystem::Text& a, const RecordingRenderSystem::Text& b);
@@ -99,5 +105,7 @@ private:
     std::vector<Box> m_Pieces;
     std::vector<Box> m_Frames;
     std::vector<Box> m_Glass;
+    // Every box of the picture, by its kind and name ("plate Logic board").
+    std::vector<std::pair<std::string, Box>> m_PictureBoxes;
     std::set<std::string> m_Scrolling;
 };

@@ -178,9 +178,9 @@ protected:
         dots->SetFontHeight(42);
         View(frame, "DLG_HELP_LOGIC_FIELDEMUL1", 65, 383, 4, {{-1, 3, 3, -1}, {3, 5, 5, 3}, {3, 3, 5, 5}, {-1, 3, 3, -1}});
         Child<KVRHelpLogicDemo>(frame, "DLG_HELP_LOGIC_ANITIMER", "NONE", 0, 0);
-        // The captions end and the ice stays inside the trays of the page's
-        // picture, as the help dialog tells them.
-        Child<KVRHelpCursor>(frame, "DLG_HELP_LOGIC_CURSOR1", "NONE", 100, 100)->SetCaptionEnd(424 - 8);
+        // The captions stand on the board's plate of the page's picture, as
+        // the help dialog tells them.
+        InBox(Child<KVRHelpCursor>(frame, "DLG_HELP_LOGIC_CURSOR1", "NONE", 100, 100), 59 + 4, 355 - 4);
     }
 
     void QuestPage()
@@ -188,12 +188,21 @@ protected:
         GVGUIWindow* frame = HelpFrame("HELP QUEST", "QUEST MODE HELP");
         Child<KVRHelpQuestDemo>(frame, "DLG_HELP_QUEST_ANITIMER", "NONE", 0, 0);
         View(frame, "DLG_HELP_QUEST_FIELDEMUL1", 64, 460, 3, {{0, 1, 2}, {5, 4, 7}, {6, 5, 5}});
-        Child<KVRHelpCursor>(frame, "DLG_HELP_QUEST_CURSOR1", "CURSOR1", 0, 0)->SetCaptionEnd(354 - 8);
+        // The captions stand and the ice stays inside the trays of the page's
+        // picture, as the help dialog tells them.
+        InBox(Child<KVRHelpCursor>(frame, "DLG_HELP_QUEST_CURSOR1", "CURSOR1", 0, 0), 48 + 8, 354 - 8);
         View(frame, "DLG_HELP_QUEST_FIELDEMUL2", 555, 533, 3, {{0, 7, 3}, {2, 1, 3}});
-        Child<KVRHelpCursor>(frame, "DLG_HELP_QUEST_CURSOR2", "CURSOR2", 0, 0)->SetCaptionEnd(980 - 8);
+        InBox(Child<KVRHelpCursor>(frame, "DLG_HELP_QUEST_CURSOR2", "CURSOR2", 0, 0), 541 + 8, 980 - 8);
         View(frame, "DLG_HELP_QUEST_FIELDEMUL3", 64, 147, 3, {{0, 1, 2}, {0, 0, 5}, {2, 3, 4}}, {{0, 1}, {1, 1}})
             ->SetFlightBox(34, 94, 300, 372);
         Child<KVRHelpIceCube>(frame, "DLG_HELP_QUEST_ICECUBE", "ICECUBE", 515, 110);
+    }
+
+    // The design x a cursor's caption stays between.
+    static void InBox(KVRHelpCursor* cursor, int start, int end)
+    {
+        cursor->SetCaptionStart(start);
+        cursor->SetCaptionEnd(end);
     }
 
     // The page drawn frame by frame at 60 frames a second until the time.

@@ -152,6 +152,62 @@ TEST_F(KVRHelpCursorTest, ACaptionEndsBeforeItsTraysSide)
     }
 }
 
+// A cursor told both sides of the box its caption stands in slides a caption
+// that would reach past the end to the left, at its height, only as far as it
+// must; one wider than the box starts at the box's start at the height that
+// ends it at the end.
+TEST_F(KVRHelpCursorTest, ACaptionTooLongForItsEndSlidesLeftInsideItsBox)
+{
+    GVGUIFont* font = fonts.GetFont("FONT_BASE_1");
+    ASSERT_NE(nullptr, font);
+    const auto widthAt = [&](const char* text, int height)
+    {
+        const int previous = font->GetHeight();
+        font->SetHeight(height);
+        const int width = font->GetTextWidth(text);
+        font->SetHeight(previous);
+        return width;
+    };
+    struct Case
+    {
+        const char* label;
+        int start, end; // design x
+    };
+    // The caption's own place starts at x 70 (the point is at 100).
+    for (const Case& c : {Case{"LEFT CLICK", 20, 330}, Case{"LEFT CLICK", 20, 200}, Case{"LEFT BUTTON DOWN", 20, 330},
+                          Case{"LEFT BUTTON DOWN", 60, 330}, Case{"LEFT BUTTON DOWN", 69, 600}})
+    {
+        SCOPED_TRACE(std::string(c.label) + " between " + std::to_string(c.start) + " and " + std::to_string(c.end));
+        cursor->SetCaptionStart(c.start);
+        cursor->SetCaptionEnd(c.end);
+        cursor->SetLabel(c.label);
+        Draw();
+        const auto& texts = render.Texts();
+        ASSERT_EQ(5u, texts.size());
+        const auto& main = texts[4];
+        EXPECT_FLOAT_EQ(230.0f, main.Y) << "it slides along its line";
+        const int width = widthAt(c.label, main.Height);
+        EXPECT_GE(main.X - 1, c.start) << "its outline starts inside the box";
+        EXPECT_LE(main.X + width + 1, c.end) << "its outline ends inside the box";
+        const int full = widthAt(c.label, 32);
+        if (70 + full + 1 <= c.end)
+        {
+            EXPECT_FLOAT_EQ(70.0f, main.X) << "a caption that fits keeps its place";
+            EXPECT_EQ(32, main.Height);
+        }
+        else if (c.start + full + 2 <= c.end)
+        {
+            EXPECT_FLOAT_EQ(static_cast<float>(c.end - full - 1), main.X) << "slid no further than it must";
+            EXPECT_EQ(32, main.Height);
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ(static_cast<float>(c.start + 1), main.X);
+            EXPECT_GT(main.X + widthAt(c.label, main.Height + 1) + 1, c.end) << "drawn no lower than it must";
+        }
+    }
+}
+
 TEST_F(KVRHelpCursorTest, ACaptionOfOneCharacterOrNoneIsNotDrawn)
 {
     const struct
