@@ -123,16 +123,22 @@ TEST(KVRAppHooks, AnOptionsFileThatIsAFolderIsLoggedOnceAndLeftAsItIs)
     EXPECT_EQ(settings.Height, 768);
 }
 
+// The game configured as it starts, with one player chosen.
+static void StartWithAPlayer()
+{
+    GVEngineSettings settings;
+    AppConfigure(nullptr, &settings, "");
+    g_World->Profile_Add("ANN");
+    g_World->currentProfile = 0;
+}
+
 TEST(KVRAppHooks, ASaveAtQuitThatFailsIsLogged)
 {
     LogCapture log;
     HookFlags flags;
     GVFilesManager files;
     ServiceOverride services(&files);
-    GVEngineSettings settings;
-    AppConfigure(nullptr, &settings, "");
-    g_World->Profile_Add("ANN");
-    g_World->currentProfile = 0;
+    StartWithAPlayer();
     // A folder in the file's place: the save cannot land.
     std::filesystem::create_directory(log.Directory().Path() / "profiles.dat");
     AppShutdown();
@@ -151,10 +157,7 @@ TEST(KVRAppHooks, AHighScoreNotYetWrittenIsWrittenAtQuitOrItsLossLogged)
         HookFlags flags;
         GVFilesManager files;
         ServiceOverride services(&files);
-        GVEngineSettings settings;
-        AppConfigure(nullptr, &settings, "");
-        g_World->Profile_Add("ANN");
-        g_World->currentProfile = 0;
+        StartWithAPlayer();
         const std::filesystem::path blocker = log.Directory().Path() / "Data/Scores.dat.tmp";
         std::filesystem::create_directories(blocker);
         ASSERT_EQ(g_World->Scores_Add(4500), 1);

@@ -5,7 +5,6 @@
 #include "engine/media/GVParticleSystem.h"
 #include "engine/render/GVGUIFont.h"
 #include "engine/serialize/GVHostPath.h"
-#include "engine/serialize/zip/GVZipArchiveCodec.h"
 #include "tests/fakes/RecordingRenderTexture.h"
 #include "tests/game/app/KVRWorldTestKit.h"
 
@@ -50,9 +49,8 @@ class GeneratedResources : public KVRWorldTest
 protected:
     void SetUp() override
     {
-        if (!LinkGeneratedData(log.Directory().Path()))
+        if (!UseGeneratedData())
             GTEST_SKIP() << "no generated data in " << GeneratedDataSource();
-        files.RegisterArchiveCodec(&zip);
         // The recording backend takes every path; make it refuse the files
         // that are not there, as the sound library does.
         for (const Sample& sample : kSamples)
@@ -72,7 +70,6 @@ protected:
         world->Resources_Load();
     }
 
-    SERIALIZE::GVZipArchiveCodec zip;
 };
 }
 

@@ -8,7 +8,6 @@
 #include "game/app/KVRGameWorld.h"
 
 #include "engine/gui/GVGUIManager.h"
-#include "engine/serialize/zip/GVZipArchiveCodec.h"
 #include "tests/game/app/KVRLayoutProbe.h"
 #include "tests/game/app/KVRWorldTestKit.h"
 
@@ -70,9 +69,8 @@ class HelpCaptions : public KVRWorldTest, public ::testing::WithParamInterface<W
 protected:
     void SetUp() override
     {
-        if (!LinkGeneratedData(log.Directory().Path()))
+        if (!UseGeneratedData())
             GTEST_SKIP() << "no generated data in " << GeneratedDataSource();
-        files.RegisterArchiveCodec(&zip);
         SetWindow(GetParam().width, GetParam().height);
         soundManager->Init();
         world->Startup();
@@ -94,14 +92,6 @@ protected:
             world->Dialog_HelpRelax_Show();
     }
 
-    static const char* Picture(const std::string& page)
-    {
-        return page == "HELP LOGIC"   ? "gui\\help_logic_back.jpg"
-               : page == "HELP QUEST" ? "gui\\help_quest_back.jpg"
-                                      : "gui\\help_relax_back.jpg";
-    }
-
-    SERIALIZE::GVZipArchiveCodec zip;
 };
 
 TEST_P(HelpCaptions, EveryCaptionStaysWholeInItsBoxAtTheCaptionsHeight)
@@ -120,7 +110,7 @@ TEST_P(HelpCaptions, EveryCaptionStaysWholeInItsBoxAtTheCaptionsHeight)
         // The probe draws the windows again and clears what the frame drew.
         const std::vector<RecordingRenderSystem::Text> drawn = render.Texts();
         KVRLayoutProbe probe(render, fonts, gui, GetParam().width, GetParam().height);
-        probe.UsePicture(Picture(moment.page), "DLG_HELP");
+        probe.UseHelpPicture(moment.page);
         for (const Caption& caption : moment.captions)
         {
             SCOPED_TRACE(caption.text);

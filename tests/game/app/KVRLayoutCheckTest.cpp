@@ -15,7 +15,6 @@
 #include "engine/core/GVClock.h"
 #include "engine/gui/GVGUIManager.h"
 #include "engine/gui/GVGUIWindow.h"
-#include "engine/serialize/zip/GVZipArchiveCodec.h"
 #include "game/app/KVRGameWorldMainMenu.h"
 #include "game/app/KVRProfile.h"
 #include "game/app/KVRTrophyRecord.h"
@@ -98,9 +97,8 @@ class LayoutCheck : public KVRWorldTest, public ::testing::WithParamInterface<Wi
 protected:
     void SetUp() override
     {
-        if (!LinkGeneratedData(log.Directory().Path()))
+        if (!UseGeneratedData())
             GTEST_SKIP() << "no generated data in " << GeneratedDataSource();
-        files.RegisterArchiveCodec(&zip);
         SetWindow(GetParam().width, GetParam().height);
         soundManager->Init();
     }
@@ -120,13 +118,7 @@ protected:
     {
         KVRLayoutProbe probe(render, fonts, gui, GetParam().width, GetParam().height);
         if (GVGUIWindow* help = gui.GetWindow("DLG_HELP"))
-        {
-            const std::string page = help->GetCaption().c_str();
-            probe.UsePicture(page == "HELP LOGIC"   ? "gui\\help_logic_back.jpg"
-                             : page == "HELP QUEST" ? "gui\\help_quest_back.jpg"
-                                                    : "gui\\help_relax_back.jpg",
-                             "DLG_HELP");
-        }
+            probe.UseHelpPicture(help->GetCaption().c_str());
         else if (world->screenState == KVR_SCREEN_ACHIEVEMENTS)
             probe.UsePicture("gui\\dlg_achievements.jpg");
         probe.AllowScrolling(std::set<std::string>(g_CreditsLines.begin(), g_CreditsLines.end()));
@@ -253,7 +245,6 @@ protected:
         }
     }
 
-    SERIALIZE::GVZipArchiveCodec zip;
     std::vector<std::string> m_Faults;
     std::vector<std::string> m_Beyond;
     size_t m_Pieces = 0;

@@ -294,6 +294,14 @@ void KVRLayoutProbe::AddWindowBoxes(GVGUIManager& gui)
     }
 }
 
+void KVRLayoutProbe::UseHelpPicture(const std::string& page)
+{
+    UsePicture(page == "HELP LOGIC"   ? "gui\\help_logic_back.jpg"
+               : page == "HELP QUEST" ? "gui\\help_quest_back.jpg"
+                                      : "gui\\help_relax_back.jpg",
+               "DLG_HELP");
+}
+
 void KVRLayoutProbe::UsePicture(const std::string& picture, const std::string& drawnBy)
 {
     int layer = 0;

@@ -59,6 +59,9 @@ public:
     // beside it in the data ("gui\help_logic_back.jpg"), drawn by the
     // top-level window of the id (or by the screen, under the GUI).
     void UsePicture(const std::string& picture, const std::string& drawnBy = "");
+    // UsePicture with the background of the help page of the caption ("HELP
+    // LOGIC"), drawn by the help dialog.
+    void UseHelpPicture(const std::string& page);
     // Texts that scroll into the window and out of it by design (a ticker):
     // they may be cut by its left and right edges.
     void AllowScrolling(const std::set<std::string>& strings) { m_Scrolling = strings; }

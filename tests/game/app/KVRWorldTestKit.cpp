@@ -75,6 +75,14 @@ std::vector<RecordingRenderSystem::Call> KVRWorldTest::TexturedRects() const
     return render.CallsOf(GV_RS_DRAW_TEXTURED_RECT);
 }
 
+bool KVRWorldTest::UseGeneratedData()
+{
+    if (!LinkGeneratedData(log.Directory().Path()))
+        return false;
+    files.RegisterArchiveCodec(&zip);
+    return true;
+}
+
 std::string GeneratedDataSource()
 {
     return KELVARA_DATA_DIR;

@@ -9,6 +9,7 @@
 #include "engine/media/GVSoundManager.h"
 #include "engine/render/GVFontManager.h"
 #include "engine/serialize/GVFilesManager.h"
+#include "engine/serialize/zip/GVZipArchiveCodec.h"
 #include "game/app/KVRGameWorld.h"
 #include "tests/fakes/FakeClock.h"
 #include "tests/fakes/FakeSoundBackend.h"
@@ -50,6 +51,9 @@ protected:
     void WriteTga(const std::string& name, int width, int height, GVColor color);
     // Moves the clock and runs one world update and render.
     void Frame(uint32_t ms);
+    // Links this build's generated data into the working folder and lets the
+    // files manager read its archive; false, with nothing set, without it.
+    bool UseGeneratedData();
 
     // Textures drawn whole over a rectangle (DrawTexturedRect), in order.
     std::vector<RecordingRenderSystem::Call> TexturedRects() const;
@@ -62,6 +66,7 @@ protected:
     ScriptedInput input;
     GVFontManager fonts;
     GVGUIManager gui;
+    SERIALIZE::GVZipArchiveCodec zip; // before files, which reads through it
     GVFilesManager files;
     GVStandardImageCodecs codecs;
     GVImageCodecManager codecManager;
