@@ -35,10 +35,9 @@ public:
     static Result Keep(const GVString& path, const char* kind, bool keepInPlace,
                        std::initializer_list<const GVString*> alike);
     // Where a kept copy is given up. Holds the copies of kind beside path to
-    // GVSavedCopies::KeptCopies:
-    // beyond it, the oldest that hold no whole record (test judges) or whose
-    // bytes another copy holds are given up, each logged; copies of whole
-    // records stay however many there are.
+    // GVSavedCopies::KeptCopies: beyond it, the oldest that hold no whole
+    // record (test judges) or whose bytes another copy holds are given up,
+    // each logged; copies of whole records stay however many there are.
     static void Bound(const GVString& path, const char* kind, GVSavedTest test,
                       std::initializer_list<const GVString*> alike);
 };
