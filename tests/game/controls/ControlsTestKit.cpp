@@ -1,6 +1,7 @@
 #include "tests/game/controls/ControlsTestKit.h"
 
 #include "engine/gui/GVGUIButton.h"
+#include "engine/render/GVGUIFont.h"
 #include "engine/render/GVIRenderTexture.h"
 
 #include <cmath>
@@ -114,4 +115,14 @@ std::vector<int> ControlsTest::RectOf(const RecordingRenderSystem::Call& call)
                    << expected.uv[3] << "}, drawn {" << actual.uv[0] << ", " << actual.uv[1] << ", "
                    << actual.uv[2] << ", " << actual.uv[3] << "}";
     return ::testing::AssertionSuccess();
+}
+
+int ControlsTest::TextWidth(const std::string& font, const std::string& text, int height)
+{
+    GVGUIFont* face = fonts.GetFont(font);
+    const int previous = face->GetHeight();
+    face->SetHeight(height);
+    const int width = face->GetTextWidth(text.c_str());
+    face->SetHeight(previous);
+    return width;
 }

@@ -78,6 +78,9 @@ protected:
     std::vector<RecordingRenderSystem::Call> RectsWith(GVIRenderTexture* texture) const;
     // The cached texture of a key, or null.
     GVIRenderTexture* Cached(int kept, const std::string& key);
+    // How wide the font draws a text at a height; the font's own height is put
+    // back after.
+    int TextWidth(const std::string& font, const std::string& text, int height);
     static KVRSkinCell CellOf(const RecordingRenderSystem::Call& call);
     static std::vector<int> RectOf(const RecordingRenderSystem::Call& call);
 

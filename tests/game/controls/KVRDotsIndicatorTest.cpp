@@ -56,16 +56,6 @@ protected:
         EXPECT_EQ(GVColor(255, 255, 255, 255), render.GetState().CurrentColor);
         return seen;
     }
-
-    int TextWidth(const char* text, int height)
-    {
-        GVGUIFont* font = fonts.GetFont("FONT_BASE_1");
-        const int previous = font->GetHeight();
-        font->SetHeight(height);
-        const int width = font->GetTextWidth(text);
-        font->SetHeight(previous);
-        return width;
-    }
 };
 
 TEST_F(KVRDotsIndicatorTest, OneMoreDotEachSecondAndTheLabelFromTheFourth)
@@ -141,7 +131,7 @@ TEST_F(KVRDotsIndicatorTest, MeasuresFollowTheScreen)
         const auto& label = seen.labels[0];
         EXPECT_EQ("2", label.String);
         EXPECT_EQ(c.labelHeight, label.Height);
-        EXPECT_EQ(static_cast<float>(c.labelEnd - TextWidth("2", c.labelHeight)), label.X);
+        EXPECT_EQ(static_cast<float>(c.labelEnd - TextWidth("FONT_BASE_1", "2", c.labelHeight)), label.X);
         EXPECT_EQ(static_cast<float>(c.labelY), label.Y);
     }
 }

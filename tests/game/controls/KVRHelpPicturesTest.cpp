@@ -34,18 +34,6 @@ protected:
         cursor->Render();
     }
 
-    // How wide the captions' font draws a text at a height, its own height
-    // put back after.
-    int WidthAt(const char* text, int height)
-    {
-        GVGUIFont* font = fonts.GetFont("FONT_BASE_1");
-        const int previous = font->GetHeight();
-        font->SetHeight(height);
-        const int width = font->GetTextWidth(text);
-        font->SetHeight(previous);
-        return width;
-    }
-
     GVGUIStatic* parent = nullptr;
     KVRHelpCursor* cursor = nullptr;
 };
@@ -142,14 +130,14 @@ TEST_F(KVRHelpCursorTest, ACaptionEndsBeforeItsTraysSide)
         const auto& main = texts[4];
         EXPECT_FLOAT_EQ(70.0f, main.X);
         EXPECT_FLOAT_EQ(230.0f, main.Y);
-        const bool fits = c.end == 0 || 70 + WidthAt(c.label, 32) + 1 <= c.end;
+        const bool fits = c.end == 0 || 70 + TextWidth("FONT_BASE_1", c.label, 32) + 1 <= c.end;
         if (fits)
             EXPECT_EQ(32, main.Height);
         else
         {
             EXPECT_LT(main.Height, 32);
-            EXPECT_LE(70 + WidthAt(c.label, main.Height) + 1, c.end) << "its outline ends at the side at the most";
-            EXPECT_GT(70 + WidthAt(c.label, main.Height + 1) + 1, c.end) << "drawn no lower than it must";
+            EXPECT_LE(70 + TextWidth("FONT_BASE_1", c.label, main.Height) + 1, c.end) << "its outline ends at the side at the most";
+            EXPECT_GT(70 + TextWidth("FONT_BASE_1", c.label, main.Height + 1) + 1, c.end) << "drawn no lower than it must";
         }
     }
 }
@@ -178,10 +166,10 @@ TEST_F(KVRHelpCursorTest, ACaptionTooLongForItsEndSlidesLeftInsideItsBox)
         ASSERT_EQ(5u, texts.size());
         const auto& main = texts[4];
         EXPECT_FLOAT_EQ(230.0f, main.Y) << "it slides along its line";
-        const int width = WidthAt(c.label, main.Height);
+        const int width = TextWidth("FONT_BASE_1", c.label, main.Height);
         EXPECT_GE(main.X - 1, c.start) << "its outline starts inside the box";
         EXPECT_LE(main.X + width + 1, c.end) << "its outline ends inside the box";
-        const int full = WidthAt(c.label, 32);
+        const int full = TextWidth("FONT_BASE_1", c.label, 32);
         if (70 + full + 1 <= c.end)
         {
             EXPECT_FLOAT_EQ(70.0f, main.X) << "a caption that fits keeps its place";
@@ -195,7 +183,7 @@ TEST_F(KVRHelpCursorTest, ACaptionTooLongForItsEndSlidesLeftInsideItsBox)
         else
         {
             EXPECT_FLOAT_EQ(static_cast<float>(c.start + 1), main.X);
-            EXPECT_GT(main.X + WidthAt(c.label, main.Height + 1) + 1, c.end) << "drawn no lower than it must";
+            EXPECT_GT(main.X + TextWidth("FONT_BASE_1", c.label, main.Height + 1) + 1, c.end) << "drawn no lower than it must";
         }
     }
 }

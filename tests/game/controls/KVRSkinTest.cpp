@@ -42,15 +42,6 @@ protected:
                 texts.push_back(text);
         return texts;
     }
-    int TextWidth(const std::string& text, int height)
-    {
-        GVGUIFont* font = fonts.GetFont("FONT_TEST");
-        const int previous = font->GetHeight();
-        font->SetHeight(height);
-        const int width = font->GetTextWidth(text.c_str());
-        font->SetHeight(previous);
-        return width;
-    }
 };
 
 TEST_F(KVRSkinTest, TheFirstDrawLoadsTheSkinOnceForEveryControlOfItsClass)
@@ -185,7 +176,7 @@ TEST_F(KVRSkinTest, ACaptionIsOutlinedInBlackAroundItsMainPass)
 {
     auto* button = Attach<KVRButtonBig>("BIG", "PLAY", 100, 50);
     button->Render();
-    const int width = TextWidth("PLAY", 28);
+    const int width = TextWidth("FONT_TEST", "PLAY", 28);
     // Centred, 7 left, 3 up: the normal look.
     const float x = 100.0f + 255.0f * 0.5f - static_cast<float>(width) * 0.5f - 7.0f;
     const float y = static_cast<float>(50 + (63 / 2 - 28 / 2) + 3);
@@ -298,12 +289,12 @@ TEST_F(KVRSkinTest, AFittingHeightIsTheLargestAtWhichTheTextStaysInItsRoom)
         const int fitted = KVRSkinDraw::FittingHeight(*font, c.text, c.height, c.room);
         EXPECT_LE(fitted, c.height);
         EXPECT_GE(fitted, 1);
-        if (TextWidth(c.text, c.height) <= c.room || c.room <= 0)
+        if (TextWidth("FONT_TEST", c.text, c.height) <= c.room || c.room <= 0)
             EXPECT_EQ(fitted, c.height) << "a text that fits, or no room to fit it to, keeps its height";
         else
         {
-            EXPECT_LE(TextWidth(c.text, fitted), c.room);
-            EXPECT_GT(TextWidth(c.text, fitted + 1), c.room) << "one pixel more would not fit";
+            EXPECT_LE(TextWidth("FONT_TEST", c.text, fitted), c.room);
+            EXPECT_GT(TextWidth("FONT_TEST", c.text, fitted + 1), c.room) << "one pixel more would not fit";
         }
         EXPECT_EQ(font->GetHeight(), 17);
     }
