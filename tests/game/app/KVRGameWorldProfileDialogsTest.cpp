@@ -28,6 +28,15 @@ namespace
 constexpr int kEnter = 0x1C;
 constexpr int kBackspace = 0x0E;
 
+// The bytes of a profiles file of one new player of the name.
+std::string ProfilesOf(const char* name)
+{
+    KVRProfile profile;
+    profile.name = name;
+    const std::vector<uint8_t> bytes = KVRProfilesFileBytes({profile}, 0);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 class KVRProfileDialogs : public KVRMenuTest
 {
 protected:
@@ -437,14 +446,8 @@ TEST_F(KVRProfileDialogs, TwoCopiesThatBothChangedAreToldWithTheFileThatHoldsThe
     const TempWorkingDirectory& dir = log.Directory();
     const std::string longName = "a level with a name far too long for one line";
     const std::string stale = "data 4 0 0 0000000000000000\nsaved 4 0 0 0000000000000000\n";
-    const auto profilesOf = [](const char* name) {
-        KVRProfile profile;
-        profile.name = name;
-        const std::vector<uint8_t> bytes = KVRProfilesFileBytes({profile}, 0);
-        return std::string(bytes.begin(), bytes.end());
-    };
-    dir.WriteFile("Data/profiles.dat", profilesOf("DATA"));
-    dir.WriteFile("profiles.dat", profilesOf("WORKING"));
+    dir.WriteFile("Data/profiles.dat", ProfilesOf("DATA"));
+    dir.WriteFile("profiles.dat", ProfilesOf("WORKING"));
     dir.WriteFile("profiles.dat.beside", stale);
     const std::string level = "Levels/" + longName + ".lvl";
     dir.WriteFile("Data/" + level, "data");
@@ -454,7 +457,7 @@ TEST_F(KVRProfileDialogs, TwoCopiesThatBothChangedAreToldWithTheFileThatHoldsThe
     ASSERT_EQ(world->profiles.size(), 1u);
     EXPECT_EQ(world->profiles[0].name, "DATA") << "the copy saves land in is read";
     ASSERT_EQ(files.ReadFile("Levels\\" + longName + ".lvl", 100).Bytes, "data");
-    EXPECT_EQ(dir.ReadFile("profiles.dat.unread"), profilesOf("WORKING"));
+    EXPECT_EQ(dir.ReadFile("profiles.dat.unread"), ProfilesOf("WORKING"));
 
     Step();
     EXPECT_EQ(TopLevel(), (std::vector<std::string>{"DLG_INFORMATION_DUMMY", "DLG_INFORMATION"}));
@@ -501,17 +504,11 @@ TEST_F(KVRProfileDialogs, TwoCopiesThatBothChangedAreToldWithTheFileThatHoldsThe
 TEST_F(KVRProfileDialogs, TwoWholeCopiesThatNoRecordOrdersAreTold)
 {
     const TempWorkingDirectory& dir = log.Directory();
-    const auto profilesOf = [](const char* name) {
-        KVRProfile profile;
-        profile.name = name;
-        const std::vector<uint8_t> bytes = KVRProfilesFileBytes({profile}, 0);
-        return std::string(bytes.begin(), bytes.end());
-    };
     for (const bool same : {false, true})
     {
         SCOPED_TRACE(same ? "the same bytes" : "two players");
-        dir.WriteFile("Data/profiles.dat", profilesOf("DATA"));
-        dir.WriteFile("profiles.dat", profilesOf(same ? "DATA" : "WORKING"));
+        dir.WriteFile("Data/profiles.dat", ProfilesOf("DATA"));
+        dir.WriteFile("profiles.dat", ProfilesOf(same ? "DATA" : "WORKING"));
         world->profiles.clear();
         ASSERT_EQ(world->Profiles_Load("profiles.dat"), 1);
         EXPECT_EQ(world->profiles[0].name, "DATA");
@@ -519,10 +516,10 @@ TEST_F(KVRProfileDialogs, TwoWholeCopiesThatNoRecordOrdersAreTold)
         if (same)
         {
             EXPECT_FALSE(Exists("DLG_INFORMATION"));
-            EXPECT_EQ(dir.ReadFile("profiles.dat"), profilesOf("DATA")) << "left for the save to remove";
+            EXPECT_EQ(dir.ReadFile("profiles.dat"), ProfilesOf("DATA")) << "left for the save to remove";
             continue;
         }
-        EXPECT_EQ(dir.ReadFile("profiles.dat.unread"), profilesOf("WORKING"));
+        EXPECT_EQ(dir.ReadFile("profiles.dat.unread"), ProfilesOf("WORKING"));
         EXPECT_FALSE(std::filesystem::exists(dir.Path() / "profiles.dat"));
         EXPECT_EQ(Caption("DLG_INFORMATION_TITLE"), "TWO COPIES FOUND");
         EXPECT_EQ(Caption("DLG_INFORMATION_STR1"), "READ: Data/profiles.dat");

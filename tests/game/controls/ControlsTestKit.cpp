@@ -1,7 +1,7 @@
 #include "tests/game/controls/ControlsTestKit.h"
 
 #include "engine/gui/GVGUIButton.h"
-#include "engine/render/GVGUIFont.h"
+#include "engine/gui/GVGUIDraw.h"
 #include "engine/render/GVIRenderTexture.h"
 
 #include <cmath>
@@ -119,10 +119,5 @@ std::vector<int> ControlsTest::RectOf(const RecordingRenderSystem::Call& call)
 
 int ControlsTest::TextWidth(const std::string& font, const std::string& text, int height)
 {
-    GVGUIFont* face = fonts.GetFont(font);
-    const int previous = face->GetHeight();
-    face->SetHeight(height);
-    const int width = face->GetTextWidth(text.c_str());
-    face->SetHeight(previous);
-    return width;
+    return GVGUIDraw::TextWidth(fonts.GetFont(font), height, text);
 }
