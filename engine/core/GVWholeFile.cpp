@@ -51,7 +51,10 @@ bool GVWholeFile::Create(const std::string& path)
 bool GVWholeFile::Write(std::string_view bytes)
 {
     if (!m_Stream)
-        return Fail(EBADF) == 0;
+    {
+        Fail(EBADF);
+        return false;
+    }
     errno = 0;
     if (!bytes.empty() && std::fwrite(bytes.data(), bytes.size(), 1, m_Stream) != 1)
         Fail(errno != 0 ? errno : EIO);
