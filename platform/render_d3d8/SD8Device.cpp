@@ -383,6 +383,12 @@ void SD8Device::SetOverlappedPresent(bool on)
     m_Overlapped = on;
 }
 
+void SD8Device::SetPresentsDrawn(int oneIn)
+{
+    m_PresentsDrawn = oneIn > 1 ? oneIn : 1;
+    m_PresentsDropped = 0;
+}
+
 const uint32_t* SD8Device::ReadBackBuffer(int* width, int* height, int* pitchPixels)
 {
     Flush();

@@ -97,6 +97,10 @@ public:
     void SetReferenceRasterizer(bool on) { m_Reference = on; }
     // Off: Present draws the frame and shows it before it returns (on by default).
     void SetOverlappedPresent(bool on);
+    // One present in `oneIn` draws and shows its frame; the others drop what
+    // was recorded since the last, and the window keeps the frame it shows.
+    // 1, the default, draws every frame. For runs that judge no picture.
+    void SetPresentsDrawn(int oneIn);
     // Finishes the drawing, shows a presented frame still on its way to the
     // window and rasterises what is recorded since.
     void Flush();
@@ -194,6 +198,8 @@ private:
     SD8ShortTurns m_Turns;                   // of the thread that made the device, which presents
     SD8FrameJob m_Frame;                     // the workers and the job they run
     bool m_Overlapped = true;
+    int m_PresentsDrawn = 1;                 // one present in this many draws its frame
+    int m_PresentsDropped = 0;               // since the last that drew
     bool m_FramePending = false;             // presented, drawn or being drawn, not yet shown
     SDL_Window* m_PendingWindow = nullptr;
     const SDL_Surface* m_BorderedSurface = nullptr; // the window surface whose surround is black

@@ -7,6 +7,13 @@
 
 SD8Result SD8Device::Present(const SD8Rect*, const SD8Rect*, SDL_Window* window, const void*)
 {
+    if (++m_PresentsDropped < m_PresentsDrawn)
+    {
+        // Not a frame to draw (SetPresentsDrawn): its draws go unseen.
+        m_CommandCount = 0;
+        return SD8_OK;
+    }
+    m_PresentsDropped = 0;
     if (window == nullptr)
         window = Window();
     if (!m_Overlapped || window == nullptr || (!m_Parameters.Windowed && (m_Lost || WindowAway())))

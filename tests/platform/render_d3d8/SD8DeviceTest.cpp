@@ -275,6 +275,48 @@ TEST_F(SD8DeviceTest, PresentShowsTheBackBufferInTheWindow)
     }
 }
 
+// One present in three draws: the window and the back buffer keep the last
+// frame drawn through the two between, whose draws never land, and every
+// present draws again once that is put back.
+TEST_F(SD8DeviceTest, OnePresentInNDrawsItsFrameAndTheOthersDropTheirDraws)
+{
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    ASSERT_NE(surface, nullptr);
+    const auto shown = [&] {
+        Uint8 r, g, b;
+        Uint32 value;
+        std::memcpy(&value, surface->pixels, sizeof value);
+        SDL_GetRGB(value, surface->format, &r, &g, &b);
+        return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+    };
+    for (bool overlapped : {false, true})
+    {
+        device->SetOverlappedPresent(overlapped);
+        device->SetPresentsDrawn(1);
+        device->Clear(0, nullptr, SD8CLEAR_TARGET, 0xFF000010u, 1.0f, 0);
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
+        device->Flush();
+        device->SetPresentsDrawn(3);
+        uint32_t last = 0x000010u;
+        for (uint32_t frame = 1; frame <= 7; ++frame)
+        {
+            const uint32_t color = 0x102030u * frame;
+            device->Clear(0, nullptr, SD8CLEAR_TARGET, 0xFF000000u | color, 1.0f, 0);
+            ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
+            device->Flush();
+            if (frame % 3 == 0)
+                last = color;
+            EXPECT_EQ(shown(), last) << "frame " << frame << ", overlapped " << overlapped;
+            EXPECT_EQ(Frame()[0], 0xFF000000u | last) << "frame " << frame << ", overlapped " << overlapped;
+        }
+        device->SetPresentsDrawn(1);
+        device->Clear(0, nullptr, SD8CLEAR_TARGET, 0xFF0000FFu, 1.0f, 0);
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
+        device->Flush();
+        EXPECT_EQ(shown(), 0x0000FFu) << overlapped;
+    }
+}
+
 // Labelled tsan: the raster threads.
 TEST_F(SD8DeviceTest, PixelsAreTheSameWhateverTheNumberOfWorkers)
 {
