@@ -6,8 +6,10 @@
 // logo, leaves the loading screen, makes a new profile, plays into a Logic, a
 // Quest and a Relax game (a move each, a trophy taken through the room),
 // leaves each through the in-game menu and quits with QUIT and YES. The clock
-// moves a fixed step a frame, so the run takes as long as its frames take to
-// draw.
+// moves a fixed step a frame. No case judges a picture, so the game plays in
+// its smallest window and the device draws one frame in eight: the game still
+// makes every frame and its draws, and the run takes about as long as the
+// frames drawn take.
 //
 // A case passes when the child ends by itself with exit code 0 and no
 // sanitizer report, the player got through every step, every new log line
@@ -85,6 +87,8 @@
 #include "game/app/KVRProfilesFile.h"
 #include "game/board/KVRField.h"
 #include "game/board/KVRFieldItem.h"
+#include "platform/render_d3d8/GVD3D8RenderSystem.h"
+#include "platform/render_d3d8/SD8Device.h"
 #include "tests/apps/kelvara/KelvaraPlayer.h"
 #include "tests/fakes/WriterChild.h"
 #include "tests/game/board/KVRMeltingMove.h"
@@ -139,6 +143,9 @@ constexpr const char* kSkipped = "skipped ";
 constexpr int kChildSeconds = 600;
 // A new log line seen more often than this is a fault repeated every frame.
 constexpr int kMostRepeats = 4;
+// The device draws one frame in this many; most of a sitting's time is the
+// pixels of the frames drawn.
+constexpr int kFramesDrawnOneIn = 8;
 
 // ---------------------------------------------------------------------------
 // The child: one game played in the working folder.
@@ -443,9 +450,12 @@ int Play(const std::vector<std::string>& words)
     player.SetRealTimeLimit(kChildSeconds);
     bool done = false;
     std::string stuck;
-    // The smallest window the game offers: what a case tests is the files,
-    // and most of a sitting's time is the pixels of its frames.
+    // The smallest window the game offers, and one frame in eight drawn
+    // from the first turn on: what a case tests is the files, the log and
+    // what the player is told.
     const int result = player.Play("-width 640 -height 480", [&](KelvaraPlayer& p) {
+        if (auto* d3d8 = dynamic_cast<GVD3D8RenderSystem*>(GetRenderSystem()); d3d8 && d3d8->GetDevice())
+            d3d8->GetDevice()->SetPresentsDrawn(kFramesDrawnOneIn);
         done = PlayASitting(p, sitting);
         if (!done && !p.Ended())
             stuck = g_Step + " (open: " + OpenWindows() + ", screen " +
