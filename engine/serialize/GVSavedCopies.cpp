@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -47,7 +48,8 @@ struct RunRecord
     std::map<std::string, Identity> Copies;
     std::vector<GVSavedNotice> Notices;
     std::set<std::string> Settled;
-    void (*BeforeTakingBack)() = nullptr;
+    // Set by a test's script thread, called where the game saves.
+    std::atomic<GVSavedCopies::Hook> Hook{nullptr};
 };
 
 RunRecord& Run()
@@ -60,6 +62,12 @@ std::string Key(const GVString& hostPath)
 {
     std::error_code error;
     return std::filesystem::absolute(hostPath, error).lexically_normal().string();
+}
+
+void Call(GVSavedCopies::Moment moment, const GVString& hostPath)
+{
+    if (const GVSavedCopies::Hook hook = Run().Hook)
+        hook(moment, hostPath);
 }
 
 Identity IdentityOf(const struct stat& status, bool damaged)
@@ -442,6 +450,8 @@ int GVSavedCopies::PutInPlace(GVWholeFile& save, const GVSavedPlaces& places, GV
         // the rename never happen, the record still speaks for it.
         const bool earlierRead = there && !S_ISLNK(status.st_mode) && known.Read && !known.Damaged;
         error = GVSavedBeside::Write(places, temporary, dataRead, earlierRead);
+        if (error == 0)
+            Call(Moment::RecordWritten, target);
     }
     struct stat saved{};
     if (error == 0 && fstat(fileno(save.Stream()), &saved) != 0)
@@ -451,8 +461,7 @@ int GVSavedCopies::PutInPlace(GVWholeFile& save, const GVSavedPlaces& places, GV
     if (error != 0)
     {
         save.Discard();
-        if (Run().BeforeTakingBack)
-            Run().BeforeTakingBack();
+        Call(Moment::NotLanded, target);
         Unkeep(target, kept, known);
         return error;
     }
@@ -476,9 +485,9 @@ bool GVSavedCopies::TakeNotice(GVSavedNotice& notice)
     return true;
 }
 
-void GVSavedCopies::SetBeforeTakingBack(void (*hook)())
+void GVSavedCopies::SetHook(Hook hook)
 {
-    Run().BeforeTakingBack = hook;
+    Run().Hook = hook;
 }
 
 void GVSavedCopies::ForgetRun()

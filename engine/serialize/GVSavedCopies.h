@@ -156,10 +156,21 @@ public:
     // the program would know nothing of it: for a process that plays many
     // starts in turn (a fuzz target).
     static void ForgetRun();
-    // For tests of what outside hands do in the middle of a save: hook runs
-    // once a save did not land, before what was kept aside for it is taken
-    // back. Null for none.
-    static void SetBeforeTakingBack(void (*hook)());
+    // For tests of what kills and outside hands do in the middle of a save:
+    // the moments a hook is called at, with the host path of the place the
+    // save was to take.
+    enum class Moment
+    {
+        // The record beside a save in the working folder is written, and the
+        // save is not in place yet.
+        RecordWritten,
+        // The save did not land; what was kept aside for it is not taken back
+        // yet.
+        NotLanded,
+    };
+    using Hook = void (*)(Moment moment, const GVString& hostPath);
+    // Null for none.
+    static void SetHook(Hook hook);
 
     // Kept copies of one kind beside a file, at most, unless more hold whole
     // records.

@@ -484,7 +484,10 @@ TEST_F(SavedCopies, ACopyThatCannotBePutBackIsNamedInTheLog)
         [this] {
             LogCapture log;
             fs::current_path(game);
-            SERIALIZE::GVSavedCopies::SetBeforeTakingBack([] { std::ofstream("profiles.dat") << "whole planted"; });
+            SERIALIZE::GVSavedCopies::SetHook([](SERIALIZE::GVSavedCopies::Moment moment, const GVString&) {
+                if (moment == SERIALIZE::GVSavedCopies::Moment::NotLanded)
+                    std::ofstream("profiles.dat") << "whole planted";
+            });
             const std::string read = Sitting("whole save");
             return read + "|" + std::to_string(CountInLog(log, "The file profiles.dat, kept aside for a save that did "
                                                                "not land, could not be put back: File exists; it is "
