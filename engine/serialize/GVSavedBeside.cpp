@@ -152,15 +152,14 @@ int GVSavedBeside::Write(const GVSavedPlaces& places, const GVString& saved, boo
     return error;
 }
 
-bool GVSavedBeside::Remove(const GVSavedPlaces& places)
+void GVSavedBeside::Remove(const GVSavedPlaces& places)
 {
     if (!places.HasOther())
-        return true;
+        return;
     const GVString path = PathOf(places.Working().Host);
-    if (unlink(path.c_str()) == 0 || errno == ENOENT)
-        return true;
-    GetLog()->Error("The record %s could not be removed: %s; the next start reads it with the copies it describes.",
-                    GVWindowsName(path).c_str(), std::strerror(errno));
-    return false;
+    if (unlink(path.c_str()) != 0 && errno != ENOENT)
+        GetLog()->Error("The record %s could not be removed: %s; the next start reads it with the copies it "
+                        "describes.",
+                        GVWindowsName(path).c_str(), std::strerror(errno));
 }
 }

@@ -37,9 +37,8 @@ public:
     // it takes that place; with earlierRead, also the copy in that place now,
     // which this run read whole. 0, or the errno that stopped it (logged).
     static int Write(const GVSavedPlaces& places, const GVString& saved, bool dataRead, bool earlierRead);
-    // The record goes with the working folder's copy: true once it is gone
-    // (or was never there); a failure is logged.
-    static bool Remove(const GVSavedPlaces& places);
+    // The record goes with the working folder's copy; a failure is logged.
+    static void Remove(const GVSavedPlaces& places);
 
     static GVString PathOf(const GVString& working);
 };
