@@ -129,7 +129,7 @@ int PlayReadOnly(bool superseded)
     if (child == 0)
         _exit(BecomeAnotherUser() ? Play(superseded) : 0);
     int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : 4;
+    return WaitForChild(child, status) && WIFEXITED(status) ? WEXITSTATUS(status) : 4;
 }
 }
 
@@ -170,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             _exit(GVFilesManager::SaveFile("Data\\", "profiles.dat", b.data(), b.size(), nullptr, Worth));
         }
         int status = 0;
-        if (child <= 0 || waitpid(child, &status, 0) != child)
+        if (!WaitForChild(child, status))
             std::abort();
         if (flags & 4)
             Put(kData, c);
