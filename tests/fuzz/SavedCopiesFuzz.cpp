@@ -97,9 +97,20 @@ void Put(const char* path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// The private folder, and the one the fuzzer was started in.
+const FuzzWorkingFolder* g_Folder = nullptr;
+
 [[noreturn]] void Fail(int rule, const char* what)
 {
     std::fprintf(stderr, "saved copies: rule %d failed: %s\n", rule, what);
+    // The finding is written where the fuzzer was started, not in the
+    // private folder, which the abort leaves as the input left it.
+    if (g_Folder)
+    {
+        std::fprintf(stderr, "saved copies: the files are left in %s\n", g_Folder->Path().c_str());
+        if (chdir(g_Folder->Back().c_str()) != 0)
+            std::fprintf(stderr, "saved copies: can't go back to %s\n", g_Folder->Back().c_str());
+    }
     std::abort();
 }
 
@@ -285,6 +296,7 @@ void Play(bool readOnly, bool linked, const Before& before)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static FuzzWorkingFolder folder;
+    g_Folder = &folder;
     // Another user's start reads what this process saved, whatever mask the
     // fuzzer was started with.
     umask(022);
