@@ -20,7 +20,7 @@ namespace SERIALIZE
 {
 namespace
 {
-// A record is two short lines.
+// A record is two or three short lines.
 constexpr size_t kRecordMost = 256;
 
 struct Print
