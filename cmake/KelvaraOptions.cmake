@@ -13,8 +13,11 @@ if(KELVARA_TSAN)
 endif()
 if(KELVARA_FUZZ)
   # Every object is instrumented for coverage; only the fuzz targets link the fuzzer's main.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  # float-cast-overflow is named as the sanitizer build names it: clang's "undefined" holds it
+  # today, g++'s does not, and values read from files reach such conversions.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # Warnings of the project, on at target level.

@@ -20,7 +20,7 @@ bool GVWholeFile::Create(const std::string& path)
     m_Error = 0;
     // Named only once it is this file's, so that Discard never removes what
     // another left there.
-    const std::string temporary = path + ".tmp";
+    const std::string temporary = TemporaryOf(path);
     // Another process could put a link back between the removal and the
     // creation; the creation then fails and is tried again a few times.
     for (int attempt = 0; attempt < 3; ++attempt)

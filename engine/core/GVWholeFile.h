@@ -41,6 +41,8 @@ public:
 
     const std::string& Path() const { return m_Path; }
     const std::string& TemporaryPath() const { return m_Temporary; }
+    // Where the temporary of a file at path is written.
+    static std::string TemporaryOf(const std::string& path) { return path + ".tmp"; }
 
 private:
     // Keeps the first failure's errno.

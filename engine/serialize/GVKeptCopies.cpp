@@ -89,6 +89,17 @@ GVString NameOf(const GVString& path, const char* kind, const std::string& numbe
     return number == "1" ? first : first + "." + number;
 }
 
+// Names a kept copy may be tried under before the keeping gives up.
+constexpr int kNameTries = 8;
+
+// The lowest number from number on that no copy listed has.
+std::string FreeFrom(std::string number, const std::vector<Copy>& copies)
+{
+    while (std::any_of(copies.begin(), copies.end(), [&number](const Copy& copy) { return copy.Number == number; }))
+        number = NumberAfter(number);
+    return number;
+}
+
 // Gives the file at path the new name kept, never replacing what is there:
 // a second name, then the first taken away unless keepInPlace; where the
 // folder takes no second name, a rename that refuses to replace.
@@ -146,10 +157,14 @@ GVKeptCopies::Result GVKeptCopies::Keep(const GVString& path, const char* kind, 
             return result;
     }
     const std::vector<Copy> copies = CopiesOf(path, kind);
+    // The number after the highest keeps the order; where that name does not
+    // fit its folder (a copy numbered by hand near the limit), the lowest free
+    // number does. A name taken since the folder was listed, or in a folder
+    // that cannot be listed, is passed by; a few tries are enough against
+    // anyone but a player racing the game.
     std::string number = copies.empty() ? "1" : NumberAfter(copies.back().Number);
-    // A name taken since the folder was listed is passed by; a few tries are
-    // enough against anyone but a player racing the game.
-    for (int attempt = 0; attempt < 8; ++attempt, number = NumberAfter(number))
+    bool lowest = false;
+    for (int attempt = 0; attempt < kNameTries; ++attempt)
     {
         const GVString kept = NameOf(path, kind, number);
         if (NameAnew(path, kept, keepInPlace, result.Linked))
@@ -157,8 +172,18 @@ GVKeptCopies::Result GVKeptCopies::Keep(const GVString& path, const char* kind, 
             result.Kept = kept;
             return result;
         }
+        if (errno == ENAMETOOLONG && !lowest)
+        {
+            GetLog()->Message("The next kept copy of %s would have a name too long for its folder: it takes the "
+                              "lowest free number.",
+                              GVWindowsName(path).c_str());
+            lowest = true;
+            number = FreeFrom("1", copies);
+            continue;
+        }
         if (errno != EEXIST)
             break;
+        number = lowest ? FreeFrom(NumberAfter(number), copies) : NumberAfter(number);
     }
     return result;
 }

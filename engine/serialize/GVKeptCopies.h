@@ -11,7 +11,8 @@ namespace SERIALIZE
 // "<file>.<kind>.2", ".3" and on, numbered oldest first, of the kinds
 // "damaged" and "unread". A new copy takes the number after the highest
 // there (of any length), so the numbers keep the order even where the player
-// removed or renamed one, and a copy never takes a name that is taken.
+// removed or renamed one, or the lowest free number where that name would be
+// too long for the folder; a copy never takes a name that is taken.
 class GVKeptCopies
 {
 public:

@@ -14,12 +14,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace SERIALIZE
 {
 namespace
 {
-// A record is two short lines.
+// A record is two or three short lines.
 constexpr size_t kRecordMost = 256;
 
 struct Print
@@ -112,29 +113,36 @@ GVString GVSavedBeside::PathOf(const GVString& working)
 
 GVSavedBeside::Reading GVSavedBeside::Read(const GVSavedPlaces& places)
 {
-    Reading reading;
     std::string text;
-    if (!places.HasOther() || !GVReadCopyBytes(PathOf(places.Working().Host), text, kRecordMost))
-        return reading;
-    const size_t lineEnd = text.find('\n');
-    if (lineEnd == std::string::npos || text.back() != '\n' || text.find('\n', lineEnd + 1) != text.size() - 1)
-        return reading;
-    const std::string first = text.substr(0, lineEnd);
-    Print data, saved;
-    reading.DataRead = ParseLine(first, "data", data);
-    if ((!reading.DataRead && !ParseLine(first, "unread", data)) ||
-        !ParseLine(text.substr(lineEnd + 1, text.size() - lineEnd - 2), "saved", saved))
+    if (!places.HasOther() || !GVReadCopyBytes(PathOf(places.Working().Host), text, kRecordMost) || text.empty() ||
+        text.back() != '\n')
+        return Reading{};
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();)
+    {
+        const size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    Reading reading;
+    Print data, saved, earlier;
+    reading.DataRead = ParseLine(lines[0], "data", data);
+    if (lines.size() < 2 || lines.size() > 3 || (!reading.DataRead && !ParseLine(lines[0], "unread", data)) ||
+        !ParseLine(lines[1], "saved", saved) || (lines.size() == 3 && !ParseLine(lines[2], "earlier", earlier)))
         return Reading{};
     reading.Recorded = true;
     reading.DataSame = Same(data, PrintOf(places.Data().Host));
-    reading.WorkingSame = Same(saved, PrintOf(places.Working().Host));
+    const Print working = PrintOf(places.Working().Host);
+    reading.WorkingSame = Same(saved, working) || (earlier.Present && Same(earlier, working));
     return reading;
 }
 
-int GVSavedBeside::Write(const GVSavedPlaces& places, const GVString& saved, bool dataRead)
+int GVSavedBeside::Write(const GVSavedPlaces& places, const GVString& saved, bool dataRead, bool earlierRead)
 {
-    const std::string text = std::string(dataRead ? "data " : "unread ") + Describe(PrintOf(places.Data().Host)) +
-                             "\nsaved " + Describe(PrintOf(saved)) + "\n";
+    std::string text = std::string(dataRead ? "data " : "unread ") + Describe(PrintOf(places.Data().Host)) +
+                       "\nsaved " + Describe(PrintOf(saved)) + "\n";
+    if (earlierRead)
+        text += "earlier " + Describe(PrintOf(places.Working().Host)) + "\n";
     const GVString path = PathOf(places.Working().Host);
     const int error = GVWriteWholeFile(path, text);
     if (error != 0)
@@ -146,7 +154,12 @@ int GVSavedBeside::Write(const GVSavedPlaces& places, const GVString& saved, boo
 
 void GVSavedBeside::Remove(const GVSavedPlaces& places)
 {
-    if (places.HasOther())
-        unlink(PathOf(places.Working().Host).c_str());
+    if (!places.HasOther())
+        return;
+    const GVString path = PathOf(places.Working().Host);
+    if (unlink(path.c_str()) != 0 && errno != ENOENT)
+        GetLog()->Error("The record %s could not be removed: %s; the next start reads it with the copies it "
+                        "describes.",
+                        GVWindowsName(path).c_str(), std::strerror(errno));
 }
 }

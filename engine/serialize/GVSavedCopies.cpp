@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -47,6 +48,8 @@ struct RunRecord
     std::map<std::string, Identity> Copies;
     std::vector<GVSavedNotice> Notices;
     std::set<std::string> Settled;
+    // Set by a test's script thread, called where the game saves.
+    std::atomic<GVSavedCopies::Hook> Hook{nullptr};
 };
 
 RunRecord& Run()
@@ -59,6 +62,12 @@ std::string Key(const GVString& hostPath)
 {
     std::error_code error;
     return std::filesystem::absolute(hostPath, error).lexically_normal().string();
+}
+
+void Call(GVSavedCopies::Moment moment, const GVString& hostPath)
+{
+    if (const GVSavedCopies::Hook hook = Run().Hook)
+        hook(moment, hostPath);
 }
 
 Identity IdentityOf(const struct stat& status, bool damaged)
@@ -160,6 +169,39 @@ bool OneFolder(std::filesystem::path a, std::filesystem::path b)
     }
 }
 
+// A kill between a save's record and its rename leaves the save's temporary
+// (or the record's) in the folder it was written in; once saves land in the
+// other folder nothing takes it up again. The folder lock says no other copy
+// of the game writes there.
+void RemoveLeftTemporaries(const GVSavedPlaces& places)
+{
+    std::vector<GVString> left{GVWholeFile::TemporaryOf(places.Other.Host)};
+    if (places.LandsInData)
+        left.push_back(GVWholeFile::TemporaryOf(GVSavedBeside::PathOf(places.Working().Host)));
+    for (const GVString& path : left)
+    {
+        struct stat status;
+        if (lstat(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode))
+            continue;
+        if (unlink(path.c_str()) == 0)
+            GetLog()->Message("The temporary file %s, left by a save that did not land, is removed.",
+                              GVWindowsName(path).c_str());
+        else
+            GetLog()->Warning("The temporary file %s, left by a save that did not land, could not be removed: %s.",
+                              GVWindowsName(path).c_str(), std::strerror(errno));
+    }
+}
+
+// The other copy of a landed save could not be removed: it stays, and so does
+// the record beside it, which then tells the next start that the save in the
+// data folder is the later.
+void LogStays(const GVString& other, const GVString& save, const GVSavedPlaces& places)
+{
+    GetLog()->Error("%s could not be removed: %s; it stays beside its save %s%s.", GVWindowsName(other).c_str(),
+                    std::strerror(errno), GVWindowsName(save).c_str(),
+                    places.LandsInData ? ", with its record" : "");
+}
+
 // After a save landed: the other copy goes, kept aside unless this run read
 // it whole (or it holds what is already kept or saved). A folder that cannot
 // be written keeps its copy; while it stays so, the record beside the save
@@ -172,6 +214,7 @@ void TidyOther(const GVSavedPlaces& places, GVSavedTest test, const struct stat&
     struct stat status;
     if (!places.HasOther() || !CanWriteFolderOf(other))
         return;
+    RemoveLeftTemporaries(places);
     const bool there = lstat(other.c_str(), &status) == 0;
     if (there && status.st_dev == saved.st_dev && status.st_ino == saved.st_ino)
         return;
@@ -184,9 +227,13 @@ void TidyOther(const GVSavedPlaces& places, GVSavedTest test, const struct stat&
     const Known known = S_ISLNK(status.st_mode) ? Known{true, false} : Look(other, status);
     if (known.Read && !known.Damaged)
     {
-        if (unlink(other.c_str()) == 0)
-            GetLog()->Message("%s was read and is removed: its save is %s.", GVWindowsName(other).c_str(),
-                              GVWindowsName(save).c_str());
+        if (unlink(other.c_str()) != 0)
+        {
+            LogStays(other, save, places);
+            return;
+        }
+        GetLog()->Message("%s was read and is removed: its save is %s.", GVWindowsName(other).c_str(),
+                          GVWindowsName(save).c_str());
     }
     else
     {
@@ -198,9 +245,12 @@ void TidyOther(const GVSavedPlaces& places, GVSavedTest test, const struct stat&
             return;
         }
         LogKept(other, kept, known.Read);
-        if (!kept.SameAs.empty())
-            unlink(other.c_str());
-        else
+        if (!kept.SameAs.empty() && unlink(other.c_str()) != 0)
+        {
+            LogStays(other, save, places);
+            return;
+        }
+        if (!kept.Kept.empty())
             GVKeptCopies::Bound(other, KindOf(known), test, {&save});
     }
     Forget(other);
@@ -209,14 +259,26 @@ void TidyOther(const GVSavedPlaces& places, GVSavedTest test, const struct stat&
 }
 
 // Takes back a keeping made for a save that did not land: the file is as it
-// was, and as known as it was.
+// was, and as known as it was. Where it cannot be moved back, the log names
+// the file that now holds it.
 void Unkeep(const GVString& target, const GVKeptCopies::Result& kept, const Known& known)
 {
+    if (kept.Kept.empty())
+        return;
     if (kept.Linked)
-        unlink(kept.Kept.c_str());
-    else if (!kept.Kept.empty())
-        renameat2(AT_FDCWD, kept.Kept.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
-    if (!kept.Kept.empty() && known.Read)
+    {
+        if (unlink(kept.Kept.c_str()) != 0)
+            GetLog()->Warning("The second name %s of %s could not be taken back: %s; both name the same file.",
+                              GVWindowsName(kept.Kept).c_str(), GVWindowsName(target).c_str(), std::strerror(errno));
+    }
+    else if (renameat2(AT_FDCWD, kept.Kept.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0)
+    {
+        GetLog()->Error("The file %s, kept aside for a save that did not land, could not be put back: %s; it is now "
+                        "%s.",
+                        GVWindowsName(target).c_str(), std::strerror(errno), GVWindowsName(kept.Kept).c_str());
+        return;
+    }
+    if (known.Read)
         Remember(target, known.Damaged);
 }
 }
@@ -256,15 +318,17 @@ GVSavedOrder GVSavedCopies::ReadOrder(const GVSavedPlaces& places)
     if (!places.HasOther() || lstat(places.Working().Host.c_str(), &status) != 0 ||
         lstat(places.Data().Host.c_str(), &status) != 0)
         return order;
+    // The record's word holds only for a save the game wrote there: a copy
+    // put in its place by hand supersedes nothing.
     const GVSavedBeside::Reading beside = GVSavedBeside::Read(places);
     if (!beside.Recorded)
         order.Standing = GVSavedStanding::Unordered;
+    else if (!beside.WorkingSame)
+        order.Standing = beside.DataSame ? GVSavedStanding::WorkingChanged : GVSavedStanding::BothChanged;
     else if (beside.DataSame)
         order = GVSavedOrder{places.Working(), places.Data(), beside.DataRead};
-    else if (beside.WorkingSame)
-        order = GVSavedOrder{places.Data(), places.Working()};
     else
-        order.Standing = GVSavedStanding::BothChanged;
+        order = GVSavedOrder{places.Data(), places.Working()};
     return order;
 }
 
@@ -283,23 +347,40 @@ void GVSavedCopies::Settle(const GVSavedPlaces& places, const GVSavedOrder& orde
     if (CanWriteFolderOf(second))
     {
         const GVKeptCopies::Result kept = GVKeptCopies::Keep(second, "unread", false, {&order.First.Host});
-        if (!kept.SameAs.empty() && unlink(second.c_str()) == 0)
-            holder = GVWindowsName(kept.SameAs);
+        if (!kept.SameAs.empty())
+        {
+            if (unlink(second.c_str()) == 0)
+                holder = GVWindowsName(kept.SameAs);
+            else
+                GetLog()->Warning("The file %s, whose bytes %s holds too, could not be removed: %s.",
+                                  order.Second.Name.c_str(), GVWindowsName(kept.SameAs).c_str(),
+                                  std::strerror(errno));
+        }
         else if (!kept.Kept.empty())
         {
             holder = GVWindowsName(kept.Kept);
             GVKeptCopies::Bound(second, "unread", test, {&order.First.Host});
         }
+        else
+        {
+            GetLog()->Error("The file %s could not be kept aside: %s; it stays where it is.",
+                            order.Second.Name.c_str(), std::strerror(errno));
+        }
         // The record goes with the working folder's copy.
         if (holder != order.Second.Name && second == places.Working().Host)
             GVSavedBeside::Remove(places);
     }
+    const char* const why =
+        order.Standing == GVSavedStanding::BothChanged
+            ? "The two copies of %s both changed since one was saved beside the other: %s is read, and the other is "
+              "in %s."
+        : order.Standing == GVSavedStanding::WorkingChanged
+            ? "The two copies of %s differ and the game folder's is not the save its record describes: %s is read, "
+              "and the other is in %s."
+            : "The two copies of %s differ and no record says which was saved last: %s is read, and the other is in "
+              "%s.";
+    GetLog()->Warning(why, places.Working().Name.c_str(), order.First.Name.c_str(), holder.c_str());
     const bool changed = order.Standing == GVSavedStanding::BothChanged;
-    GetLog()->Warning(changed ? "The two copies of %s both changed since one was saved beside the other: %s is read, "
-                                "and the other is in %s."
-                              : "The two copies of %s differ and no record says which was saved last: %s is read, "
-                                "and the other is in %s.",
-                      places.Working().Name.c_str(), order.First.Name.c_str(), holder.c_str());
     RunRecord& run = Run();
     std::lock_guard<std::mutex> lock(run.Lock);
     run.Notices.push_back(GVSavedNotice{order.First.Name, holder, changed});
@@ -365,7 +446,12 @@ int GVSavedCopies::PutInPlace(GVWholeFile& save, const GVSavedPlaces& places, GV
     {
         struct stat data;
         const bool dataRead = lstat(places.Data().Host.c_str(), &data) != 0 || Look(places.Data().Host, data).Read;
-        error = GVSavedBeside::Write(places, temporary, dataRead);
+        // The copy this run read there is what the save carries on: should
+        // the rename never happen, the record still speaks for it.
+        const bool earlierRead = there && !S_ISLNK(status.st_mode) && known.Read && !known.Damaged;
+        error = GVSavedBeside::Write(places, temporary, dataRead, earlierRead);
+        if (error == 0)
+            Call(Moment::RecordWritten, target);
     }
     struct stat saved{};
     if (error == 0 && fstat(fileno(save.Stream()), &saved) != 0)
@@ -375,6 +461,7 @@ int GVSavedCopies::PutInPlace(GVWholeFile& save, const GVSavedPlaces& places, GV
     if (error != 0)
     {
         save.Discard();
+        Call(Moment::NotLanded, target);
         Unkeep(target, kept, known);
         return error;
     }
@@ -396,6 +483,11 @@ bool GVSavedCopies::TakeNotice(GVSavedNotice& notice)
     notice = run.Notices.front();
     run.Notices.erase(run.Notices.begin());
     return true;
+}
+
+void GVSavedCopies::SetHook(Hook hook)
+{
+    Run().Hook = hook;
 }
 
 void GVSavedCopies::ForgetRun()

@@ -55,6 +55,9 @@ enum class GVSavedStanding
     // One is there, or the record beside the working folder's says which is
     // the later.
     Ordered,
+    // The working folder's copy is no save the record describes: outside
+    // hands put it there, so the record speaks for nothing.
+    WorkingChanged,
     // Both changed since the record of the last save beside the other, which
     // only outside hands can do.
     BothChanged,
@@ -94,13 +97,18 @@ struct GVSavedNotice
 //   then, and what the save holds, by their bytes, so that a copy of the whole
 //   folder keeps the relation. The record is written before the save takes its
 //   place, and a save whose record cannot be written does not land.
-// - While the data folder's copy is as the record has it, the working folder's
-//   is read first, whatever the folders' modes do between two starts, and the
-//   next save that lands in the data folder removes it. When only the data
-//   folder's copy changed since, it is read first.
-// - Where both changed since, or no record orders two copies that are there,
-//   the copy saves land in is read first; when both are whole and differ, the
-//   other is kept aside at once and the player is told which file holds it.
+// - The record speaks only while the working folder's copy is a save the
+//   game wrote there: the one it describes, or the earlier one it names (a
+//   kill between the record and the rename leaves that in place).
+// - While it speaks and the data folder's copy is as the record has it, the
+//   working folder's is read first, whatever the folders' modes do between
+//   two starts, and the next save that lands in the data folder removes it.
+//   When only the data folder's copy changed since, it is read first.
+// - Where the working folder's copy changed since, or both did, or no record
+//   orders two copies that are there, the copy saves land in is read first;
+//   when both are whole and differ, the other is kept aside at once and the
+//   player is told which file holds it. Nothing whole is given up for a copy
+//   that outside hands put there.
 // - A first copy its kind's reader does not find whole gives way to a second
 //   that it does (GVFilesManager::ReadSavedFile).
 //
@@ -110,8 +118,9 @@ struct GVSavedNotice
 // only such a copy; anything else in its place, or a copy read but found
 // damaged, is first kept aside (GVKeptCopies) and the log names it. Once a
 // save has landed, the other folder's copy is removed when it was read whole
-// and kept aside when it was not, so that one copy remains; the file the save
-// wrote is never taken for it.
+// and kept aside when it was not, so that one copy remains, and a temporary of
+// the file that a kill left there goes; the file the save wrote is never taken
+// for the other copy.
 class GVSavedCopies
 {
 public:
@@ -147,6 +156,21 @@ public:
     // the program would know nothing of it: for a process that plays many
     // starts in turn (a fuzz target).
     static void ForgetRun();
+    // For tests of what kills and outside hands do in the middle of a save:
+    // the moments a hook is called at, with the host path of the place the
+    // save was to take.
+    enum class Moment
+    {
+        // The record beside a save in the working folder is written, and the
+        // save is not in place yet.
+        RecordWritten,
+        // The save did not land; what was kept aside for it is not taken back
+        // yet.
+        NotLanded,
+    };
+    using Hook = void (*)(Moment moment, const GVString& hostPath);
+    // Null for none.
+    static void SetHook(Hook hook);
 
     // Kept copies of one kind beside a file, at most, unless more hold whole
     // records.

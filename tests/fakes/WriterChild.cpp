@@ -1,12 +1,73 @@
 #include "tests/fakes/WriterChild.h"
 
+#include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+bool WaitForChild(pid_t child, int& status)
+{
+    if (child <= 0)
+        return false;
+    // A fuzzer's alarm interrupts the wait without ending the child.
+    pid_t waited;
+    while ((waited = waitpid(child, &status, 0)) == -1 && errno == EINTR)
+    {
+    }
+    return waited == child;
+}
+
+namespace
+{
+// Reads and writes that a signal the process gets does not cut short.
+ssize_t ReadSome(int descriptor, void* bytes, size_t size)
+{
+    ssize_t n;
+    while ((n = read(descriptor, bytes, size)) == -1 && errno == EINTR)
+    {
+    }
+    return n;
+}
+
+bool WriteAll(int descriptor, const void* bytes, size_t size)
+{
+    for (size_t at = 0; at < size;)
+    {
+        const ssize_t n = write(descriptor, static_cast<const char*>(bytes) + at, size - at);
+        if (n == -1 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        at += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool ReadAll(int descriptor, void* bytes, size_t size)
+{
+    for (size_t at = 0; at < size;)
+    {
+        const ssize_t n = ReadSome(descriptor, static_cast<char*>(bytes) + at, size - at);
+        if (n <= 0)
+            return false;
+        at += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Sleeps the whole time, however often a signal wakes it.
+void SleepFor(unsigned microseconds)
+{
+    timespec left{static_cast<time_t>(microseconds / 1000000), static_cast<long>(microseconds % 1000000) * 1000};
+    while (nanosleep(&left, &left) == -1 && errno == EINTR)
+    {
+    }
+}
+}
 
 int RunOnAFullDisk(const std::function<int()>& body, size_t limit)
 {
@@ -23,7 +84,7 @@ int RunOnAFullDisk(const std::function<int()>& body, size_t limit)
         _exit(body() & 0xFF);
     }
     int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+    if (!WaitForChild(child, status) || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
 }
@@ -79,23 +140,16 @@ bool RunInAChildAs(bool anotherUser, const std::function<std::string()>& body, s
         if (anotherUser && !BecomeAnotherUser())
             _exit(1);
         const std::string answer = body();
-        for (size_t at = 0; at < answer.size();)
-        {
-            const ssize_t n = write(pipeEnds[1], answer.data() + at, answer.size() - at);
-            if (n <= 0)
-                _exit(1);
-            at += static_cast<size_t>(n);
-        }
-        _exit(0);
+        _exit(WriteAll(pipeEnds[1], answer.data(), answer.size()) ? 0 : 1);
     }
     close(pipeEnds[1]);
     result.clear();
     char buffer[4096];
-    for (ssize_t n; child > 0 && (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+    for (ssize_t n; child > 0 && (n = ReadSome(pipeEnds[0], buffer, sizeof buffer)) > 0;)
         result.append(buffer, static_cast<size_t>(n));
     close(pipeEnds[0]);
     int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return WaitForChild(child, status) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 }
 
@@ -119,7 +173,7 @@ int RunWithAReadOnlyFolder(const std::filesystem::path& folder, const std::funct
     if (child == 0)
         _exit(BecomeAnotherUser() ? body() & 0xFF : kNoOtherUser);
     int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
+    if (WaitForChild(child, status) && WIFEXITED(status))
         result = geteuid() == 0 && WEXITSTATUS(status) == kNoOtherUser ? kNoReadOnlyFolder : WEXITSTATUS(status);
     PutModesBack(modes);
     return result;
@@ -141,19 +195,19 @@ int KillWriterDuringItsSaves(const std::function<bool(int generation)>& save, un
     {
         close(finished[0]);
         for (int generation = 1;; ++generation)
-            if (!save(generation) || write(finished[1], &generation, sizeof generation) != sizeof generation)
+            if (!save(generation) || !WriteAll(finished[1], &generation, sizeof generation))
                 _exit(2);
     }
     close(finished[1]);
     int first = -1;
-    if (read(finished[0], &first, sizeof first) != sizeof first)
+    if (!ReadAll(finished[0], &first, sizeof first))
         first = -1;
     if (first > 0)
-        usleep(delayMicroseconds);
+        SleepFor(delayMicroseconds);
     kill(child, SIGKILL);
     close(finished[0]);
     int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFSIGNALED(status))
+    if (!WaitForChild(child, status) || !WIFSIGNALED(status))
         return -1;
     return first;
 }

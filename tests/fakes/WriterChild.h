@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -9,6 +11,10 @@
 
 // Writers run in a forked child, for tests of what a failed or interrupted
 // save leaves on disk. The parent's memory is untouched by the child's work.
+
+// Waits for child to end, through any signal the waiting process gets (a
+// fuzzer's alarm); false when child is not a child that could be waited for.
+bool WaitForChild(pid_t child, int& status);
 
 // Runs body in a child in which no file can grow past limit bytes, so writes
 // fail as on a full disk, and returns body's result (0..255), or -1 when the

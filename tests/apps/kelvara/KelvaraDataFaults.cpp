@@ -42,7 +42,11 @@
 // another player's file found in the game folder before each of five, or
 // before each of two beside a kept copy numbered 999999999; Data a link back
 // to the game folder, relative, then absolute; the record beside a read-only
-// sitting's save blocked by a folder, or deleted before the next sitting),
+// sitting's save blocked by a folder, or deleted before the next sitting;
+// that save replaced by another player's file while its record stays; a
+// sitting killed between the record of its last save and the rename, then
+// one as it left it, or with another player's file put there by hand; a kept
+// copy numbered at the name limit beside a damaged copy where saves land),
 // each of which must start from what the last save that landed left, or from
 // the copy a notice said was read. Such a case passes also only when every
 // record of those files that was whole before the sitting, in either copy, is
@@ -73,7 +77,7 @@
 //                             the child: plays the game in the working folder
 //   kv_data_faults --play --starts N
 //                             the child: N short sittings, the same damage before each
-//   kv_data_faults --play --sittings ro,rw,root[+plant|+block|+forget|+abslink],...
+//   kv_data_faults --play --sittings ro,rw,root[+plant|+block|+forget|+abslink|+kill],...
 //                             the child: a run of sittings, the modes set before each
 #include "engine/core/GVLog.h"
 #include "engine/core/GVPoint.h"
@@ -83,6 +87,7 @@
 #include "engine/serialize/GVFile.h"
 #include "engine/serialize/GVFilesManager.h"
 #include "engine/serialize/GVHostPath.h"
+#include "engine/serialize/GVSavedCopies.h"
 #include "game/app/KVRGameWorld.h"
 #include "game/app/KVRProfilesFile.h"
 #include "game/board/KVRField.h"
@@ -158,6 +163,10 @@ std::vector<std::string> g_Notes;
 // when it quit, for a run of sittings that must each continue the last.
 float g_LoadedRelaxTime = -1.0f;
 float g_LeftRelaxTime = -1.0f;
+
+// The sitting is killed at its last save of the profiles, once the record
+// beside it is written and before the save takes its place.
+bool g_KilledAtQuit = false;
 
 float CurrentRelaxTime()
 {
@@ -353,6 +362,34 @@ bool PlayGame(KelvaraPlayer& player, const std::string& mode, bool continueSaved
            TakeNotice(player, "after " + mode);
 }
 
+// The sitting's report: how it ended, what it noticed, and the Relax times.
+void WriteReport(bool done, const std::string& stuck, bool closedByPlayer)
+{
+    std::ofstream out(kPlayerFile);
+    if (done)
+        out << "done\n";
+    else
+        out << "stuck " << stuck << "\n";
+    if (closedByPlayer && done)
+        out << "note the window had to be closed\n";
+    for (const std::string& note : g_Notes)
+        out << "note " << note << "\n";
+    // Exact, for the comparison of one sitting's start with the last one's end.
+    out << "relax " << std::hexfloat << g_LoadedRelaxTime << " " << g_LeftRelaxTime << "\n";
+}
+
+// A kill as a power switch or a task manager gives it: every step was
+// reached, and the profiles' last save is left between its record and its
+// rename.
+void KillAtTheRecord(SERIALIZE::GVSavedCopies::Moment moment, const GVString& hostPath)
+{
+    if (moment != SERIALIZE::GVSavedCopies::Moment::RecordWritten || fs::path(hostPath).filename() != "profiles.dat")
+        return;
+    g_Notes.push_back("killed between the record and the rename of profiles.dat");
+    WriteReport(true, std::string(), false);
+    std::raise(SIGKILL);
+}
+
 // What a sitting plays: the three modes, the saved Relax game continued, the
 // saved Quest game played to its end, or nothing (a start and a quit).
 enum class Sitting
@@ -398,6 +435,8 @@ bool PlayASitting(KelvaraPlayer& player, Sitting sitting)
         if (!PlayGame(player, mode, sitting != Sitting::Everything, sitting == Sitting::QuestToTheEnd))
             return false;
     g_LeftRelaxTime = CurrentRelaxTime();
+    if (g_KilledAtQuit)
+        SERIALIZE::GVSavedCopies::SetHook(KillAtTheRecord);
     return Do("QUIT", [&] { return player.Click("DLG_MAINMENU_BTN_QUIT"); }) &&
            Do("YES on the quit question", [&] { return player.Click("DLG_QUIT_BTN_YES"); }) &&
            Do("the program's end", [&] { return player.WaitForEnd(10.0f); });
@@ -418,7 +457,8 @@ std::string OpenWindows()
 // parent made Data/ read-only), "--full-disk" (no file may grow while the game
 // runs), "--relax" (only the saved Relax game is played on), "--short" (a
 // start and a quit), "--quest-end" (the saved Quest game is played on until
-// the clock ends it).
+// the clock ends it), "--killed-at-quit" (the program is killed at its last
+// save of the profiles, between the record and the rename).
 int Play(const std::vector<std::string>& words)
 {
     const auto has = [&words](const char* word) { return std::find(words.begin(), words.end(), word) != words.end(); };
@@ -438,6 +478,7 @@ int Play(const std::vector<std::string>& words)
         const rlimit none{0, limit.rlim_max};
         setrlimit(RLIMIT_FSIZE, &none);
     }
+    g_KilledAtQuit = has("--killed-at-quit");
     Sitting sitting = Sitting::Everything;
     if (has("--short"))
         sitting = Sitting::Short;
@@ -467,17 +508,7 @@ int Play(const std::vector<std::string>& words)
     // The disk is full for the game only; the report is the harness's.
     if (full)
         setrlimit(RLIMIT_FSIZE, &limit);
-    std::ofstream out(kPlayerFile);
-    if (done)
-        out << "done\n";
-    else
-        out << "stuck " << stuck << "\n";
-    if (player.ClosedByPlayer() && done)
-        out << "note the window had to be closed\n";
-    for (const std::string& note : g_Notes)
-        out << "note " << note << "\n";
-    // Exact, for the comparison of one sitting's start with the last one's end.
-    out << "relax " << std::hexfloat << g_LoadedRelaxTime << " " << g_LeftRelaxTime << "\n";
+    WriteReport(done, stuck, player.ClosedByPlayer());
     delete GetLog();
     return result;
 }
@@ -558,6 +589,10 @@ enum class Damage
     RecordBlocked,
     RecordDeleted,
     KeptAtTheBound,
+    ReplacedByHand,
+    UnlandedSave,
+    UnlandedThenPlanted,
+    KeptAtTheNameLimit,
     ReadOnlyNoScores,
 };
 constexpr Damage kDamages[] = {Damage::Removed, Damage::Half, Damage::Garbage};
@@ -614,6 +649,16 @@ constexpr DamageKind kDamageKinds[] = {
     {Damage::RecordBlocked, "record-blocked", false, false, "", "ro+block,rw"},
     {Damage::RecordDeleted, "record-deleted", false, false, "", "ro,rw+forget"},
     {Damage::KeptAtTheBound, "kept-999999999", false, false, "", "rw+plant,rw+plant"},
+    // The save beside a read-only Data/ replaced by another player's file
+    // while its record stays; a sitting killed between the record of its
+    // last save and the rename, then a writable one, which must continue the
+    // save that landed before, and the same with another player's file put
+    // by hand in the place of that save; a kept copy numbered at the longest
+    // name the folder takes, beside a damaged copy where saves land.
+    {Damage::ReplacedByHand, "replaced-by-hand", false, false, "", "ro,rw+plant"},
+    {Damage::UnlandedSave, "unlanded-save", false, false, "", "ro,ro+kill,rw"},
+    {Damage::UnlandedThenPlanted, "unlanded-then-planted", false, false, "", "ro,ro+kill,rw+plant"},
+    {Damage::KeptAtTheNameLimit, "kept-at-name-limit", false, false, "", "rw,rw"},
     {Damage::ReadOnlyNoScores, "read-only-no-scores", true, true, "--quest-end"},
 };
 constexpr Damage kFolderDamages[] = {
@@ -622,6 +667,7 @@ constexpr Damage kFolderDamages[] = {
     Damage::Unreadable,    Damage::SameDamage,     Damage::TemporaryLinks, Damage::ReadOnlyFlips,
     Damage::SudoBetween,   Damage::FiveSetAside,   Damage::DamagedWhereSavesLand, Damage::BothChanged,
     Damage::DataLinkHome,  Damage::RecordBlocked,  Damage::RecordDeleted,  Damage::KeptAtTheBound,
+    Damage::ReplacedByHand, Damage::UnlandedSave,  Damage::UnlandedThenPlanted, Damage::KeptAtTheNameLimit,
     Damage::ReadOnlyNoScores};
 
 const DamageKind& KindOf(Damage damage)
@@ -1028,12 +1074,12 @@ fs::path NamedFile(const std::string& named)
 }
 
 // A kept copy's name beside "profiles.dat": its kind ("unread", "damaged")
-// and its number (1 for "profiles.dat.unread", N for ".unread.N"); number 0
-// for any other name.
+// and its number as its digits, of any length ("1" for "profiles.dat.unread",
+// "N" for ".unread.N"); no digits for any other name.
 struct KeptName
 {
     std::string Kind;
-    unsigned long long Number = 0;
+    std::string Number;
 };
 
 KeptName KeptNameOf(const std::string& name)
@@ -1044,15 +1090,21 @@ KeptName KeptNameOf(const std::string& name)
         if (name.rfind(prefix, 0) != 0)
             continue;
         if (name.size() == prefix.size())
-            return {kind, 1};
+            return {kind, "1"};
         const std::string digits = name.substr(prefix.size() + 1);
         const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
-        if (name[prefix.size()] != '.' || digits.empty() || digits.size() > 19 ||
+        if (name[prefix.size()] != '.' || digits.empty() || digits[0] == '0' ||
             !std::all_of(digits.begin(), digits.end(), digit))
             return {};
-        return {kind, std::stoull(digits)};
+        return {kind, digits};
     }
     return {};
+}
+
+// Whether kept copy number a comes before b (numbers without leading zeros).
+bool NumberBefore(const std::string& a, const std::string& b)
+{
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
 
 // A run of sittings in the working folder, each a Relax game played on in a
@@ -1062,7 +1114,11 @@ KeptName KeptNameOf(const std::string& name)
 // different at every sitting, in the game folder; "+block" puts a folder in
 // the place of the record a save in the working folder leaves beside it;
 // "+forget" deletes that record; "+abslink" makes the link Data, which leads
-// back to the game folder, an absolute one. Each sitting must start from
+// back to the game folder, an absolute one; "+kill" kills the sitting at its
+// last save of the profiles, between the record and the rename, which must
+// leave the save's temporary (the game's save at MAIN MENU before it has
+// landed). After a sitting whose saves land in Data/ no temporary may stay
+// in the game folder. Each sitting must start from
 // what the last save that landed left (a sitting told its game or its
 // profiles were not saved saved nothing), or, when a notice said which copy
 // it read, from that copy, the other then being in the file the notice
@@ -1084,15 +1140,16 @@ int Sittings(const std::string& spec)
     std::vector<std::pair<std::string, Bytes>> mustStay;
     std::vector<std::pair<std::string, Bytes>> planted;
     // The highest number of each kind of kept copy, by folder ("Data/unread").
-    std::map<std::string, unsigned long long> highestKept;
+    std::map<std::string, std::string> highestKept;
     for (const fs::path& path : GameFolderFiles())
     {
         const KeptName kept = KeptNameOf(path.filename().string());
         Bytes bytes;
-        if (kept.Number == 0 || !ReadAll(path, bytes))
+        if (kept.Number.empty() || !ReadAll(path, bytes))
             continue;
-        unsigned long long& highest = highestKept[(path.parent_path() / kept.Kind).generic_string()];
-        highest = std::max(highest, kept.Number);
+        std::string& highest = highestKept[(path.parent_path() / kept.Kind).generic_string()];
+        if (NumberBefore(highest, kept.Number))
+            highest = kept.Number;
         if (ParseProfiles(bytes).WellFormed)
             mustStay.emplace_back("the kept copy " + path.generic_string(), std::move(bytes));
     }
@@ -1148,6 +1205,9 @@ int Sittings(const std::string& spec)
         std::vector<std::string> words{self, "--play", "--relax"};
         if (who != "root")
             words.push_back("--another-user");
+        const bool killed = with("+kill");
+        if (killed)
+            words.push_back("--killed-at-quit");
         std::vector<char*> argv;
         for (std::string& word : words)
             argv.push_back(word.data());
@@ -1155,11 +1215,17 @@ int Sittings(const std::string& spec)
         pid_t pid = -1;
         int status = 0;
         const bool ended = posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ) == 0 &&
-                           waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+                           waitpid(pid, &status, 0) == pid &&
+                           (killed ? WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL
+                                   : WIFEXITED(status) && WEXITSTATUS(status) == 0);
         const std::string report = ReadText(kPlayerFile);
         SittingRelax relax;
         if (!ended)
-            return stuck(k, "the sitting did not end by itself (status " + std::to_string(status) + ")");
+            return stuck(k, std::string(killed ? "the sitting was not killed at its last save"
+                                               : "the sitting did not end by itself") +
+                                " (status " + std::to_string(status) + ")");
+        if (killed && !fs::is_regular_file(working + ".tmp", error))
+            return stuck(k, "the kill left no temporary of the save beside " + working);
         if (report.rfind("done", 0) != 0)
             return stuck(k, report.substr(0, report.find('\n')));
         if (!RelaxTimes(report, relax) || relax.Left <= relax.Loaded)
@@ -1205,6 +1271,12 @@ int Sittings(const std::string& spec)
             firstLoaded = lastLeft = relax.Loaded;
         if (!notSaved)
             lastLeft = relax.Left;
+        // Where saves land in Data/, a temporary that a kill left beside the
+        // game folder's copy goes with the first save that lands.
+        if (who != "ro")
+            for (const fs::path& path : GameFolderFiles())
+                if (path.extension() == ".tmp")
+                    return stuck(k, "the temporary " + path.generic_string() + " stays after the saves landed");
     }
     SetDataModes(false);
     // Every planted file and every whole kept copy is still in a file of the
@@ -1225,12 +1297,12 @@ int Sittings(const std::string& spec)
         for (const auto& [path, held] : there)
         {
             const KeptName kept = KeptNameOf(path.filename().string());
-            if (held != bytes || kept.Number == 0)
+            if (held != bytes || kept.Number.empty())
                 continue;
-            unsigned long long& highest = highestKept[(path.parent_path() / kept.Kind).generic_string()];
-            if (kept.Number <= highest)
+            std::string& highest = highestKept[(path.parent_path() / kept.Kind).generic_string()];
+            if (!NumberBefore(highest, kept.Number))
                 return stuck(steps.size() - 1, name + " is kept as " + path.generic_string() + ", not after the " +
-                                                   kept.Kind + " copy numbered " + std::to_string(highest));
+                                                   kept.Kind + " copy numbered " + highest);
             highest = kept.Number;
         }
     std::ofstream out(kPlayerFile);
@@ -1247,6 +1319,9 @@ int Sittings(const std::string& spec)
 // game folder's copy, where planted files are found, numbered 999999999: the
 // copies kept after it take numbers of ten digits.
 constexpr const char* kKeptAtTheBound = "profiles.dat.unread.999999999";
+// A damaged copy kept by hand under the longest name a folder takes (255
+// bytes): a number after its own does not fit.
+const std::string kKeptAtTheNameLimit = "Data/profiles.dat.damaged." + std::string(234, '9');
 
 // The player's files at the start of a case, by their path in the game
 // folder: the seed's, with the case's file damaged (or removed), or with the
@@ -1304,6 +1379,11 @@ std::map<std::string, Bytes> PlantedFiles(const std::map<std::string, Bytes>& se
     }
     case Damage::KeptAtTheBound:
         planted[kKeptAtTheBound] = AnotherPlayer(profiles);
+        break;
+    case Damage::KeptAtTheNameLimit:
+        planted[kProfiles] = Damaged(profiles, Damage::Garbage, kProfiles);
+        planted[working] = profiles;
+        planted[kKeptAtTheNameLimit] = AnotherPlayer(profiles);
         break;
     case Damage::ReadOnlyNoScores:
         planted.erase(kScores);
@@ -1495,7 +1575,7 @@ std::string CopyPlayedOn(const std::map<std::string, Bytes>& planted, Damage dam
 {
     const std::string working = WorkingCopy(kProfiles);
     // A damaged copy where saves land gives way to the whole one.
-    if (damage == Damage::DamagedWhereSavesLand)
+    if (damage == Damage::DamagedWhereSavesLand || damage == Damage::KeptAtTheNameLimit)
         return working;
     return KindOf(damage).ReadOnlyData && planted.count(working) ? working : std::string(kProfiles);
 }
@@ -1666,6 +1746,9 @@ void JudgePlayerFiles(const fs::path& folder, const std::map<std::string, Bytes>
     else if (damage == Damage::AheadInWorking || damage == Damage::Copied || damage == Damage::EqualTimes ||
              damage == Damage::TwoPlayers || damage == Damage::RecordDeleted)
         // Two whole copies that differ, and no record beside either.
+        expected = {{"TWO COPIES FOUND", 1}};
+    else if (damage == Damage::ReplacedByHand || damage == Damage::UnlandedThenPlanted)
+        // A record beside a file that is no save it describes orders nothing.
         expected = {{"TWO COPIES FOUND", 1}};
     else if (damage == Damage::FiveSetAside || damage == Damage::KeptAtTheBound)
     {

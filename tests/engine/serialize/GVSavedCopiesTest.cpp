@@ -79,6 +79,16 @@ std::string Sitting(const std::string& saves)
     return (read.Result == GVFilesManager::SavedRead::Read ? read.Bytes : "-") + "|" + std::strerror(error);
 }
 
+// A sitting, then what the player was told of two copies: "|read|holder|why"
+// for each notice.
+std::string SittingTold(const std::string& saves)
+{
+    std::string said = Sitting(saves);
+    for (SERIALIZE::GVSavedNotice notice; SERIALIZE::GVSavedCopies::TakeNotice(notice);)
+        said += "|" + notice.Read + "|" + notice.Other + (notice.BothChanged ? "|changed" : "|found");
+    return said;
+}
+
 // A game folder of a player under a test that runs as root: the folders are
 // opened to everyone, so that the player (another user) reaches them, and
 // Data/ is read-only to the player when a sitting says so.
@@ -208,7 +218,12 @@ TEST_F(SavedCopies, CopiesChangedByOutsideHands)
     };
     const Case cases[] = {
         {"the data folder's copy changed", true, false, true, nullptr, "whole data'", {"profiles.dat.unread"}, ""},
-        {"the save changed", false, true, true, nullptr, "whole save'", {}, ""},
+        // A save replaced by hand is no save of the record's: nothing whole
+        // is given up for it.
+        {"the save changed", false, true, true, nullptr, "whole data", {"profiles.dat.unread"},
+         "Data\\profiles.dat|profiles.dat.unread|found"},
+        {"the save changed, Data/ read-only", false, true, false, nullptr, "whole save'", {"profiles.dat.beside"},
+         "profiles.dat|Data\\profiles.dat|found"},
         {"both changed", true, true, true, nullptr, "whole data'", {"profiles.dat.unread"},
          "Data\\profiles.dat|profiles.dat.unread|changed"},
         {"both changed, Data/ read-only", true, true, false, nullptr, "whole save'", {"profiles.dat.beside"},
@@ -238,14 +253,7 @@ TEST_F(SavedCopies, CopiesChangedByOutsideHands)
             Put(game / "profiles.dat.beside", c.record);
         fs::permissions(game / "Data", c.dataWritable ? fs::perms::all : fs::perms(0555));
         std::string outcome;
-        ASSERT_TRUE(RunAsAnotherUser(
-            [] {
-                std::string said = Sitting("whole next");
-                for (SERIALIZE::GVSavedNotice notice; SERIALIZE::GVSavedCopies::TakeNotice(notice);)
-                    said += "|" + notice.Read + "|" + notice.Other + (notice.BothChanged ? "|changed" : "|found");
-                return said;
-            },
-            outcome));
+        ASSERT_TRUE(RunAsAnotherUser([] { return SittingTold("whole next"); }, outcome));
         fs::permissions(game / "Data", fs::perms::all);
         EXPECT_EQ(c.read + "|" + std::strerror(0) + (c.notice.empty() ? "" : "|" + c.notice), outcome);
         EXPECT_EQ(c.beside, Beside(game));
@@ -321,17 +329,46 @@ TEST_F(SavedCopies, ASaveBesideTheDataFolderLandsWithItsRecordOrNotAtAll)
             EXPECT_EQ(last + "|" + std::strerror(0), Sit(Who::Player, "whole next")) << "the next start";
         }
 
-    // Stopped after the record of "whole 2" was written and before its rename.
-    for (const std::string& name : Beside(game))
-        fs::remove_all(game / name);
-    fs::remove(game / "profiles.dat");
-    Put(game / "Data/profiles.dat", "whole 0");
-    ASSERT_EQ("whole 0|" + std::string(std::strerror(0)), Sit(Who::PlayerReadOnly, "whole 1"));
-    const std::string landed = Slurp(game / "profiles.dat");
-    ASSERT_EQ("whole 1|" + std::string(std::strerror(0)), Sit(Who::PlayerReadOnly, "whole 2"));
-    Put(game / "profiles.dat", landed);
-    EXPECT_EQ("whole 1|" + std::string(std::strerror(0)), Sit(Who::Player, "whole 3"));
-    EXPECT_EQ(std::vector<std::string>{}, Beside(game));
+    // Stopped after the record of "whole 2" was written and before its rename:
+    // the save's temporary stays beside "whole 1", which the record names as
+    // the save it replaces. The next start reads "whole 1" and, once its save
+    // lands in Data/, leaves nothing beside it. A file put there by hand
+    // afterwards is no save of the record's: both copies are kept.
+    struct Kill
+    {
+        const char* name;
+        bool byHand;
+        std::string read;
+        std::vector<std::string> beside;
+    };
+    const Kill kills[] = {
+        {"the earlier save left in place", false, "whole 1|" + std::string(std::strerror(0)), {}},
+        {"then a file put there by hand", true,
+         "whole 0|" + std::string(std::strerror(0)) + "|Data\\profiles.dat|profiles.dat.unread|found",
+         {"profiles.dat.unread"}},
+    };
+    for (const Kill& kill : kills)
+    {
+        SCOPED_TRACE(kill.name);
+        for (const std::string& name : Beside(game))
+            fs::remove_all(game / name);
+        fs::remove(game / "profiles.dat");
+        Put(game / "Data/profiles.dat", "whole 0");
+        ASSERT_EQ("whole 0|" + std::string(std::strerror(0)), Sit(Who::PlayerReadOnly, "whole 1"));
+        const std::string landed = Slurp(game / "profiles.dat");
+        ASSERT_EQ("whole 1|" + std::string(std::strerror(0)), Sit(Who::PlayerReadOnly, "whole 2"));
+        fs::rename(game / "profiles.dat", game / "profiles.dat.tmp");
+        Put(game / "profiles.dat", kill.byHand ? "whole other" : landed);
+        std::string outcome;
+        ASSERT_TRUE(RunAsAnotherUser([] { return SittingTold("whole 3"); }, outcome));
+        EXPECT_EQ(kill.read, outcome);
+        EXPECT_EQ(kill.beside, Beside(game));
+        EXPECT_EQ("whole 3", Slurp(game / "Data/profiles.dat"));
+        if (kill.byHand)
+        {
+            EXPECT_EQ("whole other", Slurp(game / "profiles.dat.unread"));
+        }
+    }
 }
 
 // A damaged copy where saves land gives way to a whole one in the other
@@ -389,6 +426,78 @@ int PlantAndSave(const std::string& planted)
     std::ofstream("Data/profiles.dat", std::ios::binary | std::ios::trunc) << planted;
     return GVFilesManager::SaveFile("Data\\", "profiles.dat", "whole save", 10, nullptr, Worth);
 }
+}
+
+// A kept copy never replaces a name it cannot see: in a folder that can be
+// written but not listed, the names taken are found by trying them.
+TEST_F(SavedCopies, AKeptCopyNeverReplacesANameItCannotSee)
+{
+    Put(game / "Data/profiles.dat.unread", "whole A");
+    fs::permissions(game / "Data", fs::perms(0333));
+    std::string outcome;
+    ASSERT_TRUE(RunAsAnotherUser([] { return std::to_string(PlantAndSave("whole B")); }, outcome));
+    fs::permissions(game / "Data", fs::perms::all);
+    EXPECT_EQ("0", outcome);
+    EXPECT_EQ("whole A", Slurp(game / "Data/profiles.dat.unread"));
+    EXPECT_EQ("whole B", Slurp(game / "Data/profiles.dat.unread.2"));
+    EXPECT_EQ("whole save", Slurp(game / "Data/profiles.dat"));
+}
+
+// A save that landed in Data/ removes the game folder's copy it read; where
+// that copy cannot be removed (a run with sudo left it in a folder whose
+// sticky bit lets only owners remove), it stays with its record, which then
+// tells the next start that the save in Data/ is the later: the next start
+// reads it and has nothing to tell.
+TEST_F(SavedCopies, ACopyThatCannotBeRemovedKeepsItsRecord)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving the copy to another owner needs root";
+    Put(game / "Data/profiles.dat", "whole 0");
+    ASSERT_EQ("whole 0|" + std::string(std::strerror(0)), Sit(Who::PlayerReadOnly, "whole 1"));
+    ASSERT_EQ(0, chown((game / "profiles.dat").c_str(), 0, 0));
+    fs::permissions(game, fs::perms::all | fs::perms::sticky_bit);
+    EXPECT_EQ("whole 1|" + std::string(std::strerror(0)), Sit(Who::Player, "whole 2"));
+    EXPECT_EQ(std::vector<std::string>{"profiles.dat.beside"}, Beside(game));
+    std::string outcome;
+    EXPECT_TRUE(RunAsAnotherUser([] { return SittingTold("whole 3"); }, outcome));
+    fs::permissions(game, fs::perms::all);
+    EXPECT_EQ("whole 2|" + std::string(std::strerror(0)), outcome) << "the save in Data/ is read, and nothing told";
+    EXPECT_EQ("whole 3", Slurp(game / "Data/profiles.dat"));
+}
+
+// A copy kept aside for a save that then does not land is put back; where it
+// cannot be (another hand put a file in its place meanwhile), the log names
+// the file that holds it, which is left as it is.
+TEST_F(SavedCopies, ACopyThatCannotBePutBackIsNamedInTheLog)
+{
+    std::ifstream hardlinks("/proc/sys/fs/protected_hardlinks");
+    int protectedLinks = 0;
+    if (geteuid() != 0 || !(hardlinks >> protectedLinks) || protectedLinks != 1)
+        GTEST_SKIP() << "a copy kept by a rename, not a second name, needs root and protected hard links";
+    Put(game / "Data/profiles.dat", "whole data");
+    // Root's, so the player may not give it a second name: it is renamed.
+    Put(game / "profiles.dat", "garbage");
+    fs::create_directories(game / "profiles.dat.beside");
+    fs::permissions(game / "Data", fs::perms(0555));
+    std::string outcome;
+    ASSERT_TRUE(RunAsAnotherUser(
+        [this] {
+            LogCapture log;
+            fs::current_path(game);
+            SERIALIZE::GVSavedCopies::SetHook([](SERIALIZE::GVSavedCopies::Moment moment, const GVString&) {
+                if (moment == SERIALIZE::GVSavedCopies::Moment::NotLanded)
+                    std::ofstream("profiles.dat") << "whole planted";
+            });
+            const std::string read = Sitting("whole save");
+            return read + "|" + std::to_string(CountInLog(log, "The file profiles.dat, kept aside for a save that did "
+                                                               "not land, could not be put back: File exists; it is "
+                                                               "now profiles.dat.damaged."));
+        },
+        outcome));
+    fs::permissions(game / "Data", fs::perms::all);
+    EXPECT_EQ("whole data|" + std::string(std::strerror(EISDIR)) + "|1", outcome);
+    EXPECT_EQ("garbage", Slurp(game / "profiles.dat.damaged"));
+    EXPECT_EQ("whole planted", Slurp(game / "profiles.dat"));
 }
 
 // Kept copies never delete a whole record: five different whole files are
@@ -584,18 +693,22 @@ TEST(GVSavedCopies, AKeptCopyNeverTakesAnothersName)
 {
     struct Case
     {
-        const char* planted;
+        std::string planted;
         std::vector<const char*> next;
     };
     const Case cases[] = {
         {"profiles.dat.unread.999999999", {"profiles.dat.unread.1000000000", "profiles.dat.unread.1000000001"}},
+        // Numbered at the longest name a folder takes: the next number's name
+        // would not fit, so the lowest free numbers are taken.
+        {"profiles.dat.unread." + std::string(255 - std::string("profiles.dat.unread.").size(), '9'),
+         {"profiles.dat.unread", "profiles.dat.unread.2"}},
         {"profiles.dat.unread.2147483647", {"profiles.dat.unread.2147483648", "profiles.dat.unread.2147483649"}},
         {"profiles.dat.unread.99999999999999999999",
          {"profiles.dat.unread.100000000000000000000", "profiles.dat.unread.100000000000000000001"}},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.planted);
+        SCOPED_TRACE(c.planted.substr(0, 40));
         LogCapture log;
         const fs::path data = log.Directory().Path() / "Data";
         Put(data / c.planted, "whole A");
