@@ -1,6 +1,43 @@
 #include "tests/fakes/LogCapture.h"
 
-#include <regex>
+#include <cctype>
+
+namespace
+{
+// The end of a time stamp ("[h:m:s] - ") that starts at `at`, or `at` when
+// none does.
+size_t StampEnd(const std::string& line, size_t at)
+{
+    size_t i = at;
+    if (i >= line.size() || line[i] != '[')
+        return at;
+    ++i;
+    for (int field = 0; field < 3; ++field)
+    {
+        const size_t digits = i;
+        while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])))
+            ++i;
+        if (i == digits || i >= line.size() || line[i] != (field < 2 ? ':' : ']'))
+            return at;
+        ++i;
+    }
+    return line.compare(i, 3, " - ") == 0 ? i + 3 : at;
+}
+
+std::string WithoutStamps(const std::string& line)
+{
+    std::string out;
+    for (size_t at = 0; at < line.size();)
+    {
+        const size_t end = StampEnd(line, at);
+        if (end != at)
+            at = end;
+        else
+            out += line[at++];
+    }
+    return out;
+}
+} // namespace
 
 LogCapture::LogCapture()
 {
@@ -22,7 +59,6 @@ bool LogCapture::Contains(const std::string& text) const
 
 std::vector<std::string> LogCapture::Lines() const
 {
-    static const std::regex stamp(R"(\[\d+:\d+:\d+\] - )");
     const std::string page = Page();
     std::vector<std::string> lines;
     size_t start = 0;
@@ -32,7 +68,7 @@ std::vector<std::string> LogCapture::Lines() const
         // A line starts at its grey time stamp; the page's header comes before the first.
         const size_t at = line.rfind("<font color = #999999>");
         if (at != std::string::npos)
-            lines.push_back(std::regex_replace(line.substr(at), stamp, ""));
+            lines.push_back(WithoutStamps(line.substr(at)));
         start = end + 5;
     }
     return lines;
