@@ -116,6 +116,7 @@ void SD8Device::BuildBackBuffer(unsigned width, unsigned height)
 {
     m_Frame.Wait();
     m_CommandCount = 0;
+    m_DroppedKept = false;
     m_Width = static_cast<int>(std::max(1u, width));
     m_Height = static_cast<int>(std::max(1u, height));
     m_BackBuffer.assign(static_cast<size_t>(m_Width) * m_Height, 0xFF000000u);
@@ -195,6 +196,7 @@ SD8Result SD8Device::Reset(SD8PresentParameters* parameters)
     m_Frame.Wait();
     ShowPendingFrame();
     m_CommandCount = 0;
+    m_DroppedKept = false;
     m_Parameters = *parameters;
     m_BorderedSurface = nullptr; // the window may have lost its surround
     unsigned width = parameters->BackBufferWidth, height = parameters->BackBufferHeight;
@@ -263,6 +265,7 @@ void SD8Device::ForgetTexture(SD8Texture* texture)
 
 SD8Result SD8Device::BeginScene()
 {
+    m_DroppedKept = false;
     ShowIfReady();
     if (m_InScene)
         return SD8ERR_INVALIDCALL;

@@ -99,8 +99,15 @@ public:
     void SetOverlappedPresent(bool on);
     // One present in `oneIn` draws and shows its frame; the others drop what
     // was recorded since the last, and the window keeps the frame it shows.
-    // 1, the default, draws every frame. For runs that judge no picture.
+    // 1, the default, draws every frame. For runs that judge no picture, or
+    // only the frames they look at (ShowLastPresent).
     void SetPresentsDrawn(int oneIn);
+    // The next present draws its frame, whatever SetPresentsDrawn says.
+    void DrawNextPresent() { m_PresentsDropped = m_PresentsDrawn - 1; }
+    // The window shows the frame presented last: one that was dropped is
+    // drawn now, as long as nothing was drawn since (until the next scene
+    // begins or a texture changes), and one on its way is finished.
+    void ShowLastPresent();
     // Finishes the drawing, shows a presented frame still on its way to the
     // window and rasterises what is recorded since.
     void Flush();
@@ -200,6 +207,9 @@ private:
     bool m_Overlapped = true;
     int m_PresentsDrawn = 1;                 // one present in this many draws its frame
     int m_PresentsDropped = 0;               // since the last that drew
+    std::vector<SD8Command> m_Dropped;       // the draws of the last present dropped,
+    size_t m_DroppedCount = 0;               // while m_DroppedKept
+    bool m_DroppedKept = false;
     bool m_FramePending = false;             // presented, drawn or being drawn, not yet shown
     SDL_Window* m_PendingWindow = nullptr;
     const SDL_Surface* m_BorderedSurface = nullptr; // the window surface whose surround is black

@@ -9,11 +9,16 @@ SD8Result SD8Device::Present(const SD8Rect*, const SD8Rect*, SDL_Window* window,
 {
     if (++m_PresentsDropped < m_PresentsDrawn)
     {
-        // Not a frame to draw (SetPresentsDrawn): its draws go unseen.
+        // Not a frame to draw (SetPresentsDrawn): its draws go unseen unless
+        // someone looks before the next scene (ShowLastPresent).
+        m_Dropped.swap(m_Commands);
+        m_DroppedCount = m_CommandCount;
+        m_DroppedKept = true;
         m_CommandCount = 0;
         return SD8_OK;
     }
     m_PresentsDropped = 0;
+    m_DroppedKept = false;
     if (window == nullptr)
         window = Window();
     if (!m_Overlapped || window == nullptr || (!m_Parameters.Windowed && (m_Lost || WindowAway())))
@@ -181,8 +186,23 @@ SD8Result SD8Device::ShowBackBuffer(SDL_Window* window)
     return SD8_OK;
 }
 
+void SD8Device::ShowLastPresent()
+{
+    if (m_DroppedKept && m_CommandCount == 0)
+    {
+        m_Commands.swap(m_Dropped);
+        m_CommandCount = m_DroppedCount;
+        DrawNextPresent();
+        Present(nullptr, nullptr, nullptr, nullptr);
+    }
+    Flush();
+}
+
 void SD8Device::Flush()
 {
+    // A texture about to change or go, or a new scene: the draws of a
+    // dropped present may no longer be drawn as they were.
+    m_DroppedKept = false;
     m_Frame.Wait();
     ShowPendingFrame();
     if (m_CommandCount == 0)

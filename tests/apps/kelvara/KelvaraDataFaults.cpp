@@ -7,9 +7,10 @@
 // Quest and a Relax game (a move each, a trophy taken through the room),
 // leaves each through the in-game menu and quits with QUIT and YES. The clock
 // moves a fixed step a frame. No case judges a picture, so the game plays in
-// its smallest window and the device draws one frame in eight: the game still
-// makes every frame and its draws, and the run takes about as long as the
-// frames drawn take.
+// its smallest window and the device draws the first frame of each screen and
+// set of windows and one frame in 32 besides: the game still makes every
+// frame and its draws, and the run takes about as long as the frames drawn
+// take.
 //
 // A case passes when the child ends by itself with exit code 0 and no
 // sanitizer report, the player got through every step, every new log line
@@ -92,8 +93,6 @@
 #include "game/app/KVRProfilesFile.h"
 #include "game/board/KVRField.h"
 #include "game/board/KVRFieldItem.h"
-#include "platform/render_d3d8/GVD3D8RenderSystem.h"
-#include "platform/render_d3d8/SD8Device.h"
 #include "tests/apps/kelvara/KelvaraPlayer.h"
 #include "tests/fakes/WriterChild.h"
 #include "tests/game/board/KVRMeltingMove.h"
@@ -148,9 +147,10 @@ constexpr const char* kSkipped = "skipped ";
 constexpr int kChildSeconds = 600;
 // A new log line seen more often than this is a fault repeated every frame.
 constexpr int kMostRepeats = 4;
-// The device draws one frame in this many; most of a sitting's time is the
-// pixels of the frames drawn.
-constexpr int kFramesDrawnOneIn = 8;
+// Besides the first frame of whatever the screen newly holds, the device
+// draws one frame in this many; most of a sitting's time is the pixels of the
+// frames drawn.
+constexpr int kFramesDrawnOneIn = 32;
 
 // ---------------------------------------------------------------------------
 // The child: one game played in the working folder.
@@ -491,12 +491,12 @@ int Play(const std::vector<std::string>& words)
     player.SetRealTimeLimit(kChildSeconds);
     bool done = false;
     std::string stuck;
-    // The smallest window the game offers, and one frame in eight drawn
-    // from the first turn on: what a case tests is the files, the log and
-    // what the player is told.
+    // The smallest window the game offers, and only the frames that show
+    // something new drawn, with a few besides: what a case tests is the
+    // files, the log and what the player is told, and every picture a
+    // sitting reaches is still drawn through the device.
+    player.DrawWhatIsSeen(kFramesDrawnOneIn);
     const int result = player.Play("-width 640 -height 480", [&](KelvaraPlayer& p) {
-        if (auto* d3d8 = dynamic_cast<GVD3D8RenderSystem*>(GetRenderSystem()); d3d8 && d3d8->GetDevice())
-            d3d8->GetDevice()->SetPresentsDrawn(kFramesDrawnOneIn);
         done = PlayASitting(p, sitting);
         if (!done && !p.Ended())
             stuck = g_Step + " (open: " + OpenWindows() + ", screen " +
@@ -721,6 +721,19 @@ bool ReadAll(const fs::path& path, Bytes& out)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
+    // In one read where the size is known: every sitting reads the whole
+    // game folder, the archive among it.
+    std::error_code error;
+    const uintmax_t size = fs::is_regular_file(path, error) ? fs::file_size(path, error) : 0;
+    if (!error && size > 0)
+    {
+        out.resize(static_cast<size_t>(size));
+        in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size));
+        out.resize(static_cast<size_t>(in.gcount()));
+        if (in.gcount() == static_cast<std::streamsize>(size))
+            out.insert(out.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return true;
+    }
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
 }

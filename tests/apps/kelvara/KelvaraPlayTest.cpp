@@ -452,7 +452,12 @@ protected:
     {
         if (!LinkGameData(KELVARA_DATA_DIR, dir.Path()))
             GTEST_SKIP() << "no generated data in " << KELVARA_DATA_DIR;
+        // What the player is shown is judged on the frames the script looks
+        // at, which are drawn whole; most frames in between are not.
+        player.DrawWhatIsSeen(kFramesDrawnOneIn);
     }
+
+    static constexpr int kFramesDrawnOneIn = 32;
 
     // One sitting: the program's exit code is 0 and it ended by itself.
     void Sit(const std::string& commandLine, const KelvaraPlayer::Script& script)

@@ -7,6 +7,8 @@
 #include "game/app/KVRGameWorld.h"
 #include "game/board/KVRField.h"
 #include "game/board/KVRFieldItem.h"
+#include "platform/render_d3d8/GVD3D8RenderSystem.h"
+#include "platform/render_d3d8/SD8Device.h"
 #include "platform/window/GVWindow.h"
 #include "tests/apps/kelvara/KelvaraRun.h"
 #include "tests/fakes/FakeClock.h"
@@ -35,6 +37,40 @@ SDL_Window* WindowHandle()
     return window ? window->GetHandle() : nullptr;
 }
 
+// The software renderer's device, when the game draws through it.
+SD8Device* SoftwareDevice()
+{
+    auto* render = dynamic_cast<GVD3D8RenderSystem*>(GetRenderSystem());
+    return render ? render->GetDevice() : nullptr;
+}
+
+// The window shows the frame the game presented last, drawn now if it was
+// not, rather than the one before it, which a frame still on its way leaves.
+void ShowLastFrame()
+{
+    if (SD8Device* device = SoftwareDevice())
+        device->ShowLastPresent();
+}
+
+// The game's screen and the ids of the windows that show, children after
+// their parents.
+std::string ShownNow()
+{
+    std::string shown = std::to_string(g_World ? g_World->screenState : -1);
+    const std::function<void(GVGUIWindow&)> add = [&shown, &add](GVGUIWindow& window) {
+        if (!window.IsVisible())
+            return;
+        shown += " " + window.GetName();
+        if (std::vector<GVGUIWindow*>* children = window.GetChildren())
+            for (GVGUIWindow* child : *children)
+                add(*child);
+    };
+    if (GVGUIManager* gui = GetGUIManager())
+        for (GVGUIWindow* window : gui->GetTopLevelWindows())
+            add(*window);
+    return shown;
+}
+
 // Reads one pixel of a surface the caller has locked.
 uint32_t SurfacePixel(SDL_Surface* surface, int column, int row)
 {
@@ -54,6 +90,7 @@ int KelvaraPlayer::Play(const std::string& commandLine, Script script)
     m_ScriptTurn = m_Ended = m_ScriptDone = m_ClosedByPlayer = false;
     m_FramesAfterScript = 0;
     m_FrameMs = 40;
+    m_Shown.clear();
     FakeClock clock(100000);
     g_Clock = &clock;
     // Each sitting draws the random numbers a fresh program would: the
@@ -101,6 +138,8 @@ void KelvaraPlayer::RunScript(const Script& script)
 void KelvaraPlayer::OnFrame()
 {
     std::unique_lock<std::mutex> lock(m_Mutex);
+    if (m_DrawnOneIn > 1)
+        WatchWhatIsSeen();
     if (m_FrameWatch)
         m_FrameWatch();
     if (g_Clock)
@@ -132,6 +171,21 @@ void KelvaraPlayer::OnFrame()
     m_ScriptTurn = true;
     m_Turn.notify_all();
     m_Turn.wait(lock, [this] { return !m_ScriptTurn; });
+}
+
+void KelvaraPlayer::WatchWhatIsSeen()
+{
+    SD8Device* device = SoftwareDevice();
+    if (!device)
+        return;
+    if (m_Shown.empty())
+        device->SetPresentsDrawn(m_DrawnOneIn);
+    std::string now = ShownNow();
+    if (now != m_Shown)
+    {
+        m_Shown = std::move(now);
+        device->DrawNextPresent();
+    }
 }
 
 bool KelvaraPlayer::NextFrame()
@@ -432,6 +486,7 @@ GVPoint KelvaraPlayer::WindowSize()
 
 int KelvaraPlayer::CountPixels(GVPoint corner, GVPoint size, const std::function<bool(uint32_t rgb)>& take)
 {
+    ShowLastFrame();
     SDL_Window* window = WindowHandle();
     SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
     if (!surface)
@@ -456,6 +511,8 @@ int KelvaraPlayer::CountPixels(GVPoint corner, GVPoint size, const std::function
 void KelvaraPlayer::Snapshot(const std::string& name)
 {
     const char* folder = std::getenv("KELVARA_PLAY_FRAMES");
+    if (folder)
+        ShowLastFrame();
     SDL_Window* window = WindowHandle();
     SDL_Surface* surface = folder && window ? SDL_GetWindowSurface(window) : nullptr;
     if (surface)

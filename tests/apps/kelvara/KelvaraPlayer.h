@@ -53,6 +53,14 @@ public:
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_FrameWatch = std::move(watch);
     }
+    // Frames nobody looks at need not be drawn: from the first frame on, the
+    // software renderer draws the first frame of each screen and each set of
+    // windows that show, one frame in oneIn besides, and the last frame when
+    // the script looks at it (PixelAt, CountPixels, Snapshot). The game
+    // still makes every frame and every draw. Set before Play; 1, the
+    // default, draws every frame.
+    void DrawWhatIsSeen(int oneIn) { m_DrawnOneIn = oneIn; }
+
     // Lets the frames go by.
     bool Frames(int count);
     // Frames go by until the condition holds; false after the game seconds.
@@ -100,16 +108,17 @@ public:
     static bool BoardAtRest(const KVRField& board);
     // The middle of a cell of the board, where the hand presses to move it.
     static GVPoint CellCentre(const KVRField& board, int x, int y);
-    // The colour of the last frame the window showed at a GUI point, as
+    // The colour of the last frame the game presented at a GUI point, as
     // 0xRRGGBB; 0 outside the window.
     static uint32_t PixelAt(GVPoint at);
     // How many pixels of the rectangle (GUI corner and size) the predicate
-    // takes, in the last frame the window showed.
+    // takes, in the last frame the game presented.
     static int CountPixels(GVPoint corner, GVPoint size, const std::function<bool(uint32_t rgb)>& take);
     // The window's size in pixels; 0, 0 without a window.
     static GVPoint WindowSize();
     // When the environment names a folder in KELVARA_PLAY_FRAMES, the last
-    // frame the window showed goes there as name.bmp, for a person to look at.
+    // frame the game presented goes there as name.bmp, for a person to look
+    // at.
     static void Snapshot(const std::string& name);
 
 private:
@@ -119,6 +128,8 @@ private:
     // Hands the turn back to the loop and waits for the next frame.
     bool NextFrame();
     void OnFrame();
+    // Has the device draw the frames DrawWhatIsSeen asks for.
+    void WatchWhatIsSeen();
     void RunScript(const Script& script);
 
     std::mutex m_Mutex;
@@ -128,6 +139,10 @@ private:
     bool m_ScriptDone = false;
     bool m_ClosedByPlayer = false;
     int m_FramesAfterScript = 0;
+    int m_DrawnOneIn = 1;
+    // What the screen held at the last frame (DrawWhatIsSeen): its screen
+    // and the windows that show.
+    std::string m_Shown;
     uint32_t m_FrameMs = 40;
     int m_RealTimeLimitMs = 240000;
     std::function<void()> m_FrameWatch;

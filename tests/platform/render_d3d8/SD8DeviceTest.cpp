@@ -276,7 +276,8 @@ TEST_F(SD8DeviceTest, PresentShowsTheBackBufferInTheWindow)
 }
 
 // One present in three draws: the window and the back buffer keep the last
-// frame drawn through the two between, whose draws never land, and every
+// frame drawn through the two between, whose draws never land unless the
+// last is looked at before the next scene; one asked for draws; and every
 // present draws again once that is put back.
 TEST_F(SD8DeviceTest, OnePresentInNDrawsItsFrameAndTheOthersDropTheirDraws)
 {
@@ -309,6 +310,28 @@ TEST_F(SD8DeviceTest, OnePresentInNDrawsItsFrameAndTheOthersDropTheirDraws)
             EXPECT_EQ(shown(), last) << "frame " << frame << ", overlapped " << overlapped;
             EXPECT_EQ(Frame()[0], 0xFF000000u | last) << "frame " << frame << ", overlapped " << overlapped;
         }
+        // Asked for, the next present draws, and the count starts again.
+        device->Clear(0, nullptr, SD8CLEAR_TARGET, 0xFF00F000u, 1.0f, 0);
+        device->DrawNextPresent();
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
+        device->Flush();
+        EXPECT_EQ(shown(), 0x00F000u) << overlapped;
+        device->Clear(0, nullptr, SD8CLEAR_TARGET, 0xFF00E000u, 1.0f, 0);
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
+        device->Flush();
+        EXPECT_EQ(shown(), 0x00F000u) << overlapped;
+        // Looked at, a dropped present is drawn after all, until a new scene
+        // begins.
+        device->Clear(0, nullptr, SD8CLEAR_TARGET, 0xFF00D000u, 1.0f, 0);
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
+        device->ShowLastPresent();
+        EXPECT_EQ(shown(), 0x00D000u) << overlapped;
+        device->Clear(0, nullptr, SD8CLEAR_TARGET, 0xFF00C000u, 1.0f, 0);
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
+        ASSERT_EQ(device->BeginScene(), SD8_OK);
+        ASSERT_EQ(device->EndScene(), SD8_OK);
+        device->ShowLastPresent();
+        EXPECT_EQ(shown(), 0x00D000u) << overlapped;
         device->SetPresentsDrawn(1);
         device->Clear(0, nullptr, SD8CLEAR_TARGET, 0xFF0000FFu, 1.0f, 0);
         ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), SD8_OK);
