@@ -25,7 +25,11 @@
 #include "platform/window/GVSDLDisplayDriver.h"
 #include "platform/window/GVWindowCreator.h"
 
-KelvaraServices::KelvaraServices()
+KelvaraServices::KelvaraServices() : KelvaraServices(GVCPUIDSource::Hardware())
+{
+}
+
+KelvaraServices::KelvaraServices(const GVCPUIDSource& processor)
 {
     GVServiceTable& services = GVServices();
 
@@ -41,7 +45,7 @@ KelvaraServices::KelvaraServices()
     services.EngineCore = m_EngineCore.get();
     m_Settings = std::make_unique<GVEngineSettings>();
     services.EngineSettings = m_Settings.get();
-    m_CPUInfo = std::make_unique<GVCPUInfo>();
+    m_CPUInfo = std::make_unique<GVCPUInfo>(processor);
     services.CPUInfo = m_CPUInfo.get();
     GVMath::SetProcessorRoutines(&GVProcessorMathRoutines());
     m_DisplayDriver = std::make_unique<GVSDLDisplayDriver>();

@@ -13,6 +13,7 @@ class GVIDisplayDriver;
 class GVLog;
 class GVSoundManager;
 class GVStandardImageCodecs;
+struct GVCPUIDSource;
 struct GVEngineSettings;
 struct GVEngineStartup;
 namespace SERIALIZE
@@ -28,6 +29,9 @@ class KelvaraServices
 {
 public:
     KelvaraServices();
+    // With the processor's instructions from the given table: a program run by
+    // a test measures the clock rate without waiting a quarter of a second.
+    explicit KelvaraServices(const GVCPUIDSource& processor);
     ~KelvaraServices();
     KelvaraServices(const KelvaraServices&) = delete;
     KelvaraServices& operator=(const KelvaraServices&) = delete;

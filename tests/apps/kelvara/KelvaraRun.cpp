@@ -5,9 +5,11 @@
 #include "engine/core/GVClassIds.h"
 #include "engine/core/GVEngineMain.h"
 #include "engine/core/GVIInput.h"
+#include "platform/cpu/GVCPUInfo.h"
 #include "platform/input/GVDI8Input.h"
 #include "platform/window/GVSDLEventSink.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace
@@ -67,6 +69,19 @@ GVObject* CreateWatchedInput()
 {
     return new WatchedInput;
 }
+
+// The real processor, but its clock rate is measured on a counter that the
+// measurement's sleeps move at 2 GHz: a quarter of a second idle at every
+// start was a fifth of a damaged-data case's time.
+uint64_t g_TimeStamp = 0;
+
+const GVCPUIDSource& ProcessorWithoutWaits()
+{
+    static const GVCPUIDSource source{GVCPUIDSource::Hardware().HasCPUID, GVCPUIDSource::Hardware().CPUID,
+                                      [] { return g_TimeStamp; },
+                                      [](unsigned ms) { g_TimeStamp += uint64_t{ms} * 2'000'000u; }};
+    return source;
+}
 }
 
 int RunKelvara(const std::string& commandLine, std::function<void()> onUpdate, std::function<void()> onFrame)
@@ -75,7 +90,7 @@ int RunKelvara(const std::string& commandLine, std::function<void()> onUpdate, s
     g_OnFrame = std::move(onFrame);
     int result = 0;
     {
-        KelvaraServices services;
+        KelvaraServices services(ProcessorWithoutWaits());
         KelvaraServices::RegisterPlatformClasses();
         GVClassFactory::RegisterClass(GV_CLASS_INPUT, CreateWatchedInput);
         GVEngineStartup startup;

@@ -6,8 +6,9 @@
 // Runs the real program in the current working folder (which must hold Data/;
 // the options, profiles and log are written there): the executable's services
 // in their order, its platform classes, the game's hooks and the engine's
-// entry point with the command line. The one difference is a watch on the
-// input: onUpdate runs after every update of the real keyboard and mouse (once
+// entry point with the command line. Two things differ: the processor's clock
+// rate is measured without its quarter-second wait, and the input is watched:
+// onUpdate runs after every update of the real keyboard and mouse (once
 // a frame on a screen that polls the input) and after every keyboard or mouse
 // event the loop hands to it, on the loop's thread, so a caller can look at
 // the game world between frames, push SDL events or end the run with SDL_QUIT.
