@@ -1139,10 +1139,10 @@ bool NumberBefore(const std::string& a, const std::string& b)
 // still be in a file at the end, and a planted file kept aside takes a number
 // after those of the copies kept beside it before. The report passes the
 // notices of every sitting on.
-int Sittings(const std::string& spec)
+int Sittings(const std::string& script)
 {
     std::vector<std::string> steps;
-    std::istringstream list(spec);
+    std::istringstream list(script);
     for (std::string step; std::getline(list, step, ',');)
         steps.push_back(step);
     const std::string self = fs::canonical("/proc/self/exe").string();
