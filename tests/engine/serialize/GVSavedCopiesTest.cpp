@@ -479,23 +479,24 @@ TEST_F(SavedCopies, ACopyThatCannotBePutBackIsNamedInTheLog)
     Put(game / "profiles.dat", "garbage");
     fs::create_directories(game / "profiles.dat.beside");
     fs::permissions(game / "Data", fs::perms(0555));
+    // Opened here, the log is written through by the other user, who may not
+    // make a folder of its own where TMPDIR points.
+    LogCapture log;
+    fs::current_path(game);
     std::string outcome;
     ASSERT_TRUE(RunAsAnotherUser(
-        [this] {
-            LogCapture log;
-            fs::current_path(game);
+        [] {
             SERIALIZE::GVSavedCopies::SetHook([](SERIALIZE::GVSavedCopies::Moment moment, const GVString&) {
                 if (moment == SERIALIZE::GVSavedCopies::Moment::NotLanded)
                     std::ofstream("profiles.dat") << "whole planted";
             });
-            const std::string read = Sitting("whole save");
-            return read + "|" + std::to_string(CountInLog(log, "The file profiles.dat, kept aside for a save that did "
-                                                               "not land, could not be put back: File exists; it is "
-                                                               "now profiles.dat.damaged."));
+            return Sitting("whole save");
         },
         outcome));
     fs::permissions(game / "Data", fs::perms::all);
-    EXPECT_EQ("whole data|" + std::string(std::strerror(EISDIR)) + "|1", outcome);
+    EXPECT_EQ("whole data|" + std::string(std::strerror(EISDIR)), outcome);
+    EXPECT_EQ(1, CountInLog(log, "The file profiles.dat, kept aside for a save that did not land, could not be put "
+                                 "back: File exists; it is now profiles.dat.damaged."));
     EXPECT_EQ("garbage", Slurp(game / "profiles.dat.damaged"));
     EXPECT_EQ("whole planted", Slurp(game / "profiles.dat"));
 }
