@@ -513,6 +513,14 @@ int Play(const std::vector<std::string>& words)
     return result;
 }
 
+// Runs this program again with argv, in the current folder, and waits for it
+// to end; false when it could not be started or waited for.
+bool RunSelf(const std::string& self, char* const argv[], int& status)
+{
+    pid_t pid = -1;
+    return posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, environ) == 0 && WaitForChild(pid, status);
+}
+
 bool ReadAll(const fs::path& path, std::vector<unsigned char>& out);
 bool WriteAll(const fs::path& path, const std::vector<unsigned char>& bytes);
 std::string ReadText(const fs::path& path);
@@ -532,10 +540,8 @@ int Starts(int count)
     for (int start = 1; start <= count; ++start)
     {
         WriteAll("Data/profiles.dat", damaged);
-        pid_t pid = -1;
         int status = 0;
-        const bool ended = posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, environ) == 0 &&
-                           waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        const bool ended = RunSelf(self, argv, status) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
         const std::string report = ReadText(kPlayerFile);
         const std::string log = ReadText("syslog.html");
         std::string stuck;
@@ -1225,10 +1231,8 @@ int Sittings(const std::string& script)
         for (std::string& word : words)
             argv.push_back(word.data());
         argv.push_back(nullptr);
-        pid_t pid = -1;
         int status = 0;
-        const bool ended = posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ) == 0 &&
-                           waitpid(pid, &status, 0) == pid &&
+        const bool ended = RunSelf(self, argv.data(), status) &&
                            (killed ? WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL
                                    : WIFEXITED(status) && WEXITSTATUS(status) == 0);
         const std::string report = ReadText(kPlayerFile);
